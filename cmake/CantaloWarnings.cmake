@@ -1,0 +1,28 @@
+# Warnings used by every target of the project.
+function(cantalo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
+                                           -Wno-sign-conversion)
+endfunction()
+
+# A library of the project's own: sources found by pattern in its folder, so
+# adding a file needs no edit here. Usage:
+#   cantalo_library(NAME name [QT] LINKS dep...)
+function(cantalo_library)
+  cmake_parse_arguments(ARG "QT" "NAME" "LINKS;PUBLIC_LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    # Headers only so far.
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_PUBLIC_LINKS} ${ARG_LINKS})
+    return()
+  endif()
+  add_library(${ARG_NAME} STATIC ${sources} ${headers})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_LINKS})
+  if(ARG_QT)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+  cantalo_warnings(${ARG_NAME})
+endfunction()

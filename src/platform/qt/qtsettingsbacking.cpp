@@ -1,0 +1,56 @@
+#include "platform/qt/qtsettingsbacking.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace cantalo {
+
+namespace {
+
+constexpr auto kOrganisation = "Cantalo";
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KeyPath(std::string_view section, std::string_view key) {
+  return ToQString(section) + '/' + ToQString(key);
+}
+
+} // namespace
+
+QtSettingsBacking::QtSettingsBacking() = default;
+
+QtSettingsBacking::QtSettingsBacking(const QString &directory)
+    : directory_(directory) {}
+
+QString QtSettingsBacking::FilePath(std::string_view app) const {
+  if (directory_.isEmpty()) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       kOrganisation, ToQString(app));
+    return settings.fileName();
+  }
+  return directory_ + '/' + kOrganisation + '/' + ToQString(app) + ".ini";
+}
+
+std::optional<std::string>
+QtSettingsBacking::Value(std::string_view app, std::string_view section,
+                         std::string_view key) const {
+  QSettings settings(FilePath(app), QSettings::IniFormat);
+  const QVariant value = settings.value(KeyPath(section, key));
+  if (!value.isValid()) {
+    return std::nullopt;
+  }
+  return value.toString().toStdString();
+}
+
+void QtSettingsBacking::SetValue(std::string_view app,
+                                 std::string_view section,
+                                 std::string_view key, std::string_view text) {
+  QSettings settings(FilePath(app), QSettings::IniFormat);
+  settings.setValue(KeyPath(section, key), ToQString(text));
+  settings.sync();
+}
+
+} // namespace cantalo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/settingsbacking.h"
+
+#include <QString>
+
+namespace cantalo {
+
+// The settings backing over QSettings: an INI file per user, organisation
+// "Cantalo", one file per application name. Every value is kept as text.
+class QtSettingsBacking final : public SettingsBacking {
+public:
+  // Files live in the user's configuration directory.
+  QtSettingsBacking();
+  // Files live in `directory` (tests point this at a temporary folder).
+  explicit QtSettingsBacking(const QString &directory);
+
+  std::optional<std::string> Value(std::string_view app,
+                                   std::string_view section,
+                                   std::string_view key) const override;
+  void SetValue(std::string_view app, std::string_view section,
+                std::string_view key, std::string_view text) override;
+
+  // The file that holds the values of `app`.
+  QString FilePath(std::string_view app) const;
+
+private:
+  QString directory_; // empty: the user's configuration directory
+};
+
+} // namespace cantalo

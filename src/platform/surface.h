@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/colour.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace cantalo {
+
+// Units of ScaleX / ScaleY, numbered as the system numbers them.
+enum class ScaleUnit { Twips = 1, Pixels = 3, Himetric = 8 };
+
+// The font a surface measures and prints in. Size in points.
+struct SurfaceFont {
+  std::string name = "System";
+  double size = 8;
+  bool bold = false;
+  bool italic = false;
+};
+
+// A loaded picture. Sizes are HIMETRIC (0.01 mm).
+class SurfacePicture {
+public:
+  virtual ~SurfacePicture() = default;
+  virtual double Width() const = 0;
+  virtual double Height() const = 0;
+};
+
+// Null is the empty picture.
+using PictureHandle = std::shared_ptr<const SurfacePicture>;
+
+// What LoadPicture gives: a picture, or an error code of the system's:
+// 53 file not found, 76 path not found, 481 a file that is not a picture.
+struct LoadPictureResult {
+  PictureHandle picture;
+  int error = 0;
+};
+
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrPathNotFound = 76;
+inline constexpr int kErrInvalidPicture = 481;
+
+// A drawing surface measured in pixels from its top-left corner, with solid
+// fill. Text arrives as song bytes, one character per byte, shown as
+// Windows-1252. CR (13) separates lines.
+class Surface {
+public:
+  virtual ~Surface() = default;
+
+  // Width in pixels of a text without CR, trailing spaces included.
+  virtual double TextWidth(std::string_view text) const = 0;
+  // The line height times one more than the number of CR in `text`.
+  virtual double TextHeight(std::string_view text) const = 0;
+
+  // Glyphs only, in ForeColor, at CurrentX/CurrentY; each CR starts a new line
+  // at x = 0, one line height lower.
+  virtual void Print(std::string_view text) = 0;
+
+  virtual double CurrentX() const = 0;
+  virtual double CurrentY() const = 0;
+  virtual void SetCurrentX(double x) = 0;
+  virtual void SetCurrentY(double y) = 0;
+
+  // Erases all drawing: BackColor and the picture show again.
+  virtual void Cls() = 0;
+  // A solid box in `colour` covering both corners; FillColor is set to `colour`
+  // first. Leaves CurrentX/CurrentY at the second corner.
+  virtual void Line(double x1, double y1, double x2, double y2,
+                    Colour colour) = 0;
+  // A disc filled with FillColor and outlined in `colour`, within the square of
+  // side 2r + 1 around the centre. Leaves CurrentX/CurrentY at the centre.
+  virtual void Circle(double x, double y, double radius, Colour colour) = 0;
+  // Copies the source rectangle of `picture` unscaled (SRCCOPY); callers pass
+  // the same rectangle twice.
+  virtual void PaintPicture(const PictureHandle &picture, double x, double y,
+                            double width, double height, double sourceX,
+                            double sourceY, double sourceWidth,
+                            double sourceHeight) = 0;
+
+  // Inner size in pixels, current after a resize.
+  virtual double ScaleWidth() const = 0;
+  virtual double ScaleHeight() const = 0;
+  virtual double ScaleX(double value, ScaleUnit from, ScaleUnit to) const = 0;
+  virtual double ScaleY(double value, ScaleUnit from, ScaleUnit to) const = 0;
+
+  virtual Colour BackColor() const = 0;
+  // Setting the background colour erases all drawing, as Cls does.
+  virtual void SetBackColor(Colour colour) = 0;
+  virtual Colour ForeColor() const = 0;
+  virtual void SetForeColor(Colour colour) = 0;
+  virtual Colour FillColor() const = 0;
+  virtual void SetFillColor(Colour colour) = 0;
+
+  virtual SurfaceFont Font() const = 0;
+  virtual void SetFont(const SurfaceFont &font) = 0;
+
+  // Drawn at (0, 0) in its own size, under all drawing.
+  virtual PictureHandle Picture() const = 0;
+  virtual void SetPicture(PictureHandle picture) = 0;
+
+  // An empty `fileName` gives the empty picture.
+  virtual LoadPictureResult LoadPicture(const std::string &fileName) = 0;
+};
+
+} // namespace cantalo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+// Sections and keys of the settings store, as they are written.
+namespace cantalo::settings {
+
+inline constexpr std::string_view kOptions = "Options";
+inline constexpr std::string_view kWindow = "Window";
+
+// Section "Options".
+inline constexpr std::string_view kFontName = "FontName";
+inline constexpr std::string_view kFontSize = "FontSize";
+inline constexpr std::string_view kFontBold = "FontBold";
+inline constexpr std::string_view kFontItalic = "FontItalic";
+inline constexpr std::string_view kFontColor = "FontColor";
+inline constexpr std::string_view kBackColor = "BackColor";
+inline constexpr std::string_view kHighColor = "HighColor";
+inline constexpr std::string_view kBallColor = "BallColor";
+inline constexpr std::string_view kBall = "Ball";
+inline constexpr std::string_view kBitmap = "Bitmap";
+inline constexpr std::string_view kFileName = "FileName";
+inline constexpr std::string_view kPath = "Path";
+inline constexpr std::string_view kNumLines = "NumLines";
+inline constexpr std::string_view kVertJust = "VertJust";
+
+// Section "Window"; positions and sizes in twips.
+inline constexpr std::string_view kWindowState = "WindowState";
+inline constexpr std::string_view kTop = "Top";
+inline constexpr std::string_view kLeft = "Left";
+inline constexpr std::string_view kHeight = "Height";
+inline constexpr std::string_view kWidth = "Width";
+
+} // namespace cantalo::settings

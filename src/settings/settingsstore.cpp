@@ -1,0 +1,26 @@
+#include "settings/settingsstore.h"
+
+namespace cantalo {
+
+std::string ReadSetting(const SettingsBacking &store, std::string_view app,
+                        std::string_view section, std::string_view key,
+                        std::string_view defaultText) {
+  if (auto stored = store.Value(app, section, key)) {
+    return *stored;
+  }
+  return std::string(defaultText);
+}
+
+std::string ReadSetting(const SettingsBacking &store, std::string_view app,
+                        std::string_view section, std::string_view key,
+                        std::int64_t defaultValue) {
+  return ReadSetting(store, app, section, key, std::to_string(defaultValue));
+}
+
+void WriteSetting(SettingsBacking &store, std::string_view app,
+                  std::string_view section, std::string_view key,
+                  std::string_view text) {
+  store.SetValue(app, section, key, text);
+}
+
+} // namespace cantalo

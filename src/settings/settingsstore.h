@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/settingsbacking.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cantalo {
+
+// The application name the settings are stored under.
+inline constexpr std::string_view kAppName = "Cantalo Player 1.5";
+
+// The stored text of the key, or `defaultText` when it was never written.
+std::string ReadSetting(const SettingsBacking &store, std::string_view app,
+                        std::string_view section, std::string_view key,
+                        std::string_view defaultText);
+
+// A numeric default is turned into its decimal text, so that the caller
+// converts stored and default values alike.
+std::string ReadSetting(const SettingsBacking &store, std::string_view app,
+                        std::string_view section, std::string_view key,
+                        std::int64_t defaultValue);
+
+// Stores `text` under the key, replacing any earlier value.
+void WriteSetting(SettingsBacking &store, std::string_view app,
+                  std::string_view section, std::string_view key,
+                  std::string_view text);
+
+} // namespace cantalo

@@ -1,0 +1,115 @@
+#include "fakes/recordingsurface.h"
+
+#include <algorithm>
+
+namespace cantalo::testing {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+constexpr double kHimetricPerPixel = 2540.0 / 96.0;
+
+double PerPixel(ScaleUnit unit) {
+  switch (unit) {
+  case ScaleUnit::Twips:
+    return kTwipsPerPixel;
+  case ScaleUnit::Himetric:
+    return kHimetricPerPixel;
+  case ScaleUnit::Pixels:
+    break;
+  }
+  return 1;
+}
+
+} // namespace
+
+RecordingSurface::RecordingSurface(double scaleWidth, double scaleHeight,
+                                   double charWidth, double lineHeight)
+    : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight),
+      charWidth_(charWidth), lineHeight_(lineHeight) {}
+
+double RecordingSurface::TextWidth(std::string_view text) const {
+  double width = 0;
+  for (char c : text) {
+    auto own = charWidths_.find(c);
+    width += own == charWidths_.end() ? charWidth_ : own->second;
+  }
+  return width;
+}
+
+double RecordingSurface::TextHeight(std::string_view text) const {
+  return lineHeight_ *
+         static_cast<double>(1 + std::count(text.begin(), text.end(), '\r'));
+}
+
+double RecordingSurface::ScaleX(double value, ScaleUnit from,
+                                ScaleUnit to) const {
+  return value / PerPixel(from) * PerPixel(to);
+}
+
+double RecordingSurface::ScaleY(double value, ScaleUnit from,
+                                ScaleUnit to) const {
+  return ScaleX(value, from, to);
+}
+
+void RecordingSurface::Print(std::string_view text) {
+  ops.push_back({OpKind::Print, std::string(text), currentX_, currentY_, 0, 0,
+                 0, 0, 0, fillColor_, foreColor_});
+  // Leaves the position after the last line printed, as the real one does.
+  const auto lastCr = text.rfind('\r');
+  const auto lines = std::count(text.begin(), text.end(), '\r');
+  currentY_ += lineHeight_ * static_cast<double>(lines);
+  currentX_ = lastCr == std::string_view::npos
+                  ? currentX_ + TextWidth(text)
+                  : TextWidth(text.substr(lastCr + 1));
+}
+
+void RecordingSurface::Cls() {
+  ops.push_back({OpKind::Cls, {}, 0, 0, 0, 0, 0, 0, backColor_, fillColor_,
+                 foreColor_});
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
+void RecordingSurface::SetBackColor(Colour colour) {
+  backColor_ = colour;
+  Cls();
+}
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2,
+                            Colour colour) {
+  fillColor_ = colour;
+  ops.push_back({OpKind::Line, {}, x1, y1, x2, y2, 0, 0, colour, fillColor_,
+                 foreColor_});
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void RecordingSurface::Circle(double x, double y, double radius,
+                              Colour colour) {
+  ops.push_back({OpKind::Circle, {}, x, y, radius, 0, 0, 0, colour, fillColor_,
+                 foreColor_});
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void RecordingSurface::PaintPicture(const PictureHandle &, double x, double y,
+                                    double width, double height,
+                                    double sourceX, double sourceY, double,
+                                    double) {
+  ops.push_back({OpKind::PaintPicture, {}, x, y, width, height, sourceX,
+                 sourceY, 0, fillColor_, foreColor_});
+}
+
+LoadPictureResult RecordingSurface::LoadPicture(const std::string &fileName) {
+  if (fileName.empty()) {
+    return {};
+  }
+  auto found = pictures.find(fileName);
+  if (found == pictures.end()) {
+    return {nullptr, kErrFileNotFound};
+  }
+  return found->second;
+}
+
+} // namespace cantalo::testing

@@ -1,0 +1,20 @@
+#include "fakes/memorysettingsbacking.h"
+#include "settings/settingsstore.h"
+
+#include <gtest/gtest.h>
+
+namespace cantalo {
+namespace {
+
+TEST(SettingsStore, ReadsTheDefaultUntilTheKeyIsWritten) {
+  testing::MemorySettingsBacking store;
+  EXPECT_EQ(ReadSetting(store, kAppName, "Options", "FontName", "System"),
+            "System");
+  EXPECT_EQ(ReadSetting(store, kAppName, "Options", "NumLines", -1), "-1");
+  WriteSetting(store, kAppName, "Options", "FontName", "Arial");
+  EXPECT_EQ(ReadSetting(store, kAppName, "Options", "FontName", "System"),
+            "Arial");
+}
+
+} // namespace
+} // namespace cantalo
