@@ -4,6 +4,7 @@
 #include "song/formatfailure.h"
 #include "song/songfile.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,12 @@ constexpr std::string_view kMissingTrack0 = "Missing MIDI Track 0 in ";
 constexpr std::string_view kMissingTrack1 = "Missing MIDI Track 1 in ";
 constexpr std::string_view kMissingTrack2 = "Missing MIDI Track 2 in ";
 constexpr std::string_view kNoLyrics = "No lyrics in ";
-// A file that ends inside the header or an event, or a walked track that
-// reaches the end of the file without an End of Track event.
+// A file that ends inside the header, or inside a walked track before its
+// End of Track event.
 constexpr std::string_view kUnexpectedEnd = "Unexpected end of file in ";
+// A walked track whose chunk ends before its End of Track event, or inside
+// an event.
+constexpr std::string_view kEndOfTrackData = "Unexpected end of track in ";
 // The player divides by the division.
 constexpr std::string_view kZeroDivision = "Invalid division 0 in ";
 
@@ -133,6 +137,20 @@ template <typename OnMeta> Step WalkTrack(ByteCursor &cursor, OnMeta onMeta) {
   }
 }
 
+// The data of a track chunk whose length has just been read: a cursor over
+// its bytes, fewer when the file ends sooner (`cut` then set). A walk never
+// reads past its chunk into the next.
+ByteCursor TrackCursor(std::span<const std::uint8_t> data,
+                       const ByteCursor &cursor, std::uint32_t length,
+                       bool &cut) {
+  const std::uint64_t start = std::min(cursor.Position(), cursor.Size());
+  const std::uint64_t end = cursor.Position() + length;
+  cut = end > cursor.Size();
+  return ByteCursor(data.subspan(
+      static_cast<std::size_t>(start),
+      static_cast<std::size_t>(std::min(end, cursor.Size()) - start)));
+}
+
 bool HasTag(std::string_view text) {
   for (std::string_view tag : {"@T", "@L", "@W", "@I"}) {
     if (text.find(tag) != std::string_view::npos) {
@@ -154,9 +172,9 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
   };
   // Ends the call for a step that did not read: the end of the data is a
   // format failure, a number that does not fit an error.
-  auto stopped = [&](Step step, std::string_view where) {
+  auto stopped = [&](Step step, std::string_view where, bool cut = true) {
     if (step == Step::EndOfData) {
-      return refuse(kUnexpectedEnd);
+      return refuse(cut ? kUnexpectedEnd : kEndOfTrackData);
     }
     return Overflow("A number in " + std::string(where) +
                     " does not fit 32 bits");
@@ -190,19 +208,20 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
   if (const Step step = ReadChunkLength(cursor, length); step != Step::Ok) {
     return stopped(step, "track 0");
   }
-  const std::uint64_t track0End = cursor.Position() + length;
+  bool cut = false;
+  ByteCursor track0 = TrackCursor(data, cursor, length, cut);
   tempoMap.Clear();
   const Step tempoWalk =
-      WalkTrack(cursor, [&](std::uint8_t type, std::int32_t metaLength,
+      WalkTrack(track0, [&](std::uint8_t type, std::int32_t metaLength,
                             std::int32_t tick) {
         if (type != kSetTempo) {
-          return cursor.Skip(static_cast<std::uint64_t>(metaLength))
+          return track0.Skip(static_cast<std::uint64_t>(metaLength))
                      ? Step::Ok
                      : Step::EndOfData;
         }
         // Exactly three data bytes, whatever the length says.
         std::span<const std::uint8_t> bytes;
-        if (!cursor.ReadBytes(3, bytes)) {
+        if (!track0.ReadBytes(3, bytes)) {
           return Step::EndOfData;
         }
         if (tempoMap.Count() >= kMaxTempoEntries) {
@@ -215,12 +234,13 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
     return Overflow("More than 32767 tempo entries");
   }
   if (tempoWalk != Step::Ok) {
-    return stopped(tempoWalk, "track 0");
+    return stopped(tempoWalk, "track 0", cut);
   }
   if (tempoMap.Empty()) {
     tempoMap.Append({kDefaultUsPerQuarter, 0});
   }
-  cursor.Seek(track0End);
+  // Bytes after End of Track are skipped by the chunk length.
+  cursor.Skip(length);
 
   // Track 1: skipped whole.
   if (!cursor.ReadTag("MTrk")) {
@@ -231,21 +251,21 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
   }
   cursor.Skip(length);
 
-  // Track 2: the syllables. Its length is read and not used; the walk ends
-  // at End of Track.
+  // Track 2: the syllables, up to its End of Track.
   if (!cursor.ReadTag("MTrk")) {
     return refuse(kMissingTrack2);
   }
   if (const Step step = ReadChunkLength(cursor, length); step != Step::Ok) {
     return stopped(step, "track 2");
   }
+  ByteCursor track2 = TrackCursor(data, cursor, length, cut);
   syllables.Clear();
   syllables.Append({kSentinelText, Joined, 0});
   const Step lyricWalk =
-      WalkTrack(cursor, [&](std::uint8_t type, std::int32_t metaLength,
+      WalkTrack(track2, [&](std::uint8_t type, std::int32_t metaLength,
                             std::int32_t tick) {
         std::span<const std::uint8_t> bytes;
-        if (!cursor.ReadBytes(static_cast<std::uint64_t>(metaLength), bytes)) {
+        if (!track2.ReadBytes(static_cast<std::uint64_t>(metaLength), bytes)) {
           return Step::EndOfData;
         }
         if (type != kText) {
@@ -277,7 +297,7 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
     return Overflow("More than 32766 syllables");
   }
   if (lyricWalk != Step::Ok) {
-    return stopped(lyricWalk, "track 2");
+    return stopped(lyricWalk, "track 2", cut);
   }
   const int count = syllables.Upper();
   if (count == 0) {

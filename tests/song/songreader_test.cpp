@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 
 namespace cantalo {
@@ -324,17 +326,42 @@ TEST(ReadSong, RefusesAFileThatDoesNotFitTheLayoutWithTheMessageOfItsCheck) {
        "No lyrics in "},
       {"track 0 without End of Track",
        MidiBuilder().AddTrack(Track().Tempo(0, 500000)).Build(),
-       "Unexpected end of file in "},
+       "Unexpected end of track in "},
+      {"track 0 without End of Track before other tracks",
+       ThreeTracks(Track().Tempo(0, 500000), Track().Text(0, "la").End()),
+       "Unexpected end of track in "},
       {"track 2 without End of Track",
        WithLyrics(Track().Text(0, "la").NoteOn(0, 0, 60, 60)),
+       "Unexpected end of track in "},
+      {"track 2 without End of Track before track 3",
+       MidiBuilder()
+           .AddTrack(Track().End())
+           .AddTrack(Track().End())
+           .AddTrack(Track().Text(0, "la"))
+           .AddTrack(Track().Text(0, "x").End())
+           .Build(),
+       "Unexpected end of track in "},
+      {"track 0 cut by the end of the file",
+       MidiBuilder()
+           .AddTrack(Track().Tempo(0, 500000))
+           .LastChunkLength(100)
+           .Build(),
        "Unexpected end of file in "},
-      {"meta running past the end",
+      {"track 2 cut by the end of the file",
+       MidiBuilder()
+           .AddTrack(Track().End())
+           .AddTrack(Track().End())
+           .AddTrack(Track().Text(0, "la").NoteOn(0, 0, 60, 60))
+           .LastChunkLength(100)
+           .Build(),
+       "Unexpected end of file in "},
+      {"meta running past its track",
        WithLyrics(
            Track().Text(0, "la").MetaWithLengthByte(0, 0x01, 100, {'x'})),
-       "Unexpected end of file in "},
-      {"sysex running past the end",
+       "Unexpected end of track in "},
+      {"sysex running past its track",
        WithLyrics(Track().Text(0, "la").Raw({0x00, 0xF0, 0x85, 0x00, 0x01})),
-       "Unexpected end of file in "},
+       "Unexpected end of track in "},
   };
   for (const auto &c : cases) {
     const auto read = Read(c.bytes);
@@ -838,6 +865,79 @@ TEST(ReadSongOnTheCorpus, ReadsEveryFileOrRefusesItWithAMessage) {
         << name;
   }
   EXPECT_GE(songs, 5);
+}
+
+// One row of the corpus README's table of what independent tools found.
+struct CorpusRow {
+  std::string file;
+  std::string category;
+  int tracks = 0;
+  int division = 0;
+  int tempos = 0;
+  int lyrics = 0; // untagged Text events of track 2
+};
+
+std::vector<CorpusRow> CorpusTable() {
+  std::vector<CorpusRow> rows;
+  std::ifstream in(testing::CorpusDir() / "README.md");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("| ") || line.starts_with("| file")) {
+      continue;
+    }
+    std::vector<std::string> cells;
+    std::stringstream cellStream(line.substr(1));
+    std::string cell;
+    while (std::getline(cellStream, cell, '|')) {
+      const auto first = cell.find_first_not_of(' ');
+      const auto last = cell.find_last_not_of(' ');
+      cells.push_back(first == std::string::npos
+                          ? ""
+                          : cell.substr(first, last - first + 1));
+    }
+    if (cells.size() < 11) {
+      continue;
+    }
+    rows.push_back({cells[0], cells[2], std::atoi(cells[5].c_str()),
+                    std::atoi(cells[6].c_str()), std::atoi(cells[7].c_str()),
+                    std::atoi(cells[10].c_str())});
+  }
+  return rows;
+}
+
+TEST(ReadSongOnTheCorpus, AgreesWithTheCorpusTableOfIndependentTools) {
+  CANTALO_REQUIRE_CORPUS();
+  const auto rows = CorpusTable();
+  if (rows.empty()) {
+    GTEST_SKIP() << "the corpus README has no table";
+  }
+  EXPECT_EQ(rows.size(), testing::CorpusFiles().size());
+  for (const auto &row : rows) {
+    SongRead read;
+    read.result =
+        ReadSong((testing::CorpusDir() / row.file).string(), read.syllables,
+                 read.division, read.tempoMap, read.messages);
+    std::string expectedPrefix;
+    if (row.tracks < 3) {
+      expectedPrefix =
+          "Missing MIDI Track " + std::to_string(row.tracks) + " in ";
+    } else if (row.lyrics == 0) {
+      expectedPrefix = "No lyrics in ";
+    }
+    if (!expectedPrefix.empty()) {
+      EXPECT_EQ(read.result.outcome, ReadOutcome::Refused) << row.file;
+      EXPECT_TRUE(read.result.message.starts_with(expectedPrefix))
+          << row.file << ": " << read.result.message;
+      continue;
+    }
+    ASSERT_EQ(read.result.outcome, ReadOutcome::Read)
+        << row.file << ": " << read.result.message;
+    EXPECT_EQ(read.division, row.division) << row.file;
+    EXPECT_EQ(read.syllables.Upper() - 1, row.lyrics) << row.file;
+    if (row.category != "kar-damaged") {
+      EXPECT_EQ(read.tempoMap.Count(), std::max(row.tempos, 1)) << row.file;
+    }
+  }
 }
 
 } // namespace
