@@ -178,7 +178,7 @@ std::string ComposeInterimPage(const Surface &surface,
   }
 
   // c: the last display line of the source line that holds line lineIndex.
-  int c = lineIndex == 0 ? 1 : lineIndex;
+  int c = lineIndex <= 0 ? 1 : lineIndex;
   while (c + 1 <= displayLines.Upper() &&
          displayLines[c + 1].kind == WrapStart) {
     ++c;
