@@ -334,10 +334,13 @@ void FluidSynthSequencer::Open() {
                    "", MessageIcon::Exclamation);
     return;
   }
-  bytes_ = std::move(*bytes);
-  division_ = facts.division;
-  totalTicks_ = facts.totalTicks;
-  mode_ = kModeStopped;
+  {
+    std::lock_guard lock(renderMutex_);
+    bytes_ = std::move(*bytes);
+    division_ = facts.division;
+    totalTicks_ = facts.totalTicks;
+    mode_ = kModeStopped;
+  }
   if (soundFont_.empty() && !soundFontNoticeShown.exchange(true)) {
     messages_.Show(kNoSoundFontText, "", MessageIcon::Exclamation);
   }
