@@ -30,6 +30,15 @@ void Place(QWidget *widget, int left, int top, int width, int height) {
   widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
 }
 
+// Captions get the room their text needs when the given width is short of
+// it: the places were made for a narrower font than the ones here.
+void FitCaption(QWidget *widget) {
+  const int needed = widget->sizeHint().width();
+  if (needed > widget->width()) {
+    widget->resize(needed, widget->height());
+  }
+}
+
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -59,6 +68,11 @@ void Form2::BuildControls() {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(Pixels(8055), Pixels(5535));
+  // The control sizes were made for a small 8-point dialog font.
+  QFont small = font();
+  small.setPixelSize(11);
+  small.setStretch(QFont::SemiCondensed);
+  setFont(small);
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
@@ -142,6 +156,14 @@ void Form2::BuildControls() {
 
   for (int i : {0, 1, 2, 3, 5}) {
     Frame1[i]->setObjectName(ArrayName("Frame1", i));
+  }
+  for (QWidget *caption :
+       {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
+        static_cast<QWidget *>(Option2[0]), static_cast<QWidget *>(Option2[1]),
+        static_cast<QWidget *>(Option2[2]), static_cast<QWidget *>(Option1[0]),
+        static_cast<QWidget *>(Option1[1]), static_cast<QWidget *>(Check1[0]),
+        static_cast<QWidget *>(Check1[1])}) {
+    FitCaption(caption);
   }
 
   const char *commands[] = {"Cancel", "OK", "Reset"};
