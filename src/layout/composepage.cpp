@@ -156,9 +156,10 @@ std::string ComposeInterimPage(const Surface &surface,
   if (surface.TextWidth(rest) <= wrapWidth) {
     pageText = TrimSpaces(rest);
   } else {
+    RemainderFinder finder(syllables, first, last);
     for (;;) {
       pageText = TrimSpaces(SplitAtWidth(surface, rest, wrapWidth));
-      const int start = FindRemainderStart(syllables, first, last, rest);
+      const int start = finder.Find(rest);
       if (start != kNoSyllable && start > syllablePos) {
         // The current syllable lies in the piece just split off: that piece,
         // then the rest of the source line unwrapped.
@@ -177,7 +178,7 @@ std::string ComposeInterimPage(const Surface &surface,
   }
 
   // c: the last display line of the source line that holds line lineIndex.
-  int c = lineIndex == 0 ? 1 : lineIndex;
+  int c = lineIndex <= 0 ? 1 : lineIndex;
   while (c + 1 <= displayLines.Upper() &&
          displayLines[c + 1].kind == WrapStart) {
     ++c;

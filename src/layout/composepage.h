@@ -28,7 +28,8 @@ std::int16_t PageLineLimit(std::int16_t numLines);
 double TopMargin(const Surface &surface);
 
 // `blockHeight`: the height of `numLines` lines (a string of numLines - 1 CR
-// characters). For a custom line limit, 1..9.
+// characters). For a custom line limit, 1..9: callers tell a custom limit
+// from Auto by PageLineLimit, as the page operations do.
 double BlockHeight(const Surface &surface, std::int16_t numLines);
 
 // `pageText` for display line k (1..D) on `surface`: the line and those after

@@ -107,40 +107,52 @@ std::string SplitAtWidth(const Surface &surface, std::string &rest,
   }
 }
 
-int FindRemainderStart(const SyllableArray &syllables, int first, int last,
-                       std::string_view rest) {
-  last = std::min(last, syllables.Upper());
-  first = std::max(first, syllables.Lower());
-  if (rest.empty() || first > last) {
-    return kNoSyllable;
+RemainderFinder::RemainderFinder(const SyllableArray &syllables, int first,
+                                 int last)
+    : first_(std::max(first, syllables.Lower())),
+      last_(std::min(last, syllables.Upper())), next_(first_) {
+  if (first_ > last_) {
+    return;
   }
-  // Each tail m..last is a suffix of the whole group's text: join once and
-  // look at suffixes, instead of joining every tail afresh.
-  std::string joined;
-  std::vector<std::size_t> starts;
-  starts.reserve(static_cast<std::size_t>(last - first + 1));
-  for (int m = first; m <= last; ++m) {
-    starts.push_back(joined.size());
-    joined += syllables[m].text;
+  starts_.reserve(static_cast<std::size_t>(last_ - first_ + 1));
+  for (int m = first_; m <= last_; ++m) {
+    starts_.push_back(joined_.size());
+    joined_ += syllables[m].text;
   }
   // The trailing spaces trimmed off every tail alike.
-  const auto lastChar = joined.find_last_not_of(' ');
-  const std::size_t end = lastChar == std::string::npos ? 0 : lastChar + 1;
-  for (int m = first; m <= last; ++m) {
-    const std::size_t start = starts[static_cast<std::size_t>(m - first)];
-    if (start >= end) {
-      return m; // an empty tail occurs in every non-empty rest
+  const auto lastChar = joined_.find_last_not_of(' ');
+  end_ = lastChar == std::string::npos ? 0 : lastChar + 1;
+}
+
+int RemainderFinder::Find(std::string_view rest) {
+  if (rest.empty()) {
+    return kNoSyllable;
+  }
+  // Each tail m..last is a suffix of the joined group, trimmed.
+  for (int m = next_; m <= last_; ++m) {
+    const std::size_t start = starts_[static_cast<std::size_t>(m - first_)];
+    bool occurs = start >= end_; // an empty tail occurs in any non-empty rest
+    if (!occurs) {
+      const std::size_t begin = joined_.find_first_not_of(' ', start);
+      const std::string_view tail(joined_.data() + begin, end_ - begin);
+      // A tail longer than the rest cannot occur in it; one that ends the
+      // rest (the usual case) is checked before a search of the whole rest.
+      occurs =
+          tail.size() <= rest.size() &&
+          (rest.ends_with(tail) || rest.find(tail) != std::string_view::npos);
     }
-    const std::size_t begin = joined.find_first_not_of(' ', start);
-    const std::string_view tail(joined.data() + begin, end - begin);
-    // A tail longer than the rest cannot occur in it; a tail that ends the
-    // rest (the usual find) is checked before a search of the whole rest.
-    if (tail.size() <= rest.size() &&
-        (rest.ends_with(tail) || rest.find(tail) != std::string_view::npos)) {
+    if (occurs) {
+      next_ = m;
       return m;
     }
   }
+  next_ = last_ + 1;
   return kNoSyllable;
+}
+
+int FindRemainderStart(const SyllableArray &syllables, int first, int last,
+                       std::string_view rest) {
+  return RemainderFinder(syllables, first, last).Find(rest);
 }
 
 std::int16_t LineIndex(const SyllableArray &syllables,
@@ -179,9 +191,10 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
     if (surface.TextWidth(source.text) > wrapWidth) {
       std::string rest = source.text;
       std::int16_t kind = source.kind;
+      RemainderFinder finder(syllables, first, last);
       for (;;) {
         displayLines.Append({SplitAtWidth(surface, rest, wrapWidth), kind});
-        const int start = FindRemainderStart(syllables, first, last, rest);
+        const int start = finder.Find(rest);
         if (start != kNoSyllable) {
           syllables[start].kind = WrapStart;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cantalo {
 
@@ -41,6 +42,26 @@ std::string SplitAtWidth(const Surface &surface, std::string &rest,
 // non-empty `rest`.
 int FindRemainderStart(const SyllableArray &syllables, int first, int last,
                        std::string_view rest);
+
+// FindRemainderStart over one group for the ever shorter rests of one wrapped
+// line, each a part of the one before (the rest after each split). The group
+// is joined once; and as a syllable whose tail is not in a rest is not in any
+// part of it either, the syllable found never moves back, so each search
+// starts where the last one ended. Gives what FindRemainderStart gives.
+class RemainderFinder {
+public:
+  RemainderFinder(const SyllableArray &syllables, int first, int last);
+  // `rest` must be a part of the rest given to the call before.
+  int Find(std::string_view rest);
+
+private:
+  std::string joined_;              // texts of first..last
+  std::vector<std::size_t> starts_; // where each syllable's text begins
+  std::size_t end_ = 0;             // joined_ without its trailing spaces
+  int first_ = 0;
+  int last_ = -1;
+  int next_ = 0; // the first syllable still worth trying
+};
 
 // `lineIndex` for `syllablePos` (0..N+1): the number of display lines that
 // begin before it, counted from the kinds after the last wrap. 0 for

@@ -386,5 +386,128 @@ TEST(FindRemainderStart, AgreesWithJoiningEveryTailAfresh) {
   }
 }
 
+TEST(RemainderFinder, AgreesWithJoiningEveryTailAfreshOverShorteningRests) {
+  std::mt19937 random(7);
+  const char *pieces[] = {"la", "la ", " ", "", "o ", "lo", "a l", "la la "};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<TestSyllable> song;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) {
+      song.push_back({pieces[random() % std::size(pieces)],
+                      i == 0 ? ParagraphStart : Joined});
+    }
+    const SyllableArray syllables = MakeSong(song);
+    const int last = syllables.Upper() - static_cast<int>(random() % 2);
+    std::string rest;
+    for (int i = 1; i <= last; ++i) {
+      rest += syllables[i].text;
+    }
+    // Rests as wrapping leaves them: each a suffix of the one before,
+    // trimmed at the front or (as the interim page starts) not.
+    RemainderFinder finder(syllables, 1, last);
+    while (!rest.empty()) {
+      rest.erase(0, 1 + random() % 4);
+      if (random() % 2 == 0) {
+        rest = std::string(TrimSpaces(rest));
+      }
+      ASSERT_EQ(finder.Find(rest),
+                ReferenceFindRemainderStart(syllables, 1, last, rest))
+          << "rest '" << rest << "'";
+    }
+  }
+}
+
+// WrapLines as its steps read, with FindRemainderStart joining every tail
+// afresh.
+void ReferenceWrapLines(const Surface &surface, SyllableArray &syllables,
+                        const LyricLineArray &sourceLines,
+                        LyricLineArray &displayLines) {
+  const std::int16_t wrapWidth = WrapWidth(surface);
+  const int upper = syllables.Upper();
+  for (int i = 1; i <= upper; ++i) {
+    if (syllables[i].kind == WrapStart) {
+      syllables[i].kind = Joined;
+    }
+  }
+  auto groupLast = [&](int first) {
+    int last = first;
+    while (first < upper && last < upper && syllables[last + 1].kind == 0) {
+      ++last;
+    }
+    return last;
+  };
+  int first = 1;
+  int last = groupLast(first);
+  int j = 0;
+  for (int k = 1; k <= sourceLines.Upper(); ++k) {
+    ++j;
+    displayLines.ResizePreserve(j);
+    displayLines[j].kind = sourceLines[k].kind;
+    if (surface.TextWidth(sourceLines[k].text) > wrapWidth) {
+      std::string rest = sourceLines[k].text;
+      for (;;) {
+        displayLines[j].text = SplitAtWidth(surface, rest, wrapWidth);
+        const int m = ReferenceFindRemainderStart(syllables, first, last, rest);
+        if (m != kNoSyllable) {
+          syllables[m].kind = WrapStart;
+        }
+        if (rest.empty() || surface.TextWidth(rest) <= wrapWidth) {
+          break;
+        }
+        ++j;
+        displayLines.ResizePreserve(j);
+        displayLines[j].kind = WrapStart;
+      }
+      if (!rest.empty()) {
+        ++j;
+        displayLines.ResizePreserve(j);
+        displayLines[j] = {rest, WrapStart};
+      }
+    } else {
+      displayLines[j].text = sourceLines[k].text;
+    }
+    first = last + 1;
+    last = groupLast(first);
+  }
+  displayLines.ResizePreserve(j);
+}
+
+TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
+  std::mt19937 random(99);
+  const char *pieces[] = {"la", "la ", " ",      "love ",  "you",
+                          "o",  "a l", "la la ", "ba by ", "oh"};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<TestSyllable> song;
+    const int count = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < count; ++i) {
+      const auto roll = random() % 10;
+      const std::int16_t kind = i == 0      ? ParagraphStart
+                                : roll == 0 ? ParagraphStart
+                                : roll == 1 ? LineStart
+                                            : Joined;
+      song.push_back({pieces[random() % std::size(pieces)], kind});
+    }
+    SyllableArray syllables = MakeSong(song);
+    SyllableArray expectedSyllables = syllables;
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    LyricLineArray displayLines;
+    LyricLineArray expectedLines;
+    // Two runs at different widths: the second also clears the first's marks.
+    for (int run = 0; run < 2; ++run) {
+      const int wrapWidth = static_cast<int>(random() % 30) - 3;
+      std::int16_t lineIndex = 0;
+      WrapLines(Room(wrapWidth), syllables, sourceLines, displayLines,
+                lineIndex, 0);
+      ReferenceWrapLines(Room(wrapWidth), expectedSyllables, sourceLines,
+                         expectedLines);
+      ASSERT_EQ(Lines(displayLines), Lines(expectedLines))
+          << "round " << round << " width " << wrapWidth;
+      ASSERT_EQ(Kinds(syllables), Kinds(expectedSyllables))
+          << "round " << round << " width " << wrapWidth;
+    }
+  }
+}
+
 } // namespace
 } // namespace cantalo

@@ -1,0 +1,89 @@
+// kardump FILE: prints what the two song readers give for a karaoke file, as
+// one JSON object: {"info": {...}, "song": {...}}. Exit status 0 when the
+// song was read, 1 when it was refused, 2 on an error.
+#include "jsonwriter.h"
+#include "songdump.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace cantalo::kardump;
+
+constexpr int kUsageStatus = 2;
+
+constexpr std::string_view kUsage = "usage: kardump FILE\n"
+                                    "Prints what the song readers give for "
+                                    "FILE as one JSON object.\n";
+
+struct Options {
+  std::string path;
+};
+
+// The options of the command line; empty (with `error` set) when they are
+// not understood.
+std::optional<Options> ParseArguments(const std::vector<std::string_view> &args,
+                                      std::string &error) {
+  Options options;
+  bool havePath = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") {
+      if (i + 2 != args.size() || havePath) {
+        error = "expected one FILE after --";
+        return std::nullopt;
+      }
+      options.path = std::string(args[i + 1]);
+      havePath = true;
+      break;
+    }
+    if (arg.size() > 1 && arg.front() == '-') {
+      error = "unknown option " + std::string(arg);
+      return std::nullopt;
+    }
+    if (havePath) {
+      error = "more than one FILE";
+      return std::nullopt;
+    }
+    options.path = std::string(arg);
+    havePath = true;
+  }
+  if (!havePath) {
+    error = "no FILE given";
+    return std::nullopt;
+  }
+  return options;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::string error;
+  const auto options = ParseArguments(args, error);
+  if (!options) {
+    std::cerr << "kardump: " << error << '\n' << kUsage;
+    return kUsageStatus;
+  }
+
+  const InfoDump info = DumpSongInfo(options->path);
+  const SongDump song = DumpSong(options->path);
+
+  JsonWriter json(std::cout);
+  json.BeginObject();
+  json.Key("info");
+  WriteInfo(json, info);
+  json.Key("song");
+  WriteSong(json, song);
+  json.EndObject();
+  std::cout.flush();
+  return ExitStatus(song.result.outcome);
+}
