@@ -7,6 +7,10 @@ namespace cantalo {
 
 // `Mode` while the device plays.
 inline constexpr int kModePlaying = 526;
+// `Mode` before a file is open, or when the file could not be opened.
+inline constexpr int kModeNotReady = 524;
+// `Mode` of an open file that is not playing (stopped, paused, at its end).
+inline constexpr int kModeStopped = 525;
 // `TimeFormat` of song-pointer units (sixteenth notes).
 inline constexpr int kTimeFormatSongPointer = 16385;
 
@@ -43,6 +47,14 @@ public:
   virtual void SetFrom(std::int32_t position) = 0;
 
   virtual void SetListener(SequencerListener *listener) = 0;
+
+  // The control's transport buttons. Each delivers its request to the
+  // listener first, then acts: play starts from `From` when one was set, else
+  // where the device stands; pause halts where it is; rewind halts and goes
+  // back to the start.
+  virtual void PressPlay() = 0;
+  virtual void PressPause() = 0;
+  virtual void PressRewind() = 0;
 };
 
 } // namespace cantalo

@@ -1,0 +1,479 @@
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+
+#include "platform/fluidsynth/midifilewalk.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace cantalo {
+
+namespace {
+
+// Frames rendered at once by the silent sink: FluidSynth's own block, which
+// keeps the position within about 2 ms of the wall clock.
+constexpr int kBlockFrames = 64;
+// A song file larger than this is not a song.
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+// The system outputs tried, in order.
+constexpr std::array<const char *, 2> kSystemDrivers = {"pulseaudio", "alsa"};
+
+constexpr const char *kNoSoundFontText =
+    "No General MIDI SoundFont was found, so songs play without sound. "
+    "To hear them, install one, for example with:\n\n"
+    "    sudo apt-get install timgm6mb-soundfont\n\n"
+    "or set the path of a SoundFont (.sf2) as SoundFont in the section Sound "
+    "of the settings.";
+
+std::atomic<bool> soundFontNoticeShown{false};
+
+// FluidSynth reports through its own log; the device turns its failures into
+// outcomes of its own, so only panics are let through.
+void QuietLog(int level, const char *message, void *) {
+  if (level == FLUID_PANIC) {
+    fluid_default_log_function(level, message, nullptr);
+  }
+}
+
+void QuietFluidSynthLog() {
+  static const bool once = [] {
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+      fluid_set_log_function(level, QuietLog, nullptr);
+    }
+    return true;
+  }();
+  (void)once;
+}
+
+std::optional<std::string> ReadFile(const std::string &path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxFileBytes) {
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)),
+                    std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+int NoteLoaded(void *data, int) {
+  *static_cast<bool *>(data) = true;
+  return FLUID_OK;
+}
+
+// FluidSynth's player accepts any bytes and fails only when it plays them, so
+// a throwaway player on a throwaway synthesizer plays one block of the file:
+// its tick is reported only when the file loaded.
+bool FluidSynthLoads(const std::string &bytes) {
+  fluid_settings_t *settings = new_fluid_settings();
+  if (settings == nullptr) {
+    return false;
+  }
+  fluid_settings_setint(settings, "synth.polyphony", 16);
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  bool loaded = false;
+  fluid_synth_t *synth = new_fluid_synth(settings);
+  if (synth != nullptr) {
+    fluid_player_t *player = new_fluid_player(synth);
+    if (player != nullptr) {
+      fluid_player_set_tick_callback(player, NoteLoaded, &loaded);
+      if (fluid_player_add_mem(player, bytes.data(), bytes.size()) ==
+              FLUID_OK &&
+          fluid_player_play(player) == FLUID_OK) {
+        std::array<float, kBlockFrames * 2> buffer{};
+        fluid_synth_write_float(synth, kBlockFrames, buffer.data(), 0, 2,
+                                buffer.data(), 1, 2);
+      }
+      fluid_player_stop(player);
+      delete_fluid_player(player);
+    }
+    delete_fluid_synth(synth);
+  }
+  delete_fluid_settings(settings);
+  return loaded;
+}
+
+} // namespace
+
+std::vector<std::string> FluidSynthOptions::DefaultSoundFontSearch() {
+  return {
+      "/usr/share/sounds/sf2/default-GM.sf2",
+      "/usr/share/sounds/sf3/default-GM.sf3",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+      "/usr/share/sounds/sf3/MuseScore_General.sf3",
+      "/usr/share/sounds/sf2/MuseScore_General.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GS.sf2",
+      "/usr/share/soundfonts/default.sf2",
+      "/usr/share/soundfonts/FluidR3_GM.sf2",
+  };
+}
+
+void FluidSynthSequencer::ForgetSoundFontNotice() {
+  soundFontNoticeShown = false;
+}
+
+FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
+                                         FluidSynthOptions options)
+    : messages_(messages), options_(std::move(options)) {
+  QuietFluidSynthLog();
+  const bool manual = options_.output == AudioOutput::ManualClock;
+  sampleRate_ = options_.sampleRate > 0 ? options_.sampleRate
+                : manual                ? 48000
+                                        : 44100;
+  settings_ = new_fluid_settings();
+  if (settings_ != nullptr) {
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
+    fluid_settings_setint(settings_, "audio.period-size", kBlockFrames);
+    synth_ = new_fluid_synth(settings_);
+  }
+  if (synth_ != nullptr) {
+    std::vector<std::string> candidates;
+    if (!options_.soundFontPath.empty()) {
+      candidates.push_back(options_.soundFontPath);
+    }
+    candidates.insert(candidates.end(), options_.soundFontSearch.begin(),
+                      options_.soundFontSearch.end());
+    for (const auto &candidate : candidates) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(candidate, error) &&
+          fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
+        soundFont_ = candidate;
+        break;
+      }
+    }
+  }
+
+  tickTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&tickTimer_, &QTimer::timeout, this, [this] {
+    if (updateInterval_ > 0 && listener_ != nullptr) {
+      listener_->StatusUpdate();
+    }
+  });
+
+  if (synth_ == nullptr || manual) {
+    outputName_ = "manual";
+    return;
+  }
+  if (options_.output == AudioOutput::System && StartSystemOutput()) {
+    return;
+  }
+  StartSilentOutput();
+}
+
+FluidSynthSequencer::~FluidSynthSequencer() {
+  tickTimer_.stop();
+  if (silentThread_.joinable()) {
+    {
+      std::lock_guard lock(wakeMutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    silentThread_.join();
+  }
+  if (driver_ != nullptr) {
+    delete_fluid_audio_driver(driver_);
+  }
+  if (player_ != nullptr) {
+    delete_fluid_player(player_);
+  }
+  if (synth_ != nullptr) {
+    delete_fluid_synth(synth_);
+  }
+  if (settings_ != nullptr) {
+    delete_fluid_settings(settings_);
+  }
+}
+
+bool FluidSynthSequencer::StartSystemOutput() {
+  for (const char *name : kSystemDrivers) {
+    fluid_settings_setstr(settings_, "audio.driver", name);
+    driver_ = new_fluid_audio_driver2(settings_, AudioCallback, this);
+    if (driver_ != nullptr) {
+      outputName_ = name;
+      return true;
+    }
+  }
+  return false;
+}
+
+void FluidSynthSequencer::StartSilentOutput() {
+  outputName_ = "silent";
+  silentThread_ = std::thread([this] { SilentLoop(); });
+}
+
+void FluidSynthSequencer::SilentLoop() {
+  using Clock = std::chrono::steady_clock;
+  const auto block = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(kBlockFrames / sampleRate_));
+  std::array<float, kBlockFrames * 2> buffer{};
+  auto due = Clock::now();
+  std::unique_lock wakeLock(wakeMutex_);
+  while (!quit_) {
+    if (!playing_) {
+      wake_.wait(wakeLock, [this] { return quit_ || playing_.load(); });
+      due = Clock::now();
+      continue;
+    }
+    wakeLock.unlock();
+    {
+      std::lock_guard lock(renderMutex_);
+      fluid_synth_write_float(synth_, kBlockFrames, buffer.data(), 0, 2,
+                              buffer.data(), 1, 2);
+      AfterRender();
+    }
+    due += block;
+    const auto now = Clock::now();
+    // After a stall (a suspended machine) carry on from now rather than
+    // racing to catch up.
+    if (now - due > std::chrono::milliseconds(200)) {
+      due = now;
+    }
+    std::this_thread::sleep_until(due);
+    wakeLock.lock();
+  }
+}
+
+int FluidSynthSequencer::AudioCallback(void *data, int len, int nfx,
+                                       float *fx[], int nout, float *out[]) {
+  auto *self = static_cast<FluidSynthSequencer *>(data);
+  std::lock_guard lock(self->renderMutex_);
+  const int result = fluid_synth_process(self->synth_, len, nfx, fx, nout, out);
+  self->AfterRender();
+  return result;
+}
+
+int FluidSynthSequencer::TickCallback(void *data, int tick) {
+  auto *self = static_cast<FluidSynthSequencer *>(data);
+  if (self->playing_) {
+    self->tick_ = std::min<std::int64_t>(tick, self->totalTicks_);
+  }
+  return FLUID_OK;
+}
+
+void FluidSynthSequencer::AfterRender() {
+  // The song ends at the end of its longest track. The player itself goes on
+  // a while for the last notes and the reverb to fade, and its status after
+  // the end is also what a stop leaves, so the device keeps its own mode.
+  if (playing_ && tick_ >= totalTicks_) {
+    playing_ = false;
+    mode_ = kModeStopped;
+  }
+}
+
+void FluidSynthSequencer::SetCommand(const std::string &command) {
+  if (command == "Open") {
+    Open();
+  } else if (command == "Stop") {
+    Halt();
+  }
+}
+
+void FluidSynthSequencer::SetUpdateInterval(int milliseconds) {
+  updateInterval_ = std::max(0, milliseconds);
+  millisecondsSinceTick_ = 0;
+  if (options_.output == AudioOutput::ManualClock) {
+    return;
+  }
+  if (updateInterval_ > 0) {
+    tickTimer_.start(updateInterval_);
+  } else {
+    tickTimer_.stop();
+  }
+}
+
+std::int32_t FluidSynthSequencer::SongPointer(std::int64_t tick) const {
+  if (division_ <= 0) {
+    return 0;
+  }
+  return static_cast<std::int32_t>(tick * 4 / division_);
+}
+
+std::int32_t FluidSynthSequencer::Position() const {
+  return SongPointer(tick_.load());
+}
+
+std::int32_t FluidSynthSequencer::Length() const {
+  return SongPointer(totalTicks_);
+}
+
+void FluidSynthSequencer::Close() {
+  Halt();
+  std::lock_guard lock(renderMutex_);
+  if (player_ != nullptr) {
+    delete_fluid_player(player_);
+    player_ = nullptr;
+  }
+  bytes_.clear();
+  division_ = 0;
+  totalTicks_ = 0;
+  tick_ = 0;
+  from_.reset();
+  mode_ = kModeNotReady;
+}
+
+void FluidSynthSequencer::Open() {
+  Close();
+  auto bytes = ReadFile(fileName_);
+  const MidiFileFacts facts = bytes ? WalkMidiFile(*bytes) : MidiFileFacts{};
+  if (!facts.valid || !FluidSynthLoads(*bytes) || synth_ == nullptr) {
+    messages_.Show("This file cannot be played as a MIDI song:\n" + fileName_,
+                   "", MessageIcon::Exclamation);
+    return;
+  }
+  {
+    std::lock_guard lock(renderMutex_);
+    bytes_ = std::move(*bytes);
+    division_ = facts.division;
+    totalTicks_ = facts.totalTicks;
+    mode_ = kModeStopped;
+  }
+  if (soundFont_.empty() && !soundFontNoticeShown.exchange(true)) {
+    messages_.Show(kNoSoundFontText, "", MessageIcon::Exclamation);
+  }
+}
+
+void FluidSynthSequencer::Play() {
+  if (mode_ != kModeStopped) {
+    return;
+  }
+  // Without `From`, a play goes on where the device stands.
+  std::int64_t tick = tick_;
+  if (from_) {
+    tick = std::max<std::int64_t>(0, std::int64_t{*from_} * division_ / 4);
+    from_.reset();
+  }
+  if (tick >= totalTicks_) {
+    // At the end there is nothing left to play.
+    tick_ = totalTicks_;
+    return;
+  }
+  {
+    std::lock_guard lock(renderMutex_);
+    // A fresh player from the top of the file, seeking forward to the start:
+    // its chase sends every program change, controller, pitch bend and tempo
+    // up to there onto channels just reset, so the song sounds as it would
+    // have by then whichever way the last play went.
+    if (player_ != nullptr) {
+      delete_fluid_player(player_);
+    }
+    fluid_synth_system_reset(synth_);
+    player_ = new_fluid_player(synth_);
+    if (player_ == nullptr) {
+      return;
+    }
+    fluid_player_set_tick_callback(player_, TickCallback, this);
+    fluid_player_add_mem(player_, bytes_.data(), bytes_.size());
+    if (tick > 0) {
+      fluid_player_seek(player_, static_cast<int>(tick));
+    }
+    fluid_player_play(player_);
+    tick_ = tick;
+    mode_ = kModePlaying;
+    playing_ = true;
+  }
+  { std::lock_guard lock(wakeMutex_); }
+  wake_.notify_all();
+}
+
+void FluidSynthSequencer::Halt() {
+  std::lock_guard lock(renderMutex_);
+  if (player_ != nullptr) {
+    fluid_player_stop(player_);
+  }
+  playing_ = false;
+  if (mode_ == kModePlaying) {
+    mode_ = kModeStopped;
+  }
+  if (synth_ != nullptr) {
+    // Every voice off at once, and the reverb and chorus emptied: no note
+    // hangs and no tail rings on.
+    fluid_synth_all_sounds_off(synth_, -1);
+    fluid_synth_system_reset(synth_);
+  }
+}
+
+void FluidSynthSequencer::PressPlay() {
+  if (mode_ != kModeStopped) {
+    return;
+  }
+  if (listener_ != nullptr) {
+    listener_->PlayRequested();
+  }
+  Play();
+}
+
+void FluidSynthSequencer::PressPause() {
+  if (mode_ != kModePlaying) {
+    return;
+  }
+  if (listener_ != nullptr) {
+    listener_->PauseRequested();
+  }
+  if (mode_ == kModePlaying) {
+    Halt();
+  }
+}
+
+void FluidSynthSequencer::PressRewind() {
+  if (mode_ == kModeNotReady) {
+    return;
+  }
+  if (listener_ != nullptr) {
+    listener_->RewindRequested();
+  }
+  Halt();
+  tick_ = 0;
+}
+
+FluidSynthSequencer::ChannelState FluidSynthSequencer::Channel(int channel) {
+  ChannelState state;
+  std::lock_guard lock(renderMutex_);
+  if (synth_ == nullptr) {
+    return state;
+  }
+  int soundFont = 0;
+  int bank = 0;
+  fluid_synth_get_program(synth_, channel, &soundFont, &bank, &state.program);
+  fluid_synth_get_pitch_bend(synth_, channel, &state.pitchBend);
+  fluid_synth_get_cc(synth_, channel, 7, &state.volume);
+  return state;
+}
+
+void FluidSynthSequencer::Advance(int milliseconds) {
+  if (options_.output != AudioOutput::ManualClock || synth_ == nullptr) {
+    return;
+  }
+  const int frames = static_cast<int>(sampleRate_ / 1000);
+  std::vector<float> buffer(static_cast<std::size_t>(frames) * 2);
+  for (int ms = 0; ms < milliseconds; ++ms) {
+    {
+      std::lock_guard lock(renderMutex_);
+      fluid_synth_write_float(synth_, frames, buffer.data(), 0, 2,
+                              buffer.data(), 1, 2);
+      AfterRender();
+    }
+    rendered_.insert(rendered_.end(), buffer.begin(), buffer.end());
+    if (updateInterval_ > 0 && ++millisecondsSinceTick_ >= updateInterval_) {
+      millisecondsSinceTick_ = 0;
+      if (listener_ != nullptr) {
+        listener_->StatusUpdate();
+      }
+    }
+  }
+}
+
+} // namespace cantalo

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "platform/messagebox.h"
+#include "platform/sequencer.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+struct _fluid_audio_driver_t;
+
+namespace cantalo {
+
+// Where the device's sound goes.
+enum class AudioOutput {
+  // The system's sound server through FluidSynth (PulseAudio or PipeWire,
+  // then ALSA); a silent real-time sink when none can be opened.
+  System,
+  // The silent real-time sink: rendered in real time from the device's own
+  // thread, and dropped.
+  Silent,
+  // Rendered only when a test advances the device's clock (Advance).
+  ManualClock,
+};
+
+struct FluidSynthOptions {
+  AudioOutput output = AudioOutput::System;
+  // A SoundFont the user configured; tried before the usual places. Empty:
+  // none configured.
+  std::string soundFontPath;
+  // The usual places, tried in order after the configured one.
+  std::vector<std::string> soundFontSearch = DefaultSoundFontSearch();
+  // 0: 44100 Hz in real time, 48000 Hz (48 frames a millisecond) by the
+  // manual clock.
+  double sampleRate = 0;
+
+  // The distribution's General MIDI SoundFonts: its default-GM alias first,
+  // then the known files by name.
+  static std::vector<std::string> DefaultSoundFontSearch();
+};
+
+// The MIDI sequencer device over FluidSynth: a synthesizer with a General MIDI
+// SoundFont, FluidSynth's MIDI file player on it, and an audio output.
+// Positions are song-pointer units, tick * 4 / the file's division. The
+// commands, the buttons and the status ticks belong to the window's thread;
+// the sound is rendered on another.
+class FluidSynthSequencer final : public QObject, public Sequencer {
+  Q_OBJECT
+
+public:
+  explicit FluidSynthSequencer(MessageBox &messages,
+                               FluidSynthOptions options = {});
+  ~FluidSynthSequencer() override;
+  FluidSynthSequencer(const FluidSynthSequencer &) = delete;
+  FluidSynthSequencer &operator=(const FluidSynthSequencer &) = delete;
+
+  void SetDeviceType(const std::string &type) override { deviceType_ = type; }
+  void SetTimeFormat(int format) override { timeFormat_ = format; }
+  void SetFileName(const std::string &path) override { fileName_ = path; }
+  void SetCommand(const std::string &command) override;
+  void SetUpdateInterval(int milliseconds) override;
+  int UpdateInterval() const override { return updateInterval_; }
+
+  int Mode() const override { return mode_.load(); }
+  std::int32_t Position() const override;
+  std::int32_t Length() const override;
+  void SetFrom(std::int32_t position) override { from_ = position; }
+
+  void SetListener(SequencerListener *listener) override {
+    listener_ = listener;
+  }
+
+  void PressPlay() override;
+  void PressPause() override;
+  void PressRewind() override;
+
+  const std::string &DeviceType() const { return deviceType_; }
+  int TimeFormat() const { return timeFormat_; }
+  const std::string &FileName() const { return fileName_; }
+
+  // The SoundFont in use; empty when none was found (the device is silent).
+  const std::string &SoundFont() const { return soundFont_; }
+  // The output in use: "pulseaudio", "alsa", "silent" or "manual".
+  const std::string &OutputName() const { return outputName_; }
+  double SampleRate() const { return sampleRate_; }
+  // The open file's division, ticks per quarter note; 0 when none is open.
+  int Division() const { return division_; }
+
+  // Manual clock only: renders exactly `milliseconds` of sound, delivering a
+  // status tick after every UpdateInterval milliseconds of it.
+  void Advance(int milliseconds);
+  // Manual clock only: everything rendered since the last clear, stereo
+  // frames interleaved (left, right).
+  const std::vector<float> &RenderedSamples() const { return rendered_; }
+  void ClearRenderedSamples() { rendered_.clear(); }
+
+  // What a channel of the synthesizer is set to now: program, pitch bend
+  // (8192 is the centre) and channel volume (controller 7).
+  struct ChannelState {
+    int program = 0;
+    int pitchBend = 0;
+    int volume = 0;
+  };
+  ChannelState Channel(int channel);
+
+  // The notice about a missing SoundFont is shown once per run; tests that
+  // check it start afresh with this.
+  static void ForgetSoundFontNotice();
+
+private:
+  void Open();
+  void Close();
+  void Play();
+  void Halt();
+  bool StartSystemOutput();
+  void StartSilentOutput();
+  void SilentLoop();
+  // Notices the end of the song; the caller holds renderMutex_.
+  void AfterRender();
+  std::int32_t SongPointer(std::int64_t tick) const;
+
+  static int AudioCallback(void *data, int len, int nfx, float *fx[], int nout,
+                           float *out[]);
+  static int TickCallback(void *data, int tick);
+
+  MessageBox &messages_;
+  FluidSynthOptions options_;
+  SequencerListener *listener_ = nullptr;
+  std::string deviceType_;
+  int timeFormat_ = kTimeFormatSongPointer;
+  std::string fileName_;
+  int updateInterval_ = 0;
+  std::optional<std::int32_t> from_;
+
+  std::string soundFont_;
+  std::string outputName_;
+  double sampleRate_ = 44100;
+
+  // The open song.
+  std::string bytes_;
+  int division_ = 0;
+  std::int64_t totalTicks_ = 0;
+
+  std::atomic<int> mode_{kModeNotReady};
+  // The player's tick, copied by the rendering thread; where a play without
+  // `From` goes on.
+  std::atomic<std::int64_t> tick_{0};
+  std::atomic<bool> playing_{false};
+
+  // Guards the synthesizer and the player against the rendering thread.
+  std::mutex renderMutex_;
+  _fluid_hashtable_t *settings_ = nullptr;
+  _fluid_synth_t *synth_ = nullptr;
+  _fluid_player_t *player_ = nullptr;
+  _fluid_audio_driver_t *driver_ = nullptr;
+
+  // The silent sink's thread, waiting while nothing plays.
+  std::thread silentThread_;
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool quit_ = false;
+
+  // Manual clock.
+  std::vector<float> rendered_;
+  int millisecondsSinceTick_ = 0;
+
+  QTimer tickTimer_;
+};
+
+} // namespace cantalo

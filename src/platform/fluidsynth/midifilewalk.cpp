@@ -1,0 +1,164 @@
+#include "platform/fluidsynth/midifilewalk.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+namespace cantalo {
+
+namespace {
+
+class Reader {
+public:
+  Reader(std::string_view bytes, std::size_t begin, std::size_t end)
+      : bytes_(bytes), pos_(begin), end_(end) {}
+
+  bool AtEnd() const { return pos_ >= end_; }
+
+  std::optional<unsigned> Byte() {
+    if (AtEnd()) {
+      return std::nullopt;
+    }
+    return static_cast<unsigned char>(bytes_[pos_++]);
+  }
+
+  std::optional<unsigned> Peek() const {
+    if (AtEnd()) {
+      return std::nullopt;
+    }
+    return static_cast<unsigned char>(bytes_[pos_]);
+  }
+
+  // A variable-length quantity of at most four bytes.
+  std::optional<std::uint32_t> Vlq() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const auto byte = Byte();
+      if (!byte) {
+        return std::nullopt;
+      }
+      value = (value << 7) | (*byte & 0x7F);
+      if ((*byte & 0x80) == 0) {
+        return value;
+      }
+    }
+    return std::nullopt;
+  }
+
+  bool Skip(std::size_t count) {
+    if (count > end_ - pos_) {
+      return false;
+    }
+    pos_ += count;
+    return true;
+  }
+
+private:
+  std::string_view bytes_;
+  std::size_t pos_;
+  std::size_t end_;
+};
+
+std::uint32_t Be32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return value;
+}
+
+unsigned Be16(std::string_view bytes, std::size_t at) {
+  return (static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 8) |
+         static_cast<unsigned char>(bytes[at + 1]);
+}
+
+struct TrackEnd {
+  std::int64_t tick = 0;
+  bool atEndOfTrack = false;
+};
+
+// Where the track ends: at the tick of its last event read whole.
+TrackEnd WalkTrack(Reader reader) {
+  std::int64_t tick = 0;
+  unsigned running = 0;
+  while (!reader.AtEnd()) {
+    const auto delta = reader.Vlq();
+    const auto first = delta ? reader.Peek() : std::nullopt;
+    if (!first) {
+      break;
+    }
+    unsigned status = running;
+    if (*first & 0x80) {
+      status = *first;
+      reader.Byte();
+    } else if (running == 0) {
+      break;
+    }
+    bool endOfTrack = false;
+    if (status == 0xFF) {
+      const auto type = reader.Byte();
+      const auto length = type ? reader.Vlq() : std::nullopt;
+      if (!length || !reader.Skip(*length)) {
+        break;
+      }
+      endOfTrack = *type == 0x2F;
+    } else if (status == 0xF0 || status == 0xF7) {
+      const auto length = reader.Vlq();
+      if (!length || !reader.Skip(*length)) {
+        break;
+      }
+    } else if (status >= 0x80 && status < 0xF0) {
+      running = status;
+      const auto high = status & 0xF0;
+      if (!reader.Skip(high == 0xC0 || high == 0xD0 ? 1 : 2)) {
+        break;
+      }
+    } else {
+      break;
+    }
+    tick += *delta;
+    if (endOfTrack) {
+      return {tick, true};
+    }
+  }
+  return {tick, false};
+}
+
+} // namespace
+
+MidiFileFacts WalkMidiFile(std::string_view bytes) {
+  MidiFileFacts facts;
+  if (bytes.size() < 14 || bytes.substr(0, 4) != "MThd") {
+    return facts;
+  }
+  const std::uint32_t headerLength = Be32(bytes, 4);
+  if (headerLength < 6) {
+    return facts;
+  }
+  const unsigned division = Be16(bytes, 12);
+  // Frames-per-second timing (top bit set) has no ticks per quarter note.
+  if (division == 0 || (division & 0x8000) != 0) {
+    return facts;
+  }
+  facts.division = static_cast<int>(division);
+  std::size_t pos = 8 + static_cast<std::size_t>(std::min<std::uint64_t>(
+                            headerLength, bytes.size()));
+  while (pos + 8 <= bytes.size()) {
+    const auto id = bytes.substr(pos, 4);
+    const std::uint64_t length = Be32(bytes, pos + 4);
+    const std::size_t begin = pos + 8;
+    const std::size_t end = static_cast<std::size_t>(
+        std::min<std::uint64_t>(begin + length, bytes.size()));
+    if (id == "MTrk") {
+      const TrackEnd trackEnd = WalkTrack(Reader(bytes, begin, end));
+      facts.totalTicks = std::max(facts.totalTicks, trackEnd.tick);
+      ++facts.trackCount;
+      facts.tracksCut += trackEnd.atEndOfTrack ? 0 : 1;
+    }
+    pos = end;
+  }
+  facts.valid = facts.trackCount > 0;
+  return facts;
+}
+
+} // namespace cantalo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace cantalo {
+
+// What a walk through a standard MIDI file finds: its division and the tick
+// at which its longest track ends. `valid` is false for bytes that are not a
+// MIDI file with ticks per quarter note and at least one track.
+struct MidiFileFacts {
+  bool valid = false;
+  int division = 0;
+  std::int64_t totalTicks = 0;
+  int trackCount = 0;
+  // Tracks that ended otherwise than at an End of Track event.
+  int tracksCut = 0;
+};
+
+// Walks every MTrk chunk, bounded by the bytes there are: a track ends at its
+// End of Track, at the end of its chunk or of the file, or at the first byte
+// that cannot be read, whichever comes first.
+MidiFileFacts WalkMidiFile(std::string_view bytes);
+
+} // namespace cantalo

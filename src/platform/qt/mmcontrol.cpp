@@ -1,0 +1,77 @@
+#include "platform/qt/mmcontrol.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+
+namespace cantalo {
+
+namespace {
+
+// How often the buttons follow the device's mode, in ms.
+constexpr int kRefreshMilliseconds = 50;
+
+QPushButton *MakeButton(QWidget *parent, const char *name,
+                        QStyle::StandardPixmap icon, const QString &text) {
+  auto *button = new QPushButton(parent);
+  button->setObjectName(name);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolTip(text);
+  button->setAccessibleName(text);
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(false);
+  return button;
+}
+
+} // namespace
+
+MMControl::MMControl(Sequencer &sequencer, QWidget *parent)
+    : QWidget(parent), sequencer_(sequencer) {
+  setObjectName("MMControl1");
+  prev_ = MakeButton(this, "PrevButton", QStyle::SP_MediaSkipBackward,
+                     tr("Rewind to start"));
+  play_ = MakeButton(this, "PlayButton", QStyle::SP_MediaPlay, tr("Play"));
+  pause_ = MakeButton(this, "PauseButton", QStyle::SP_MediaPause, tr("Pause"));
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(prev_);
+  layout->addWidget(play_);
+  layout->addWidget(pause_);
+
+  connect(prev_, &QPushButton::clicked, this, [this] {
+    sequencer_.PressRewind();
+    Pressed(prev_);
+  });
+  connect(play_, &QPushButton::clicked, this, [this] {
+    sequencer_.PressPlay();
+    Pressed(play_);
+  });
+  connect(pause_, &QPushButton::clicked, this, [this] {
+    sequencer_.PressPause();
+    Pressed(pause_);
+  });
+  connect(&refreshTimer_, &QTimer::timeout, this, &MMControl::RefreshButtons);
+  refreshTimer_.start(kRefreshMilliseconds);
+  RefreshButtons();
+}
+
+void MMControl::RefreshButtons() {
+  const int mode = sequencer_.Mode();
+  const bool open = mode != kModeNotReady;
+  const bool playing = mode == kModePlaying;
+  prev_->setEnabled(open);
+  play_->setEnabled(open && !playing);
+  pause_->setEnabled(playing);
+}
+
+void MMControl::Pressed(QPushButton *button) {
+  const bool hadFocus = focusWidget() == button;
+  RefreshButtons();
+  // Keep the keyboard on the transport: from play to pause and back.
+  if (hadFocus && !button->isEnabled()) {
+    QPushButton *other = button == play_ ? pause_ : play_;
+    (other->isEnabled() ? other : prev_)->setFocus(Qt::TabFocusReason);
+  }
+}
+
+} // namespace cantalo

@@ -1,0 +1,257 @@
+#include "platform/qt/qtsurface.h"
+
+#include "platform/qt/qtcolour.h"
+#include "platform/qt/windows1252.h"
+
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace cantalo {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+constexpr double kHimetricPerInch = 2540;
+constexpr double kInchesPerMetre = 1 / 0.0254;
+
+// Conversions to whole pixels round to the nearest, halves to even.
+int Pixel(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+QImage BlankImage(QSize size, double dpiX, double dpiY) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX * kInchesPerMetre)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY * kInchesPerMetre)));
+  return image;
+}
+
+} // namespace
+
+QtPicture::QtPicture(QImage image, double dpiX, double dpiY)
+    : image_(std::move(image)), dpiX_(dpiX), dpiY_(dpiY) {}
+
+double QtPicture::Width() const {
+  return image_.width() * kHimetricPerInch / dpiX_;
+}
+
+double QtPicture::Height() const {
+  return image_.height() * kHimetricPerInch / dpiY_;
+}
+
+QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  image_ = BlankImage(size(), logicalDpiX(), logicalDpiY());
+  SetFont(font_);
+  PaintBackground(image_);
+  repaintTimer_.setSingleShot(true);
+  repaintTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
+}
+
+double QtSurface::TextWidth(std::string_view text) const {
+  return metrics_.horizontalAdvance(DecodeWindows1252(text));
+}
+
+double QtSurface::TextHeight(std::string_view text) const {
+  const auto crs = std::count(text.begin(), text.end(), '\r');
+  return metrics_.height() * static_cast<double>(1 + crs);
+}
+
+void QtSurface::Print(std::string_view text) {
+  Fit();
+  QPainter painter(&image_);
+  painter.setFont(qfont_);
+  painter.setPen(ToQColor(foreColor_));
+  const double lineHeight = metrics_.height();
+  std::string_view rest = text;
+  while (true) {
+    const auto cr = rest.find('\r');
+    const auto line = rest.substr(0, cr);
+    const QString shown = DecodeWindows1252(line);
+    painter.drawText(QPointF(currentX_, currentY_ + metrics_.ascent()), shown);
+    if (cr == std::string_view::npos) {
+      currentX_ += metrics_.horizontalAdvance(shown);
+      break;
+    }
+    // A CR starts the next line at the left edge, one line lower.
+    currentX_ = 0;
+    currentY_ += lineHeight;
+    rest = rest.substr(cr + 1);
+  }
+  Changed();
+}
+
+void QtSurface::Cls() {
+  Fit();
+  PaintBackground(image_);
+  currentX_ = 0;
+  currentY_ = 0;
+  Changed();
+}
+
+void QtSurface::Line(double x1, double y1, double x2, double y2,
+                     Colour colour) {
+  fillColor_ = colour;
+  Fit();
+  const QRect box(QPoint(Pixel(std::min(x1, x2)), Pixel(std::min(y1, y2))),
+                  QPoint(Pixel(std::max(x1, x2)), Pixel(std::max(y1, y2))));
+  QPainter painter(&image_);
+  painter.fillRect(box, ToQColor(colour));
+  currentX_ = x2;
+  currentY_ = y2;
+  Changed();
+}
+
+void QtSurface::Circle(double x, double y, double radius, Colour colour) {
+  Fit();
+  const int cx = Pixel(x);
+  const int cy = Pixel(y);
+  const int r = std::max(0, Pixel(radius));
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (r == 0) {
+    painter.setPen(ToQColor(colour));
+    painter.drawPoint(cx, cy);
+  } else {
+    // A 1-pixel outline round a rectangle of side 2r covers 2r + 1 pixels.
+    painter.setPen(QPen(ToQColor(colour), 0));
+    painter.setBrush(ToQColor(fillColor_));
+    painter.drawEllipse(QRect(cx - r, cy - r, 2 * r, 2 * r));
+  }
+  currentX_ = x;
+  currentY_ = y;
+  Changed();
+}
+
+void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
+                             double width, double height, double sourceX,
+                             double sourceY, double sourceWidth,
+                             double sourceHeight) {
+  const auto *own = dynamic_cast<const QtPicture *>(picture.get());
+  if (own == nullptr) {
+    return;
+  }
+  Fit();
+  QPainter painter(&image_);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QRect(Pixel(x), Pixel(y), Pixel(width), Pixel(height)),
+                    own->Image(),
+                    QRect(Pixel(sourceX), Pixel(sourceY), Pixel(sourceWidth),
+                          Pixel(sourceHeight)));
+  Changed();
+}
+
+double QtSurface::PixelsPer(ScaleUnit unit, double dpi) const {
+  switch (unit) {
+  case ScaleUnit::Twips:
+    return dpi / kTwipsPerInch;
+  case ScaleUnit::Himetric:
+    return dpi / kHimetricPerInch;
+  case ScaleUnit::Pixels:
+    break;
+  }
+  return 1;
+}
+
+double QtSurface::ScaleX(double value, ScaleUnit from, ScaleUnit to) const {
+  const double dpi = logicalDpiX();
+  return value * PixelsPer(from, dpi) / PixelsPer(to, dpi);
+}
+
+double QtSurface::ScaleY(double value, ScaleUnit from, ScaleUnit to) const {
+  const double dpi = logicalDpiY();
+  return value * PixelsPer(from, dpi) / PixelsPer(to, dpi);
+}
+
+void QtSurface::SetBackColor(Colour colour) {
+  backColor_ = colour;
+  Cls();
+}
+
+void QtSurface::SetFont(const SurfaceFont &font) {
+  font_ = font;
+  qfont_ = ToQFont(font);
+  metrics_ = QFontMetricsF(qfont_, &image_);
+}
+
+void QtSurface::SetPicture(PictureHandle picture) {
+  picture_ = std::move(picture);
+  Fit();
+  PaintBackground(image_);
+  Changed();
+}
+
+LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
+  if (fileName.empty()) {
+    return {};
+  }
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path path(fileName);
+  if (!fs::exists(path, error)) {
+    const fs::path folder = path.parent_path();
+    const bool folderThere = folder.empty() || fs::is_directory(folder, error);
+    return {nullptr, folderThere ? kErrFileNotFound : kErrPathNotFound};
+  }
+  QImageReader reader(QString::fromStdString(fileName));
+  QImage image = reader.read();
+  if (image.isNull()) {
+    return {nullptr, kErrInvalidPicture};
+  }
+  return {
+      std::make_shared<QtPicture>(image.convertToFormat(QImage::Format_RGB32),
+                                  logicalDpiX(), logicalDpiY()),
+      0};
+}
+
+void QtSurface::paintEvent(QPaintEvent *event) {
+  Fit();
+  sinceLastPaint_.restart();
+  QPainter painter(this);
+  painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void QtSurface::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  Fit();
+}
+
+void QtSurface::Fit() const {
+  if (image_.size() == size()) {
+    return;
+  }
+  // The drawing so far stays where it was; new room shows the background.
+  QImage grown = BlankImage(size(), logicalDpiX(), logicalDpiY());
+  PaintBackground(grown);
+  QPainter painter(&grown);
+  painter.drawImage(0, 0, image_);
+  painter.end();
+  image_ = std::move(grown);
+  metrics_ = QFontMetricsF(qfont_, &image_);
+}
+
+void QtSurface::PaintBackground(QImage &image) const {
+  image.fill(ToQColor(backColor_));
+  const auto *own = dynamic_cast<const QtPicture *>(picture_.get());
+  if (own != nullptr) {
+    QPainter painter(&image);
+    painter.drawImage(0, 0, own->Image());
+  }
+}
+
+void QtSurface::Changed() {
+  if (repaintTimer_.isActive()) {
+    return;
+  }
+  const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed()
+                                                 : kFrameMilliseconds;
+  repaintTimer_.start(
+      static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - since)));
+}
+
+} // namespace cantalo

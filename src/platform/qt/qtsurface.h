@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/surface.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace cantalo {
+
+// A picture loaded from a file, kept as an image. Sizes in HIMETRIC at the
+// logical DPI of the surface that loaded it.
+class QtPicture final : public SurfacePicture {
+public:
+  QtPicture(QImage image, double dpiX, double dpiY);
+  double Width() const override;
+  double Height() const override;
+  const QImage &Image() const { return image_; }
+
+private:
+  QImage image_;
+  double dpiX_;
+  double dpiY_;
+};
+
+// The lyric surface: a widget that draws into an off-screen image its own size,
+// so drawing persists between paint events, and paints that image. The screen
+// is repainted at most once per display frame however often it is drawn on.
+class QtSurface final : public QWidget, public Surface {
+  Q_OBJECT
+
+public:
+  explicit QtSurface(QWidget *parent = nullptr);
+
+  double TextWidth(std::string_view text) const override;
+  double TextHeight(std::string_view text) const override;
+  void Print(std::string_view text) override;
+
+  double CurrentX() const override { return currentX_; }
+  double CurrentY() const override { return currentY_; }
+  void SetCurrentX(double x) override { currentX_ = x; }
+  void SetCurrentY(double y) override { currentY_ = y; }
+
+  void Cls() override;
+  void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+  void Circle(double x, double y, double radius, Colour colour) override;
+  void PaintPicture(const PictureHandle &picture, double x, double y,
+                    double width, double height, double sourceX, double sourceY,
+                    double sourceWidth, double sourceHeight) override;
+
+  double ScaleWidth() const override { return width(); }
+  double ScaleHeight() const override { return height(); }
+  double ScaleX(double value, ScaleUnit from, ScaleUnit to) const override;
+  double ScaleY(double value, ScaleUnit from, ScaleUnit to) const override;
+
+  Colour BackColor() const override { return backColor_; }
+  void SetBackColor(Colour colour) override;
+  Colour ForeColor() const override { return foreColor_; }
+  void SetForeColor(Colour colour) override { foreColor_ = colour; }
+  Colour FillColor() const override { return fillColor_; }
+  void SetFillColor(Colour colour) override { fillColor_ = colour; }
+
+  SurfaceFont Font() const override { return font_; }
+  void SetFont(const SurfaceFont &font) override;
+
+  PictureHandle Picture() const override { return picture_; }
+  void SetPicture(PictureHandle picture) override;
+  LoadPictureResult LoadPicture(const std::string &fileName) override;
+
+  // The off-screen image: what the surface shows.
+  const QImage &Image() const {
+    Fit();
+    return image_;
+  }
+  // The toolkit font that measures and prints.
+  const QFont &DrawingFont() const { return qfont_; }
+
+  // One display frame, the shortest time between two repaints, in ms.
+  static constexpr int kFrameMilliseconds = 16;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  // Makes the image the widget's size again, keeping the drawing where it
+  // was (a hidden widget is resized without resize events).
+  void Fit() const;
+  void PaintBackground(QImage &image) const;
+  void Changed();
+  double PixelsPer(ScaleUnit unit, double dpi) const;
+
+  mutable QImage image_;
+  QFont qfont_;
+  mutable QFontMetricsF metrics_;
+  SurfaceFont font_;
+  PictureHandle picture_;
+  double currentX_ = 0;
+  double currentY_ = 0;
+  Colour backColor_ = kButtonFace;
+  Colour foreColor_ = kBlack;
+  Colour fillColor_ = kBlack;
+  QTimer repaintTimer_;
+  QElapsedTimer sinceLastPaint_;
+};
+
+} // namespace cantalo

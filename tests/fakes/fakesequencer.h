@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/sequencer.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cantalo::testing {
+
+// A sequencer for tests of the player: it records every member set, in order,
+// as "Name=value" ("Command=Stop", "From=12"); `Mode`, `Position` and
+// `Length` read what the test sets. The buttons deliver their request to the
+// listener, then act as the device does: play sets `Mode` 526 and moves
+// `Position` to a pending `From`; pause and rewind stop; rewind goes to 0.
+class FakeSequencer final : public Sequencer {
+public:
+  void SetDeviceType(const std::string &type) override {
+    calls.push_back("DeviceType=" + type);
+  }
+  void SetTimeFormat(int format) override {
+    calls.push_back("TimeFormat=" + std::to_string(format));
+  }
+  void SetFileName(const std::string &path) override {
+    fileName = path;
+    calls.push_back("FileName=" + path);
+  }
+  void SetCommand(const std::string &command) override {
+    calls.push_back("Command=" + command);
+    if (command == "Open") {
+      mode = kModeStopped;
+    } else if (command == "Stop" && mode == kModePlaying) {
+      mode = kModeStopped;
+    }
+  }
+  void SetUpdateInterval(int milliseconds) override {
+    updateInterval = milliseconds;
+    calls.push_back("UpdateInterval=" + std::to_string(milliseconds));
+  }
+  int UpdateInterval() const override { return updateInterval; }
+
+  int Mode() const override { return mode; }
+  std::int32_t Position() const override { return position; }
+  std::int32_t Length() const override { return length; }
+  void SetFrom(std::int32_t value) override {
+    from = value;
+    calls.push_back("From=" + std::to_string(value));
+  }
+
+  void SetListener(SequencerListener *value) override { listener = value; }
+
+  void PressPlay() override {
+    if (listener != nullptr) {
+      listener->PlayRequested();
+    }
+    if (from) {
+      position = *from;
+      from.reset();
+    }
+    mode = kModePlaying;
+  }
+  void PressPause() override {
+    if (listener != nullptr) {
+      listener->PauseRequested();
+    }
+    if (mode == kModePlaying) {
+      mode = kModeStopped;
+    }
+  }
+  void PressRewind() override {
+    if (listener != nullptr) {
+      listener->RewindRequested();
+    }
+    if (mode == kModePlaying) {
+      mode = kModeStopped;
+    }
+    position = 0;
+  }
+
+  // Delivers one status tick, as the device does every UpdateInterval ms.
+  void Tick() {
+    if (listener != nullptr) {
+      listener->StatusUpdate();
+    }
+  }
+
+  std::vector<std::string> calls;
+  std::string fileName;
+  int updateInterval = 0;
+  int mode = kModeNotReady;
+  std::int32_t position = 0;
+  std::int32_t length = 0;
+  std::optional<std::int32_t> from;
+  SequencerListener *listener = nullptr;
+};
+
+} // namespace cantalo::testing

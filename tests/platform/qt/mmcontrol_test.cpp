@@ -1,0 +1,98 @@
+#include "fakes/fakesequencer.h"
+#include "platform/qt/mmcontrol.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+// Records each request with the device's mode at the moment it came.
+class ModeAtRequest : public SequencerListener {
+public:
+  explicit ModeAtRequest(const Sequencer &sequencer) : sequencer_(sequencer) {}
+  void PlayRequested() override { Note("play"); }
+  void StatusUpdate() override {}
+  void PauseRequested() override { Note("pause"); }
+  void RewindRequested() override { Note("rewind"); }
+
+  std::vector<std::string> seen;
+
+private:
+  void Note(const std::string &request) {
+    seen.push_back(request + " " + std::to_string(sequencer_.Mode()));
+  }
+  const Sequencer &sequencer_;
+};
+
+class MMControlTest : public ::testing::Test {
+protected:
+  MMControlTest() : listener(sequencer), control(sequencer) {
+    sequencer.SetListener(&listener);
+  }
+
+  testing::FakeSequencer sequencer;
+  ModeAtRequest listener;
+  MMControl control;
+};
+
+TEST_F(MMControlTest, IsNamedAsTheControl) {
+  EXPECT_EQ(control.objectName(), "MMControl1");
+  EXPECT_NE(control.findChild<QPushButton *>("PlayButton"), nullptr);
+  EXPECT_NE(control.findChild<QPushButton *>("PauseButton"), nullptr);
+  EXPECT_NE(control.findChild<QPushButton *>("PrevButton"), nullptr);
+}
+
+TEST_F(MMControlTest, EnablesTheButtonsForTheMode) {
+  struct Case {
+    int mode;
+    bool prev, play, pause;
+  };
+  const Case cases[] = {{kModeNotReady, false, false, false},
+                        {kModeStopped, true, true, false},
+                        {kModePlaying, true, false, true}};
+  for (const auto &c : cases) {
+    sequencer.mode = c.mode;
+    control.RefreshButtons();
+    EXPECT_EQ(control.PrevButton()->isEnabled(), c.prev) << c.mode;
+    EXPECT_EQ(control.PlayButton()->isEnabled(), c.play) << c.mode;
+    EXPECT_EQ(control.PauseButton()->isEnabled(), c.pause) << c.mode;
+  }
+}
+
+TEST_F(MMControlTest, ButtonsDeliverTheRequestsBeforeTheDeviceActs) {
+  sequencer.mode = kModeStopped;
+  control.RefreshButtons();
+  QTest::mouseClick(control.PlayButton(), Qt::LeftButton);
+  EXPECT_EQ(sequencer.mode, kModePlaying);
+  EXPECT_FALSE(control.PlayButton()->isEnabled());
+  EXPECT_TRUE(control.PauseButton()->isEnabled());
+  QTest::mouseClick(control.PauseButton(), Qt::LeftButton);
+  EXPECT_EQ(sequencer.mode, kModeStopped);
+  QTest::mouseClick(control.PrevButton(), Qt::LeftButton);
+  EXPECT_EQ(listener.seen,
+            (std::vector<std::string>{"play 525", "pause 526", "rewind 525"}));
+}
+
+TEST_F(MMControlTest, WorksFromTheKeyboard) {
+  sequencer.mode = kModeStopped;
+  control.RefreshButtons();
+  control.show();
+  control.activateWindow();
+  EXPECT_EQ(control.PlayButton()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  control.PlayButton()->setFocus();
+  QTest::keyClick(control.PlayButton(), Qt::Key_Space);
+  EXPECT_EQ(sequencer.mode, kModePlaying);
+  // The focus goes on to pause, so a second Space pauses.
+  ASSERT_EQ(control.focusWidget(), control.PauseButton());
+  QTest::keyClick(control.PauseButton(), Qt::Key_Space);
+  EXPECT_EQ(sequencer.mode, kModeStopped);
+  EXPECT_EQ(listener.seen, (std::vector<std::string>{"play 525", "pause 526"}));
+}
+
+} // namespace
+} // namespace cantalo

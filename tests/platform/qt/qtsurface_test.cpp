@@ -1,0 +1,296 @@
+#include "platform/qt/qtcolour.h"
+#include "platform/qt/qtsurface.h"
+#include "platform/qt/windows1252.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace cantalo {
+namespace {
+
+constexpr Colour kRed = 0x000000FF;
+constexpr Colour kGreen = 0x0000FF00;
+constexpr Colour kBlue = 0x00FF0000;
+constexpr Colour kWhite = 0x00FFFFFF;
+constexpr Colour kMagenta = 0x00FF00FF;
+
+QRgb Rgb(Colour colour) { return ToQColor(colour).rgb(); }
+
+class QtSurfaceTest : public ::testing::Test {
+protected:
+  QtSurfaceTest() {
+    surface.resize(200, 120);
+    surface.SetFont({"DejaVu Sans", 16, false, false});
+    surface.SetBackColor(kWhite);
+  }
+
+  QRgb PixelAt(int x, int y) const { return surface.Image().pixel(x, y); }
+
+  // Whether any pixel of the rectangle differs from the background.
+  bool InkIn(QRect area) const {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (PixelAt(x, y) != Rgb(kWhite)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  std::string SavePicture(const QImage &image) {
+    const QString path = dir.filePath("picture.bmp");
+    EXPECT_TRUE(image.save(path, "BMP"));
+    return path.toStdString();
+  }
+
+  QTemporaryDir dir;
+  QtSurface surface;
+};
+
+TEST_F(QtSurfaceTest, TextHeightIsOneLineMoreThanTheCarriageReturns) {
+  const double line =
+      QFontMetricsF(surface.DrawingFont(), &surface.Image()).height();
+  ASSERT_GT(line, 0);
+  struct Case {
+    const char *text;
+    double lines;
+  };
+  const Case cases[] = {{"", 1},
+                        {"Sam", 1},
+                        {"a\rb", 2},
+                        {"\r\r\r", 4},
+                        {"one\rtwo\rthree\r", 4}};
+  for (const auto &c : cases) {
+    EXPECT_DOUBLE_EQ(surface.TextHeight(c.text), c.lines * line) << c.text;
+  }
+}
+
+TEST_F(QtSurfaceTest, TextWidthCountsTrailingSpaces) {
+  const double word = surface.TextWidth("Sam");
+  const double space = surface.TextWidth(" ");
+  ASSERT_GT(space, 0);
+  EXPECT_NEAR(surface.TextWidth("Sam  "), word + 2 * space, 0.01);
+  EXPECT_NEAR(surface.TextWidth("     "), 5 * space, 0.01);
+  EXPECT_EQ(surface.TextWidth(""), 0);
+}
+
+TEST_F(QtSurfaceTest, PrintStartsEachLineAfterACarriageReturnAtTheLeftEdge) {
+  const int line = static_cast<int>(surface.TextHeight("A"));
+  surface.SetCurrentX(100);
+  surface.SetCurrentY(0);
+  surface.Print("W\rW");
+  // The first line stands at x = 100, the second at x = 0, one line lower.
+  EXPECT_FALSE(InkIn(QRect(0, 0, 95, line - 1)));
+  EXPECT_TRUE(InkIn(QRect(100, 0, 40, line - 1)));
+  EXPECT_TRUE(InkIn(QRect(0, line, 40, line - 1)));
+  EXPECT_FALSE(InkIn(QRect(100, line + 1, 60, line - 2)));
+  EXPECT_DOUBLE_EQ(surface.CurrentX(), surface.TextWidth("W"));
+  EXPECT_DOUBLE_EQ(surface.CurrentY(), surface.TextHeight("W"));
+}
+
+TEST_F(QtSurfaceTest, PrintDrawsGlyphsOnlyOverABox) {
+  surface.Line(0, 0, 199, 40, kRed);
+  surface.SetForeColor(kBlue);
+  surface.SetCurrentX(10);
+  surface.SetCurrentY(5);
+  surface.Print("ii");
+  // The box shows between and around the glyphs.
+  EXPECT_EQ(PixelAt(5, 5), Rgb(kRed));
+  EXPECT_EQ(PixelAt(150, 20), Rgb(kRed));
+}
+
+TEST_F(QtSurfaceTest, BoxCoversBothCornersAndSetsFillColour) {
+  surface.Line(20, 15, 10, 10, kRed);
+  EXPECT_EQ(PixelAt(10, 10), Rgb(kRed));
+  EXPECT_EQ(PixelAt(20, 15), Rgb(kRed));
+  EXPECT_EQ(PixelAt(15, 12), Rgb(kRed));
+  EXPECT_EQ(PixelAt(21, 15), Rgb(kWhite));
+  EXPECT_EQ(PixelAt(9, 10), Rgb(kWhite));
+  EXPECT_EQ(PixelAt(10, 16), Rgb(kWhite));
+  EXPECT_EQ(PixelAt(10, 9), Rgb(kWhite));
+  EXPECT_EQ(surface.FillColor(), kRed);
+  EXPECT_EQ(surface.CurrentX(), 10);
+  EXPECT_EQ(surface.CurrentY(), 10);
+}
+
+TEST_F(QtSurfaceTest, DiscIsFilledAndOutlinedWithinItsSquare) {
+  surface.SetFillColor(kBlue);
+  surface.Circle(50, 60, 10, kRed);
+  EXPECT_EQ(PixelAt(50, 60), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(55, 60), Rgb(kBlue));
+  // The outline on the square's sides, nothing outside the square of 21.
+  EXPECT_EQ(PixelAt(60, 60), Rgb(kRed));
+  EXPECT_EQ(PixelAt(40, 60), Rgb(kRed));
+  EXPECT_EQ(PixelAt(50, 50), Rgb(kRed));
+  EXPECT_EQ(PixelAt(50, 70), Rgb(kRed));
+  EXPECT_EQ(PixelAt(61, 60), Rgb(kWhite));
+  EXPECT_EQ(PixelAt(39, 60), Rgb(kWhite));
+  EXPECT_EQ(PixelAt(50, 71), Rgb(kWhite));
+  EXPECT_EQ(PixelAt(50, 49), Rgb(kWhite));
+  // The square's corners lie outside the disc.
+  EXPECT_EQ(PixelAt(41, 51), Rgb(kWhite));
+  EXPECT_EQ(surface.CurrentX(), 50);
+  EXPECT_EQ(surface.CurrentY(), 60);
+}
+
+TEST_F(QtSurfaceTest, ClsShowsTheBackColourAndThePictureAgain) {
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(ToQColor(kMagenta));
+  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  ASSERT_EQ(loaded.error, 0);
+  surface.SetBackColor(kGreen);
+  surface.SetPicture(loaded.picture);
+  surface.Line(0, 0, 199, 119, kRed);
+  surface.SetCurrentX(7);
+  surface.Cls();
+  EXPECT_EQ(PixelAt(5, 5), Rgb(kMagenta));
+  EXPECT_EQ(PixelAt(29, 19), Rgb(kMagenta));
+  EXPECT_EQ(PixelAt(30, 19), Rgb(kGreen));
+  EXPECT_EQ(PixelAt(150, 100), Rgb(kGreen));
+  EXPECT_EQ(surface.CurrentX(), 0);
+  EXPECT_EQ(surface.CurrentY(), 0);
+}
+
+TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(ToQColor(kMagenta));
+  QPainter(&image).fillRect(20, 0, 20, 40, ToQColor(kBlue));
+  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  ASSERT_EQ(loaded.error, 0);
+  surface.SetPicture(loaded.picture);
+  surface.Line(0, 0, 39, 39, kRed);
+  surface.PaintPicture(loaded.picture, 15, 10, 10, 5, 15, 10, 10, 5);
+  EXPECT_EQ(PixelAt(15, 10), Rgb(kMagenta));
+  EXPECT_EQ(PixelAt(19, 14), Rgb(kMagenta));
+  EXPECT_EQ(PixelAt(20, 10), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(24, 14), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(14, 10), Rgb(kRed));
+  EXPECT_EQ(PixelAt(25, 10), Rgb(kRed));
+  EXPECT_EQ(PixelAt(15, 15), Rgb(kRed));
+}
+
+TEST_F(QtSurfaceTest, SongBytesAreDrawnAsWindows1252) {
+  const std::string bytes = "\x93"
+                            "caf\xE9"
+                            "\x94";
+  const QString shown = QString::fromUtf8("\u201Ccaf\u00E9\u201D");
+  const QFontMetricsF metrics(surface.DrawingFont(), &surface.Image());
+  EXPECT_DOUBLE_EQ(surface.TextWidth(bytes), metrics.horizontalAdvance(shown));
+
+  surface.SetCurrentX(4);
+  surface.SetCurrentY(6);
+  surface.Print(bytes);
+  QImage expected = surface.Image();
+  expected.fill(ToQColor(kWhite));
+  QPainter painter(&expected);
+  painter.setFont(surface.DrawingFont());
+  painter.setPen(ToQColor(kBlack));
+  painter.drawText(QPointF(4, 6 + metrics.ascent()), shown);
+  painter.end();
+  EXPECT_TRUE(surface.Image() == expected);
+}
+
+TEST(Windows1252, DecodesEveryByteToOneCharacter) {
+  struct Case {
+    char byte;
+    char16_t character;
+  };
+  const Case cases[] = {{'A', u'A'},         {'\x80', u'\u20AC'},
+                        {'\x93', u'\u201C'}, {'\x94', u'\u201D'},
+                        {'\x81', u'\u0081'}, {'\xA0', u'\u00A0'},
+                        {'\xE9', u'\u00E9'}, {'\xFF', u'\u00FF'},
+                        {'\x9F', u'\u0178'}, {'\r', u'\r'}};
+  for (const auto &c : cases) {
+    const QString text = DecodeWindows1252(std::string(1, c.byte));
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_EQ(text[0].unicode(), c.character)
+        << static_cast<int>(static_cast<unsigned char>(c.byte));
+  }
+}
+
+TEST_F(QtSurfaceTest, LoadPictureTellsMissingFileMissingFolderAndNoPicture) {
+  QImage image(12, 8, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  const std::string picture = SavePicture(image);
+  const std::string text = dir.filePath("notes.bmp").toStdString();
+  std::ofstream(text) << "not a picture";
+  struct Case {
+    std::string file;
+    int error;
+  };
+  const Case cases[] = {
+      {dir.filePath("missing.bmp").toStdString(), kErrFileNotFound},
+      {dir.filePath("nowhere/missing.bmp").toStdString(), kErrPathNotFound},
+      {text, kErrInvalidPicture},
+      {picture, 0},
+      {"", 0},
+  };
+  for (const auto &c : cases) {
+    const LoadPictureResult result = surface.LoadPicture(c.file);
+    EXPECT_EQ(result.error, c.error) << c.file;
+    EXPECT_EQ(result.picture != nullptr, c.file == picture) << c.file;
+  }
+}
+
+TEST_F(QtSurfaceTest, PictureSizeIsHimetricOfItsPixels) {
+  QImage image(96, 48, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_NEAR(surface.ScaleX(loaded.picture->Width(), ScaleUnit::Himetric,
+                             ScaleUnit::Pixels),
+              96, 1e-9);
+  EXPECT_NEAR(surface.ScaleY(loaded.picture->Height(), ScaleUnit::Himetric,
+                             ScaleUnit::Pixels),
+              48, 1e-9);
+}
+
+TEST_F(QtSurfaceTest, ScaleConvertsByTheLogicalDpi) {
+  const double dpi = surface.logicalDpiX();
+  EXPECT_DOUBLE_EQ(surface.ScaleX(1, ScaleUnit::Pixels, ScaleUnit::Twips),
+                   1440 / dpi);
+  EXPECT_DOUBLE_EQ(surface.ScaleX(1440, ScaleUnit::Twips, ScaleUnit::Pixels),
+                   dpi);
+  EXPECT_DOUBLE_EQ(surface.ScaleX(2540, ScaleUnit::Himetric, ScaleUnit::Twips),
+                   1440);
+  EXPECT_DOUBLE_EQ(surface.ScaleWidth(), 200);
+  EXPECT_DOUBLE_EQ(surface.ScaleHeight(), 120);
+}
+
+TEST_F(QtSurfaceTest, ResizeKeepsTheDrawingAndTheNewSize) {
+  surface.Line(0, 0, 9, 9, kRed);
+  surface.resize(300, 150);
+  EXPECT_EQ(surface.Image().size(), QSize(300, 150));
+  EXPECT_DOUBLE_EQ(surface.ScaleWidth(), 300);
+  EXPECT_EQ(PixelAt(5, 5), Rgb(kRed));
+  EXPECT_EQ(PixelAt(250, 140), Rgb(kWhite));
+}
+
+TEST(QtColour, ReadsRgbAndSystemColours) {
+  const QPalette palette = QApplication::palette();
+  EXPECT_EQ(ToQColor(0x000000FF), QColor(255, 0, 0));
+  EXPECT_EQ(ToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+  EXPECT_EQ(ToQColor(kButtonFace), palette.color(QPalette::Button));
+  EXPECT_EQ(ToQColor(static_cast<Colour>(0x80000008u)),
+            palette.color(QPalette::Text));
+  EXPECT_EQ(ToQColor(static_cast<Colour>(0x800000FFu)),
+            palette.color(QPalette::Window));
+}
+
+TEST(QtColour, KeepsTheFontNameAsWritten) {
+  const QFont font = ToQFont({"System", 12, true, true});
+  EXPECT_EQ(font.family(), "System");
+  EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
+  EXPECT_TRUE(font.bold());
+  EXPECT_TRUE(font.italic());
+}
+
+} // namespace
+} // namespace cantalo
