@@ -405,6 +405,19 @@ TEST(ReadSongInfoFromAFile, FailsWithoutAMessageWhenTheFileCannotBeRead) {
   }
 }
 
+TEST(LoadSongFile, TakesAFileUpToTheLargestSizeAndNoLarger) {
+  TempDir dir;
+  const auto file = dir.Path() / "large.kar";
+  { std::ofstream(file, std::ios::binary) << "MThd"; }
+  std::vector<std::uint8_t> bytes;
+  std::filesystem::resize_file(file, kMaxSongFileBytes);
+  EXPECT_TRUE(LoadSongFile(file.string(), bytes).Ok());
+  EXPECT_EQ(bytes.size(), kMaxSongFileBytes);
+  std::filesystem::resize_file(file, kMaxSongFileBytes + 1);
+  EXPECT_EQ(LoadSongFile(file.string(), bytes).outcome, ReadOutcome::Failed);
+  EXPECT_TRUE(bytes.empty());
+}
+
 TEST(ReadSongInfoOnTheCorpus, GivesTheTextsOrAMessageForEveryFile) {
   CANTALO_REQUIRE_CORPUS();
   const auto files = testing::CorpusFiles();
