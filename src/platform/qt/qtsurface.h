@@ -104,7 +104,7 @@ private:
   Colour foreColor_ = kBlack;
   Colour fillColor_ = kBlack;
   QTimer repaintTimer_;
-  QElapsedTimer sinceLastPaint_;
+  QElapsedTimer sinceLastUpdate_;
 };
 
 } // namespace cantalo
