@@ -1,14 +1,38 @@
 // Cantalo: a karaoke player for MIDI karaoke files. Builds the real platform
-// implementations and starts the windows. It takes no command-line arguments.
+// implementations and starts the windows: the splash, then the song browser.
+// It takes no command-line arguments.
+#include "browser/form1.h"
+#include "browser/form4.h"
+#include "platform/qt/qtmessagebox.h"
+#include "platform/qt/qtsettingsbacking.h"
+
 #include <QApplication>
-#include <QLabel>
+
+#include <memory>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Cantalo");
-  // The song browser takes this window's place once it exists.
-  QLabel window("Cantalo Player 1.5");
-  window.setWindowTitle("Cantalo Player 1.5");
-  window.show();
+  // The browser ends the program itself, on Quit or its close box; the
+  // splash closing before the browser shows must not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  cantalo::QtSettingsBacking settings;
+  cantalo::QtMessageBox messages;
+
+  // The options dialog and the player window join here once they exist;
+  // until then the browser says they are not available.
+  cantalo::BrowserWindows windows;
+  windows.endProgram = [] { QCoreApplication::quit(); };
+
+  // The splash loads first and shows the browser, which unloads it.
+  std::unique_ptr<cantalo::Form1> browser;
+  auto *splash = new cantalo::Form4();
+  splash->Load([&] {
+    browser = std::make_unique<cantalo::Form1>(settings, messages,
+                                               std::move(windows));
+    messages.SetParent(browser.get());
+    browser->Load(splash);
+  });
   return QApplication::exec();
 }

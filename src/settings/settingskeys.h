@@ -7,6 +7,7 @@ namespace cantalo::settings {
 
 inline constexpr std::string_view kOptions = "Options";
 inline constexpr std::string_view kWindow = "Window";
+inline constexpr std::string_view kSound = "Sound";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";
@@ -30,5 +31,10 @@ inline constexpr std::string_view kTop = "Top";
 inline constexpr std::string_view kLeft = "Left";
 inline constexpr std::string_view kHeight = "Height";
 inline constexpr std::string_view kWidth = "Width";
+
+// Section "Sound", a setting of our own that nothing writes: the SoundFont
+// file the sequencer device loads. Absent or empty: the device looks for an
+// installed General MIDI SoundFont.
+inline constexpr std::string_view kSoundFont = "SoundFont";
 
 } // namespace cantalo::settings

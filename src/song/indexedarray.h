@@ -6,7 +6,8 @@
 namespace cantalo {
 
 // An array with an explicit lower bound, indexed as the system indexes it:
-// syllables from 0, every other array from 1. Upper() is Lower() - 1 when empty.
+// syllables from 0, every other array from 1. Upper() is Lower() - 1 when
+// empty.
 template <typename T, int kLower> class IndexedArray {
 public:
   static constexpr int Lower() { return kLower; }

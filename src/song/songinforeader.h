@@ -3,6 +3,8 @@
 #include "platform/messagebox.h"
 #include "song/readresult.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace cantalo {
@@ -14,5 +16,17 @@ namespace cantalo {
 // does not fit the layout is reported in `messages` and gives Refused.
 ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
                         std::string &songInfo, MessageBox &messages);
+
+// The same reading over a file's bytes already in memory; `path` is used only
+// in the messages.
+ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
+                            const std::string &path, std::string &fileInfo,
+                            std::string &songInfo, MessageBox &messages);
+
+// The texts of a track's data that hold `tag`, each without its first two
+// characters and followed by CR LF, found by searching the bytes for the pair
+// 255, 1 that opens a Text event.
+std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
+                               std::string_view tag);
 
 } // namespace cantalo

@@ -5,6 +5,7 @@
 #include "song/song.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace cantalo {
@@ -15,5 +16,14 @@ namespace cantalo {
 ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
                     std::int16_t &division, TempoMap &tempoMap,
                     MessageBox &messages);
+
+// The same reading over a file's bytes already in memory; `path` is used only
+// in the messages. The outputs are written as the reading goes: `division`
+// once the header is read, `tempoMap` from the walk of track 0, `syllables`
+// from the walk of track 2; after a failure they hold what was read so far.
+ReadResult ReadSongData(std::span<const std::uint8_t> data,
+                        const std::string &path, SyllableArray &syllables,
+                        std::int16_t &division, TempoMap &tempoMap,
+                        MessageBox &messages);
 
 } // namespace cantalo

@@ -1,6 +1,7 @@
 #include "platform/qt/qtsettingsbacking.h"
 
 #include <QSettings>
+#include <QStringList>
 
 #include <memory>
 
@@ -42,11 +43,16 @@ QtSettingsBacking::Value(std::string_view app, std::string_view section,
   if (!value.isValid()) {
     return std::nullopt;
   }
+  // What this backing writes always reads back as one string (QSettings
+  // quotes it), but an unquoted "a, b" edited into the file by hand reads as a
+  // list; give the text back as it was typed.
+  if (value.typeId() == QMetaType::QStringList) {
+    return value.toStringList().join(QStringLiteral(", ")).toStdString();
+  }
   return value.toString().toStdString();
 }
 
-void QtSettingsBacking::SetValue(std::string_view app,
-                                 std::string_view section,
+void QtSettingsBacking::SetValue(std::string_view app, std::string_view section,
                                  std::string_view key, std::string_view text) {
   QSettings settings(FilePath(app), QSettings::IniFormat);
   settings.setValue(KeyPath(section, key), ToQString(text));

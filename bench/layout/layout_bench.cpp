@@ -1,0 +1,290 @@
+// Speed of the lyric layout on the recording surface (every byte 4 pixels
+// wide, lines 13 high). The layout runs on every resize and page turn: a real
+// song must wrap far below one frame (16 ms), the largest song must stay
+// interactive.
+#include "fakes/recordingsurface.h"
+#include "layout/composepage.h"
+#include "layout/wraplines.h"
+#include "platform/messagebox.h"
+#include "song/songreader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+using testing::RecordingSurface;
+
+// A song of `count` syllables (at most 32,766), `perLine` syllables to a
+// source line and a paragraph every four lines. Syllables are 1 to 5 letters;
+// about half end a word with a space.
+SyllableArray MakeSong(int count, int perLine) {
+  std::mt19937 random(1234);
+  SyllableArray syllables;
+  syllables.Append({kSentinelText, Joined, 0});
+  for (int i = 1; i <= count; ++i) {
+    std::string text(1 + random() % 5, 'a');
+    for (char &c : text) {
+      c = static_cast<char>('a' + random() % 26);
+    }
+    if (random() % 2 == 0) {
+      text += ' ';
+    }
+    std::int16_t kind = Joined;
+    if ((i - 1) % perLine == 0) {
+      kind = ((i - 1) / perLine) % 4 == 0 ? ParagraphStart : LineStart;
+    }
+    syllables.Append({text, kind, i * 10});
+  }
+  syllables.Append({kSentinelText, Joined, count * 10 + 480});
+  return syllables;
+}
+
+struct Layout {
+  SyllableArray syllables;
+  LyricLineArray sourceLines;
+  LyricLineArray displayLines;
+  std::int16_t lineIndex = 0;
+};
+
+Layout Wrapped(const Surface &surface, int count, int perLine) {
+  Layout layout{MakeSong(count, perLine), {}, {}, 0};
+  BuildSourceLines(layout.syllables, layout.sourceLines);
+  WrapLines(surface, layout.syllables, layout.sourceLines, layout.displayLines,
+            layout.lineIndex, 0);
+  return layout;
+}
+
+// Surfaces: a narrow window and a full-width one, both 1080 pixels high.
+constexpr double kNarrow = 200;
+constexpr double kWide = 1920;
+constexpr double kHeight = 1080;
+
+// Songs: the largest (32,766 syllables in long lines that wrap several
+// times), the largest as one single source line, and a real song's size
+// (about 450 syllables, 10 to a line, as the corpus songs are).
+struct SongShape {
+  int count;
+  int perLine;
+};
+constexpr SongShape kLargest{kMaxSyllables, 300};
+constexpr SongShape kOneLine{kMaxSyllables, kMaxSyllables};
+constexpr SongShape kReal{450, 10};
+
+SongShape ShapeOf(const benchmark::State &state) {
+  switch (state.range(1)) {
+  case 0:
+    return kLargest;
+  case 1:
+    return kOneLine;
+  default:
+    return kReal;
+  }
+}
+
+void Label(benchmark::State &state, const Layout &layout) {
+  state.SetLabel(
+      std::to_string(layout.syllables.Upper() - 1) + " syllables, " +
+      std::to_string(layout.sourceLines.Count()) + " source lines, " +
+      std::to_string(layout.displayLines.Count()) + " display lines");
+}
+
+// BuildSourceLines and WrapLines, as the player's load does.
+void BM_BuildAndWrap(benchmark::State &state) {
+  const RecordingSurface surface(static_cast<double>(state.range(0)), kHeight);
+  const SongShape shape = ShapeOf(state);
+  Layout layout{MakeSong(shape.count, shape.perLine), {}, {}, 0};
+  for (auto _ : state) {
+    BuildSourceLines(layout.syllables, layout.sourceLines);
+    WrapLines(surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+// WrapLines alone, as a resize does.
+void BM_Wrap(benchmark::State &state) {
+  const RecordingSurface surface(static_cast<double>(state.range(0)), kHeight);
+  const SongShape shape = ShapeOf(state);
+  Layout layout = Wrapped(surface, shape.count, shape.perLine);
+  for (auto _ : state) {
+    WrapLines(surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+// ComposePage (Auto, a full-height page) at the first, a middle and the last
+// display line: range(2) is 0, 1 or 2.
+void BM_ComposePage(benchmark::State &state) {
+  const RecordingSurface surface(static_cast<double>(state.range(0)), kHeight);
+  const SongShape shape = ShapeOf(state);
+  const Layout layout = Wrapped(surface, shape.count, shape.perLine);
+  const int count = layout.displayLines.Count();
+  const int k = state.range(2) == 0   ? 1
+                : state.range(2) == 1 ? count / 2
+                                      : count;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ComposePage(surface, layout.displayLines, k, kAutoLines));
+  }
+  Label(state, layout);
+}
+
+// ComposeInterimPage after a resize from the other width, at a middle
+// syllable.
+void BM_ComposeInterimPage(benchmark::State &state) {
+  const double width = static_cast<double>(state.range(0));
+  const RecordingSurface old(width == kNarrow ? kWide : kNarrow, kHeight);
+  const RecordingSurface surface(width, kHeight);
+  const SongShape shape = ShapeOf(state);
+  const Layout layout = Wrapped(old, shape.count, shape.perLine);
+  const auto pos = static_cast<std::int16_t>(layout.syllables.Upper() / 2);
+  const std::int16_t lineIndex = LineIndex(layout.syllables, pos);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ComposeInterimPage(surface, layout.syllables, pos,
+                                                layout.displayLines, lineIndex,
+                                                kAutoLines));
+  }
+  Label(state, layout);
+}
+
+// The lineIndex count at the last syllable.
+void BM_LineIndexAtTheLastSyllable(benchmark::State &state) {
+  const RecordingSurface surface(static_cast<double>(state.range(0)), kHeight);
+  const SongShape shape = ShapeOf(state);
+  const Layout layout = Wrapped(surface, shape.count, shape.perLine);
+  const auto last = static_cast<std::int16_t>(layout.syllables.Upper() - 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LineIndex(layout.syllables, last));
+  }
+  Label(state, layout);
+}
+
+// Arguments: surface width, song shape (0 largest, 1 one line, 2 real).
+void Shapes(benchmark::internal::Benchmark *bench) {
+  bench->ArgNames({"width", "song"});
+  for (int song : {0, 1, 2}) {
+    for (int width : {static_cast<int>(kNarrow), static_cast<int>(kWide)}) {
+      bench->Args({width, song});
+    }
+  }
+  bench->Unit(benchmark::kMillisecond);
+}
+
+void PageShapes(benchmark::internal::Benchmark *bench) {
+  bench->ArgNames({"width", "song", "line"});
+  for (int song : {0, 2}) {
+    for (int width : {static_cast<int>(kNarrow), static_cast<int>(kWide)}) {
+      for (int line : {0, 1, 2}) {
+        bench->Args({width, song, line});
+      }
+    }
+  }
+  bench->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_BuildAndWrap)->Apply(Shapes);
+BENCHMARK(BM_Wrap)->Apply(Shapes);
+BENCHMARK(BM_ComposePage)->Apply(PageShapes);
+BENCHMARK(BM_ComposeInterimPage)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineIndexAtTheLastSyllable)
+    ->Apply(Shapes)
+    ->Unit(benchmark::kMicrosecond);
+
+// The songs of the corpus beside the checkout, read as the player reads them.
+class QuietMessages final : public MessageBox {
+public:
+  void Show(const std::string &, const std::string &, MessageIcon) override {}
+};
+
+// BuildSourceLines and WrapLines of one real song on a surface `width`
+// pixels wide, then ComposePage at every display line in turn (a whole
+// playing of the song's page turns).
+void WrapRealSong(benchmark::State &state, const SyllableArray &song,
+                  double width) {
+  const RecordingSurface surface(width, kHeight);
+  Layout layout{song, {}, {}, 0};
+  for (auto _ : state) {
+    BuildSourceLines(layout.syllables, layout.sourceLines);
+    WrapLines(surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+void PlayRealSongPages(benchmark::State &state, const SyllableArray &song,
+                       double width) {
+  const RecordingSurface surface(width, kHeight);
+  const Layout layout = [&] {
+    Layout wrapped{song, {}, {}, 0};
+    BuildSourceLines(wrapped.syllables, wrapped.sourceLines);
+    WrapLines(surface, wrapped.syllables, wrapped.sourceLines,
+              wrapped.displayLines, wrapped.lineIndex, 0);
+    return wrapped;
+  }();
+  for (auto _ : state) {
+    for (int k = 1; k <= layout.displayLines.Upper(); ++k) {
+      benchmark::DoNotOptimize(
+          ComposePage(surface, layout.displayLines, k, kAutoLines));
+    }
+  }
+  Label(state, layout);
+}
+
+void RegisterCorpusSongs() {
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  for (const auto &entry :
+       std::filesystem::directory_iterator(CANTALO_CORPUS_DIR, error)) {
+    const auto ext = entry.path().extension();
+    if (ext == ".kar" || ext == ".mid") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto &file : files) {
+    QuietMessages messages;
+    SyllableArray syllables;
+    std::int16_t division = 0;
+    TempoMap tempoMap;
+    if (!ReadSong(file.string(), syllables, division, tempoMap, messages)
+             .Ok()) {
+      continue;
+    }
+    for (const double width : {kNarrow, kWide}) {
+      const std::string name = file.filename().string() + "/width:" +
+                               std::to_string(static_cast<int>(width));
+      benchmark::RegisterBenchmark(("BM_WrapRealSong/" + name).c_str(),
+                                   WrapRealSong, syllables, width)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("BM_PlayRealSongPages/" + name).c_str(),
+                                   PlayRealSongPages, syllables, width)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
+
+} // namespace
+} // namespace cantalo
+
+int main(int argc, char **argv) {
+  // Real songs from the corpus when it is there; the synthetic ones always.
+  cantalo::RegisterCorpusSongs();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+namespace cantalo {
+
+// The splash window: the logo under a small "Loading..." caption, on the
+// screen only while the song browser loads. It deletes itself when unloaded,
+// so it is created with new.
+class Form4 : public QWidget {
+  Q_OBJECT
+public:
+  explicit Form4(QWidget *parent = nullptr);
+
+  // Centres itself, becomes visible and runs `showBrowser`, which loads the
+  // browser; the browser unloads the splash.
+  void Load(const std::function<void()> &showBrowser);
+  // Hides and destroys the splash (at the next turn of the event loop).
+  void Unload();
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QPixmap picture_;
+};
+
+} // namespace cantalo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "layout/lyricline.h"
+#include "platform/surface.h"
+#include "song/song.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cantalo {
+
+// What FindRemainderStart gives when no syllable's tail lies in the rest.
+inline constexpr int kNoSyllable = -1;
+
+// Joins the syllables into source lines, one per syllable of kind LineStart or
+// ParagraphStart, each trimmed of leading and trailing spaces; the last line
+// takes the trailing sentinel. Replaces `sourceLines`.
+void BuildSourceLines(const SyllableArray &syllables,
+                      LyricLineArray &sourceLines);
+
+// `indentWidth`: the width of the indent on `surface`, in pixels.
+double IndentWidth(const Surface &surface);
+
+// `wrapWidth`: the surface's ScaleWidth less two indents, rounded halves to
+// even into 16 bits. Text as wide as this fits; only wider text is wrapped.
+std::int16_t WrapWidth(const Surface &surface);
+
+// Greedy split of `rest` at a space: returns the head (as many whole words as
+// fit `wrapWidth`, each with its following space; a first word that does not
+// fit is taken whole with its space; a rest without a space after its first
+// character is taken whole) and leaves in `rest` what follows, without its
+// leading spaces. Positions are bytes. No word is ever broken.
+std::string SplitAtWidth(const Surface &surface, std::string &rest,
+                         std::int16_t wrapWidth);
+
+// The first syllable m of first..last whose texts m..last, joined and
+// trimmed, occur in `rest`: the syllable at which `rest` begins, or the next
+// one when `rest` begins inside a syllable. kNoSyllable when `rest` is empty
+// or nothing occurs. An empty joined tail (the sentinel alone) occurs in every
+// non-empty `rest`.
+int FindRemainderStart(const SyllableArray &syllables, int first, int last,
+                       std::string_view rest);
+
+// FindRemainderStart over one group for the ever shorter rests of one wrapped
+// line, each a part of the one before (the rest after each split). The group
+// is joined once; and as a syllable whose tail is not in a rest is not in any
+// part of it either, the syllable found never moves back, so each search
+// starts where the last one ended. Gives what FindRemainderStart gives.
+class RemainderFinder {
+public:
+  RemainderFinder(const SyllableArray &syllables, int first, int last);
+  // `rest` must be a part of the rest given to the call before.
+  int Find(std::string_view rest);
+
+private:
+  std::string joined_;              // texts of first..last
+  std::vector<std::size_t> starts_; // where each syllable's text begins
+  std::size_t end_ = 0;             // joined_ without its trailing spaces
+  int first_ = 0;
+  int last_ = -1;
+  int next_ = 0; // the first syllable still worth trying
+};
+
+// `lineIndex` for `syllablePos` (0..N+1): the number of display lines that
+// begin before it, counted from the kinds after the last wrap. 0 for
+// position 0.
+std::int16_t LineIndex(const SyllableArray &syllables,
+                       std::int16_t syllablePos);
+
+// Wraps `sourceLines` to the width of `surface` (the lyric surface, in its
+// current font) into `displayLines`, rewrites the WrapStart marks of
+// `syllables` and sets `lineIndex` for `syllablePos`.
+//
+// When the surface is narrower than two indents (`wrapWidth` below zero) every
+// word of a wrapped line gets a display line of its own.
+void WrapLines(const Surface &surface, SyllableArray &syllables,
+               const LyricLineArray &sourceLines, LyricLineArray &displayLines,
+               std::int16_t &lineIndex, std::int16_t syllablePos);
+
+// Leading and trailing spaces removed (spaces only, as the lyrics use them).
+std::string_view TrimSpaces(std::string_view text);
+std::string_view TrimTrailingSpaces(std::string_view text);
+
+} // namespace cantalo

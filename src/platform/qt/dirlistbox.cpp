@@ -1,0 +1,148 @@
+#include "platform/qt/dirlistbox.h"
+
+#include "platform/qt/drivelistbox.h"
+#include "platform/qt/drivepaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace cantalo {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kIndentPixels = 12;
+
+std::string Bytes(const QString &path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString Text(const std::string &path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Draws each entry indented by its depth below the drive's mount point.
+class IndentDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override {
+    QStyleOptionViewItem indented(option);
+    indented.rect.adjust(index.data(kDepthRole).toInt() * kIndentPixels, 0, 0,
+                         0);
+    QStyledItemDelegate::paint(painter, indented, index);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.rwidth() += index.data(kDepthRole).toInt() * kIndentPixels;
+    return size;
+  }
+};
+
+} // namespace
+
+DirListBox::DirListBox(QWidget *parent)
+    : QListWidget(parent), memory_(&DriveDirectories::OfThisRun()) {
+  setItemDelegate(new IndentDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  for (const Volume &volume : MountedVolumes()) {
+    mountPoints_.push_back(Bytes(volume.mountPoint));
+  }
+  path_ = Text(NearestExistingDirectory(Bytes(QDir::currentPath()), "/"));
+  Fill();
+  connect(this, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem *item) { OpenItem(item); });
+}
+
+void DirListBox::SetDrives(std::vector<std::string> mountPoints,
+                           DriveDirectories *memory) {
+  mountPoints_ = std::move(mountPoints);
+  memory_ = memory;
+}
+
+QString DirListBox::Path() const { return path_; }
+
+void DirListBox::SetPath(const QString &path) {
+  const std::string base = Bytes(QDir::currentPath());
+  const QString shown = Text(NearestExistingDirectory(Bytes(path), base));
+  const bool changed = shown != path_;
+  path_ = shown;
+  Fill(); // also when unchanged: setting the same path reads it afresh
+  memory_->Remember(DriveOfPath(mountPoints_, Bytes(path_)), Bytes(path_));
+  if (changed) {
+    emit PathChanged(path_);
+  }
+}
+
+void DirListBox::SetDrive(const QString &mountPoint) {
+  SetPath(Text(memory_->CurrentDirectory(Bytes(mountPoint))));
+}
+
+void DirListBox::Fill() {
+  clear();
+  const QStyle *look = style();
+  const QIcon openIcon = look->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closedIcon = look->standardIcon(QStyle::SP_DirClosedIcon);
+
+  // The folders from the drive's mount point down to the directory shown.
+  const QString drive = Text(DriveOfPath(mountPoints_, Bytes(path_)));
+  QStringList chain{drive};
+  const QString below = path_.mid(drive.size());
+  for (const QString &part : below.split('/', Qt::SkipEmptyParts)) {
+    chain.append(part);
+  }
+  QString walked;
+  int depth = 0;
+  for (const QString &name : chain) {
+    walked = depth == 0 ? name : Text(FullPath(Bytes(walked), Bytes(name)));
+    auto *item = new QListWidgetItem(openIcon, name, this);
+    item->setData(kPathRole, walked);
+    item->setData(kDepthRole, depth);
+    ++depth;
+  }
+  QListWidgetItem *current = item(count() - 1);
+
+  const QStringList children =
+      QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+  for (const QString &name : children) {
+    auto *item = new QListWidgetItem(closedIcon, name, this);
+    item->setData(kPathRole, Text(FullPath(Bytes(path_), Bytes(name))));
+    item->setData(kDepthRole, depth);
+  }
+  setCurrentItem(current);
+}
+
+void DirListBox::OpenItem(QListWidgetItem *item) {
+  if (item != nullptr) {
+    SetPath(item->data(kPathRole).toString());
+  }
+}
+
+void DirListBox::keyPressEvent(QKeyEvent *event) {
+  switch (event->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    OpenItem(currentItem());
+    return;
+  case Qt::Key_Backspace: {
+    const std::string drive = DriveOfPath(mountPoints_, Bytes(path_));
+    if (Bytes(path_) != drive) {
+      SetPath(QFileInfo(path_).path());
+    }
+    return;
+  }
+  default:
+    QListWidget::keyPressEvent(event);
+  }
+}
+
+} // namespace cantalo

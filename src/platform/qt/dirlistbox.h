@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace cantalo {
+
+class DriveDirectories;
+
+// The directory list: the directory shown (its Path) with the folders that
+// lead to it from its drive's mount point above it, and its subfolders below.
+// A double-click or Enter on an entry opens it, Backspace opens the parent;
+// a single click only highlights. Changing the Path notifies PathChanged.
+class DirListBox : public QListWidget {
+  Q_OBJECT
+public:
+  // Shows the current directory; drives are the mounted volumes, and each
+  // drive's current directory is the one shared by the whole run.
+  explicit DirListBox(QWidget *parent = nullptr);
+
+  // The drives' mount points and the memory of their current directories
+  // (tests give their own).
+  void SetDrives(std::vector<std::string> mountPoints,
+                 DriveDirectories *memory);
+
+  // The directory shown, absolute and clean ("/" or "/a/b").
+  QString Path() const;
+  // Shows `path`, or its nearest existing parent when it is not an existing
+  // directory (a removed folder, a drive without a medium), so that showing
+  // never fails. Notifies PathChanged when the directory shown changes.
+  void SetPath(const QString &path);
+  // Shows the current directory of the drive mounted at `mountPoint`.
+  void SetDrive(const QString &mountPoint);
+
+signals:
+  void PathChanged(const QString &path);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  void Fill();
+  void OpenItem(QListWidgetItem *item);
+
+  QString path_;
+  std::vector<std::string> mountPoints_;
+  DriveDirectories *memory_;
+};
+
+} // namespace cantalo

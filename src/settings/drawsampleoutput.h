@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/surface.h"
+#include "settings/displayoptions.h"
+
+namespace cantalo {
+
+// Draws the options dialog's preview of `options` on `preview`: "Sample
+// Output" one indent from the left edge and centred vertically, its first
+// three letters on a highlight box, the ball (when shown) resting on the
+// line in the middle of the indent, over the background colour and picture.
+// A background bitmap whose file or path is missing is dropped from
+// `options` (its file name emptied), so a later OK writes an empty name.
+void DrawSampleOutput(Surface &preview, DisplayOptions &options);
+
+} // namespace cantalo

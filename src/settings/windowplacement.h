@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/settingsbacking.h"
+#include "settings/optionssettings.h"
+
+#include <cstdint>
+
+namespace cantalo {
+
+// The player window's placement as stored in section "Window". Positions and
+// outer sizes in twips. A caller fills it with the window's current values
+// before reading, so that a text that cannot be converted leaves the window
+// as it is.
+struct WindowPlacement {
+  std::int16_t windowState = 0; // 0 normal, 1 minimised, 2 maximised
+  float top = 0;
+  float left = 0;
+  float height = 0;
+  float width = 0;
+
+  bool operator==(const WindowPlacement &) const = default;
+};
+
+inline constexpr float kDefaultWindowHeight = 6000;
+inline constexpr float kDefaultWindowWidth = 8175;
+
+// A size in twips.
+struct TwipsSize {
+  double width = 0;
+  double height = 0;
+};
+
+// The centred position of a window on a screen (twips) along one axis: the
+// difference rounded to an integer (halves to even), then halved toward
+// zero.
+std::int64_t CentredPosition(double screenLength, double windowLength);
+
+// Reads WindowState, Height and Width, in that order. Height defaults to
+// 6000, Width to 8175.
+ReadFailures ReadWindowSize(const SettingsBacking &store,
+                            WindowPlacement &placement);
+
+// Reads Top and Left, in that order. Their defaults centre a window of
+// `window`'s outer size (as just restored) on `screen`.
+ReadFailures ReadWindowPosition(const SettingsBacking &store,
+                                WindowPlacement &placement, TwipsSize screen,
+                                TwipsSize window);
+
+// The whole read in its order (WindowState, Height, Width, Top, Left), for a
+// caller that takes the restored size to be the one just read.
+ReadFailures ReadWindowPlacement(const SettingsBacking &store,
+                                 WindowPlacement &placement, TwipsSize screen);
+
+// Writes WindowState, Top, Left, Height and Width, in that order.
+void WriteWindowPlacement(SettingsBacking &store,
+                          const WindowPlacement &placement);
+
+} // namespace cantalo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace cantalo {
+
+// Reads a file's bytes in order, never past their end. Positions may be set
+// beyond the end (a chunk length that runs past the file); every read there
+// fails instead of touching memory outside the data.
+class ByteCursor {
+public:
+  explicit ByteCursor(std::span<const std::uint8_t> data) : data_(data) {}
+
+  std::uint64_t Position() const { return position_; }
+  std::uint64_t Size() const { return data_.size(); }
+  std::uint64_t Remaining() const {
+    return position_ < data_.size() ? data_.size() - position_ : 0;
+  }
+
+  // Makes the next read start at `offset`, which may lie past the end.
+  void Seek(std::uint64_t offset) { position_ = offset; }
+  // Moves `count` bytes on; false (and at the end) when fewer are left.
+  bool Skip(std::uint64_t count) {
+    if (count > Remaining()) {
+      position_ = data_.size();
+      return false;
+    }
+    position_ += count;
+    return true;
+  }
+
+  bool ReadByte(std::uint8_t &value) {
+    if (Remaining() < 1) {
+      return false;
+    }
+    value = data_[static_cast<std::size_t>(position_++)];
+    return true;
+  }
+
+  // The next `count` bytes; false (nothing consumed) when fewer are left.
+  bool ReadBytes(std::uint64_t count, std::span<const std::uint8_t> &bytes) {
+    if (count > Remaining()) {
+      return false;
+    }
+    bytes = data_.subspan(static_cast<std::size_t>(position_),
+                          static_cast<std::size_t>(count));
+    position_ += count;
+    return true;
+  }
+
+  // A big-endian 4-byte number.
+  bool ReadUint32(std::uint32_t &value) {
+    std::span<const std::uint8_t> bytes;
+    if (!ReadBytes(4, bytes)) {
+      return false;
+    }
+    value = static_cast<std::uint32_t>(bytes[0]) << 24 |
+            static_cast<std::uint32_t>(bytes[1]) << 16 |
+            static_cast<std::uint32_t>(bytes[2]) << 8 |
+            static_cast<std::uint32_t>(bytes[3]);
+    return true;
+  }
+
+  // Reads 4 bytes and tells whether they are exactly `tag`; a file that ends
+  // sooner does not hold the tag.
+  bool ReadTag(std::string_view tag) {
+    std::span<const std::uint8_t> bytes;
+    if (!ReadBytes(4, bytes)) {
+      position_ = data_.size();
+      return false;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (bytes[i] != static_cast<std::uint8_t>(tag[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+private:
+  std::span<const std::uint8_t> data_;
+  std::uint64_t position_ = 0;
+};
+
+enum class VlqStatus { Ok, End, Overflow };
+
+// A MIDI variable-length quantity: seven bits a byte, most significant first,
+// the top bit set on every byte but the last. Any number of bytes is taken;
+// the value must fit a signed 32-bit integer.
+inline VlqStatus ReadVlq(ByteCursor &cursor, std::int32_t &value) {
+  std::uint64_t sum = 0;
+  bool overflow = false;
+  for (;;) {
+    std::uint8_t byte = 0;
+    if (!cursor.ReadByte(byte)) {
+      return VlqStatus::End;
+    }
+    sum = sum * 128 + (byte & 0x7F);
+    if (sum > 0x7FFFFFFF) {
+      overflow = true;
+      sum = 0x7FFFFFFF; // keeps the sum bounded while the bytes are read on
+    }
+    if (byte < 128) {
+      break;
+    }
+  }
+  if (overflow) {
+    return VlqStatus::Overflow;
+  }
+  value = static_cast<std::int32_t>(sum);
+  return VlqStatus::Ok;
+}
+
+} // namespace cantalo

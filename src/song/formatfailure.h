@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/messagebox.h"
+#include "song/readresult.h"
+
+#include <string>
+#include <string_view>
+
+namespace cantalo {
+
+// The title of the readers' message boxes.
+inline constexpr std::string_view kReaderTitle = "Cantalo Player 1.5";
+
+// A UTF-8 path in upper case, as the readers' messages show it: ASCII
+// letters and the letters of the Latin-1 range (a grave to thorn, y
+// diaeresis) are upper-cased; every other byte is kept as it is.
+std::string UpperCasePath(std::string_view path);
+
+// Shows a reader's format message (prefix, upper-cased path, suffix) in an
+// exclamation box and returns the Refused result that carries it.
+ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
+                        std::string_view path, std::string_view suffix);
+
+} // namespace cantalo

@@ -1,0 +1,193 @@
+#include "song/songinforeader.h"
+
+#include "song/bytecursor.h"
+#include "song/formatfailure.h"
+#include "song/songfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace cantalo {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".  It is not a valid Karaoke file.";
+constexpr std::string_view kMissingHeader = "Missing MIDI Header Track in ";
+constexpr std::string_view kMissingTrack0 = "Missing MIDI Track 0 in ";
+constexpr std::string_view kMissingTrack1 = "Missing MIDI Track 1 in ";
+constexpr std::string_view kMissingTrack2 = "Missing MIDI Track 2 in ";
+
+ReadResult ChunkLengthTooLarge() {
+  return {ReadOutcome::Failed, "Chunk length does not fit 31 bits"};
+}
+
+// Reads a chunk length. A file that ends inside it fails the check of its
+// chunk; a length with its top bit set does not fit and is an error.
+enum class LengthStatus { Ok, Missing, TooLarge };
+LengthStatus ReadChunkLength(ByteCursor &cursor, std::uint32_t &length) {
+  if (!cursor.ReadUint32(length)) {
+    return LengthStatus::Missing;
+  }
+  return length >= 0x80000000u ? LengthStatus::TooLarge : LengthStatus::Ok;
+}
+
+// The data of a track: up to `length` bytes, fewer when the file ends sooner.
+std::span<const std::uint8_t> TrackData(ByteCursor &cursor,
+                                        std::uint32_t length) {
+  std::span<const std::uint8_t> data;
+  const std::uint64_t count =
+      std::min<std::uint64_t>(length, cursor.Remaining());
+  cursor.ReadBytes(count, data);
+  cursor.Skip(length - count);
+  return data;
+}
+
+} // namespace
+
+std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
+                               std::string_view tag) {
+  std::string result;
+  const std::size_t size = data.size();
+  const auto *bytes = data.data();
+  // The first place of `tag` at or after `tagFrom` (size when none). The
+  // texts start at ever later positions, so it only moves forward and the
+  // whole search stays linear in the data.
+  std::size_t tagFrom = 0;
+  std::size_t tagAt = 0;
+  bool tagKnown = false;
+  auto findTag = [&](std::size_t from) {
+    const auto *found = std::search(bytes + from, bytes + size, tag.begin(),
+                                    tag.end(), [](std::uint8_t a, char b) {
+                                      return a == static_cast<std::uint8_t>(b);
+                                    });
+    tagFrom = from;
+    tagAt = static_cast<std::size_t>(found - bytes);
+    tagKnown = true;
+  };
+
+  std::size_t p = 0;
+  while (p + 1 < size) {
+    const void *hit = std::memchr(bytes + p, 0xFF, size - 1 - p);
+    if (hit == nullptr) {
+      break;
+    }
+    const auto q = static_cast<std::size_t>(
+        static_cast<const std::uint8_t *>(hit) - bytes);
+    if (bytes[q + 1] != 0x01) {
+      p = q + 1;
+      continue;
+    }
+    // The text length, a variable-length quantity. A pair at the very end
+    // of the data, or a quantity the data ends inside, has no text: the
+    // search ends there.
+    std::size_t start = q + 2;
+    std::uint64_t length = 0;
+    bool complete = false;
+    while (start < size) {
+      const std::uint8_t byte = bytes[start++];
+      length = std::min<std::uint64_t>(length * 128 + (byte & 0x7F), size);
+      if (byte < 128) {
+        complete = true;
+        break;
+      }
+    }
+    if (!complete) {
+      break;
+    }
+    const std::size_t lengthBytes = start - (q + 2);
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, size - start));
+
+    if (!tagKnown || start < tagFrom || (tagAt < size && tagAt < start)) {
+      findTag(start);
+    }
+    if (tagAt < size && tagAt + tag.size() <= start + count) {
+      // The text with CR LF, without its first two characters. The tag
+      // needs two characters, so the text has at least two.
+      result.append(reinterpret_cast<const char *>(bytes + start + 2),
+                    count - 2);
+      result += "\r\n";
+    }
+    // With a one-byte length the search goes on from the length byte, so a
+    // pair inside a short text is found too. A longer text is taken as a
+    // text whole: the search goes on after it.
+    p = lengthBytes == 1 ? q + 2 : start + count;
+  }
+  return result;
+}
+
+ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
+                            const std::string &path, std::string &fileInfo,
+                            std::string &songInfo, MessageBox &messages) {
+  ByteCursor cursor(data);
+  auto refuse = [&](std::string_view prefix) {
+    return RefuseFormat(messages, prefix, path, kSuffix);
+  };
+
+  if (!cursor.ReadTag("MThd")) {
+    return refuse(kMissingHeader);
+  }
+  std::uint32_t headerLength = 0;
+  switch (ReadChunkLength(cursor, headerLength)) {
+  case LengthStatus::Missing:
+    return refuse(kMissingHeader);
+  case LengthStatus::TooLarge:
+    return ChunkLengthTooLarge();
+  case LengthStatus::Ok:
+    break;
+  }
+  cursor.Seek(8 + std::uint64_t{headerLength});
+
+  std::uint32_t length = 0;
+  if (!cursor.ReadTag("MTrk")) {
+    return refuse(kMissingTrack0);
+  }
+  switch (ReadChunkLength(cursor, length)) {
+  case LengthStatus::Missing:
+    return refuse(kMissingTrack0);
+  case LengthStatus::TooLarge:
+    return ChunkLengthTooLarge();
+  case LengthStatus::Ok:
+    break;
+  }
+  cursor.Skip(length);
+
+  if (!cursor.ReadTag("MTrk")) {
+    return refuse(kMissingTrack1);
+  }
+  switch (ReadChunkLength(cursor, length)) {
+  case LengthStatus::Missing:
+    return refuse(kMissingTrack1);
+  case LengthStatus::TooLarge:
+    return ChunkLengthTooLarge();
+  case LengthStatus::Ok:
+    break;
+  }
+  fileInfo = CollectTaggedTexts(TrackData(cursor, length), "@I");
+
+  if (!cursor.ReadTag("MTrk")) {
+    return refuse(kMissingTrack2);
+  }
+  switch (ReadChunkLength(cursor, length)) {
+  case LengthStatus::Missing:
+    return refuse(kMissingTrack2);
+  case LengthStatus::TooLarge:
+    return ChunkLengthTooLarge();
+  case LengthStatus::Ok:
+    break;
+  }
+  songInfo = CollectTaggedTexts(TrackData(cursor, length), "@T");
+  return {};
+}
+
+ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
+                        std::string &songInfo, MessageBox &messages) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadResult loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
+    return loaded;
+  }
+  return ReadSongInfoData(bytes, path, fileInfo, songInfo, messages);
+}
+
+} // namespace cantalo

@@ -1,0 +1,540 @@
+#include "browser/form1.h"
+#include "browser/form4.h"
+#include "browser/formlayout.h"
+#include "browser/labeltext.h"
+#include "browser/logo.h"
+#include "platform/qt/dirlistbox.h"
+#include "platform/qt/drivelistbox.h"
+#include "platform/qt/drivepaths.h"
+#include "platform/qt/filelistbox.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+
+#include "fakes/memorysettingsbacking.h"
+#include "fakes/recordingmessagebox.h"
+#include "karaokefiles.h"
+#include "support/corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace cantalo {
+namespace {
+
+using testing::KaraokeFile;
+using testing::RecordingMessageBox;
+using testing::WriteFile;
+
+std::string Upper(std::string text) {
+  for (char &c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+std::string Bytes(const QString &path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+class Browser : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp.isValid());
+    root = QDir::cleanPath(temp.path());
+    songs = root + "/songs";
+    ASSERT_TRUE(QDir(root).mkpath("songs/rock"));
+    WriteFile(
+        songs + "/my song.kar",
+        KaraokeFile(
+            {"@KMIDI KARAOKE FILE", "@V0100", "@IFirst line", "@ISecond line"},
+            {"@LENGL", "@TMy Song", "@TSome Artist", "\\Hel", "lo"}));
+    WriteFile(songs + "/OTHER.KAR", KaraokeFile({"@IOther info"}, {"@TOther"}));
+    WriteFile(songs + "/plain.kar", "This is not a MIDI file at all.");
+    WriteFile(songs + "/tune.mid", KaraokeFile({}, {"@TNot listed"}));
+  }
+
+  void StorePath(const QString &path) {
+    settings.SetValue(kAppName, settings::kOptions, settings::kPath,
+                      Bytes(path));
+  }
+
+  // A browser on the stored settings whose windows record their openings.
+  std::unique_ptr<Form1> LoadBrowser() {
+    BrowserWindows windows;
+    windows.showOptions = [this](Form1 &) {
+      ++optionsShown;
+      if (throwOnShow) {
+        throw std::runtime_error("no dialog");
+      }
+      return showSucceeds;
+    };
+    windows.showPlayer = [this](Form1 &browser) {
+      ++playerShown;
+      playerSaw = {browser.FileDirectory(), browser.FileName(),
+                   QString::fromStdString(browser.SongInfoText())};
+      if (throwOnShow) {
+        throw std::runtime_error("no player");
+      }
+      return showSucceeds;
+    };
+    windows.endProgram = [this] { ++programEnded; };
+    auto browser =
+        std::make_unique<Form1>(settings, messages, std::move(windows));
+    browser->Load(nullptr);
+    return browser;
+  }
+
+  template <typename T> static T *Control(Form1 &browser, const char *name) {
+    T *control = browser.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  static QStringList Songs(Form1 &browser) {
+    QStringList names;
+    auto *files = Control<FileListBox>(browser, "File1");
+    for (int row = 0; row < files->count(); ++row) {
+      names.append(files->item(row)->text());
+    }
+    return names;
+  }
+
+  static void Select(Form1 &browser, const QString &name) {
+    auto *files = Control<FileListBox>(browser, "File1");
+    const auto found = files->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    files->setCurrentItem(found.first());
+  }
+
+  static QString LabelText(Form1 &browser, const char *name) {
+    return Control<QLabel>(browser, name)->text();
+  }
+
+  QTemporaryDir temp;
+  QString root;
+  QString songs;
+  testing::MemorySettingsBacking settings;
+  RecordingMessageBox messages;
+  int optionsShown = 0;
+  int playerShown = 0;
+  int programEnded = 0;
+  bool showSucceeds = true;
+  bool throwOnShow = false;
+  struct Seen {
+    QString directory, fileName, songInfo;
+  } playerSaw;
+};
+
+TEST_F(Browser, StartsInTheStoredDirectory) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *drives = Control<DriveListBox>(*browser, "Drive1");
+  EXPECT_EQ(drives->Drive().toStdString(),
+            DriveOfPath(drives->MountPoints(), Bytes(songs)));
+  EXPECT_EQ(Control<DirListBox>(*browser, "Dir1")->Path(), songs);
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  EXPECT_EQ(Songs(*browser),
+            (QStringList{"my song.kar", "OTHER.KAR", "plain.kar"}));
+  EXPECT_TRUE(browser->FileName().isEmpty());
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Browser, StartsInTheCurrentDirectoryWithoutAStoredPath) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(songs));
+  auto browser = LoadBrowser();
+  QDir::setCurrent(before);
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  EXPECT_EQ(Songs(*browser).size(), 3);
+}
+
+TEST_F(Browser, StartsInTheNearestExistingParentOfAStoredDirectoryThatIsGone) {
+  struct Case {
+    QString stored, opened;
+  };
+  const Case cases[] = {
+      {songs + "/removed", songs},
+      {root + "/gone/deeper/still", root},
+      {songs + "/my song.kar", songs}, // a file, not a directory
+  };
+  for (const Case &c : cases) {
+    StorePath(c.stored);
+    auto browser = LoadBrowser();
+    EXPECT_EQ(browser->FileDirectory(), c.opened) << c.stored.toStdString();
+    EXPECT_TRUE(browser->isVisible());
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Browser, SelectingAFileFillsTheTwoLabels) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Select(*browser, "my song.kar");
+  EXPECT_EQ(browser->SongInfoText(), "My Song\r\nSome Artist\r\n");
+  EXPECT_EQ(browser->FileInfoText(), "First line\r\nSecond line\r\n");
+  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
+  EXPECT_EQ(LabelText(*browser, "Label2"), "First line\nSecond line\n");
+
+  Select(*browser, "OTHER.KAR");
+  EXPECT_EQ(LabelText(*browser, "Label1"), "Other\n");
+  EXPECT_EQ(LabelText(*browser, "Label2"), "Other info\n");
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Browser, MovingTheSelectionWithTheKeyboardFillsTheLabels) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *files = Control<FileListBox>(*browser, "File1");
+  files->setFocus();
+  QTest::keyClick(files, Qt::Key_Down);
+  EXPECT_EQ(browser->FileName(), "my song.kar");
+  EXPECT_EQ(browser->SongInfoText(), "My Song\r\nSome Artist\r\n");
+}
+
+TEST_F(Browser, ANonKaraokeFileGivesTheReadersMessageAndTheBrowserGoesOn) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Select(*browser, "my song.kar");
+  Select(*browser, "plain.kar");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  // The path has one separator between folder and name.
+  EXPECT_EQ(messages.messages[0].text,
+            "Missing MIDI Header Track in " + Upper(Bytes(songs)) +
+                "/PLAIN.KAR.  It is not a valid Karaoke file.");
+  EXPECT_EQ(messages.messages[0].title, "Cantalo Player 1.5");
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(LabelText(*browser, "Label1"), "");
+  EXPECT_EQ(LabelText(*browser, "Label2"), "");
+
+  Select(*browser, "OTHER.KAR");
+  EXPECT_EQ(LabelText(*browser, "Label1"), "Other\n");
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(Browser, AMissingTrack2LeavesOnlyTheFileInformation) {
+  WriteFile(songs + "/short.kar",
+            testing::Chunk("MThd", std::string("\x00\x01\x00\x02\x00\x60", 6)) +
+                testing::Track({}) + testing::Track({"@IOnly info"}));
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Select(*browser, "short.kar");
+  EXPECT_EQ(LabelText(*browser, "Label1"), "");
+  EXPECT_EQ(LabelText(*browser, "Label2"), "Only info\n");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text.rfind("Missing MIDI Track 2 in ", 0), 0u);
+}
+
+TEST_F(Browser, AFileThatCannotBeReadGetsTheBrowsersOwnMessage) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  // Listed, then removed before it is selected.
+  ASSERT_TRUE(QFile::remove(songs + "/OTHER.KAR"));
+  Select(*browser, "OTHER.KAR");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  const RecordingMessageBox::Message &shown = messages.messages[0];
+  EXPECT_EQ(shown.text.rfind("The file " + Bytes(songs) +
+                                 "/OTHER.KAR could not be read.",
+                             0),
+            0u)
+      << shown.text;
+  EXPECT_EQ(shown.title, "");
+  EXPECT_EQ(shown.icon, MessageIcon::None);
+
+  Select(*browser, "my song.kar"); // and it goes on
+  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
+}
+
+TEST_F(Browser, ChangingTheDirectoryKeepsTheLabelsAndClearsTheSelection) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Select(*browser, "my song.kar");
+  Control<DirListBox>(*browser, "Dir1")->SetPath(songs + "/rock");
+  EXPECT_EQ(browser->FileDirectory(), songs + "/rock");
+  EXPECT_TRUE(browser->FileName().isEmpty());
+  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
+  EXPECT_EQ(LabelText(*browser, "Label2"), "First line\nSecond line\n");
+
+  Control<QPushButton>(*browser, "Command1(1)")->click();
+  EXPECT_EQ(playerShown, 0);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Browser, ChangingTheDriveOpensItsCurrentDirectory) {
+  // A second volume mounted inside the temporary folder.
+  ASSERT_TRUE(QDir(root).mkpath("usb/karaoke"));
+  const QString usb = root + "/usb";
+  WriteFile(usb + "/USB SONG.KAR", KaraokeFile({}, {"@TFrom the stick"}));
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *drives = Control<DriveListBox>(*browser, "Drive1");
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
+  DriveDirectories memory;
+  drives->SetVolumes({{"/", ""}, {usb, "STICK"}});
+  dirs->SetDrives(drives->MountPoints(), &memory);
+  dirs->SetPath(songs);
+  Select(*browser, "my song.kar");
+
+  drives->setCurrentIndex(1); // at first the drive's mount point
+  EXPECT_EQ(dirs->Path(), usb);
+  EXPECT_EQ(browser->FileDirectory(), usb);
+  EXPECT_EQ(Songs(*browser), QStringList{"USB SONG.KAR"});
+  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
+  dirs->SetPath(usb + "/karaoke");
+
+  drives->setCurrentIndex(0); // back where it was on "/"
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  drives->setCurrentIndex(1); // and where it was on the stick
+  EXPECT_EQ(browser->FileDirectory(), usb + "/karaoke");
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Browser, PlayWithNoFileSelectedDoesNothing) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Control<QPushButton>(*browser, "Command1(1)")->click();
+  EXPECT_EQ(playerShown, 0);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Browser, TheThreeButtonsDispatchByIndexThroughTheWindows) {
+  struct Case {
+    int index;
+    bool selected, succeeds, throws;
+    int options, player, ended;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {0, false, true, false, 1, 0, 0, {}},
+      {0, false, false, false, 1, 0, 0, {kErrorLoadingForm2}},
+      {0, false, true, true, 1, 0, 0, {kErrorLoadingForm2}},
+      {1, true, true, false, 0, 1, 0, {}},
+      {1, true, false, false, 0, 1, 0, {kErrorLoadingForm3}},
+      {1, true, true, true, 0, 1, 0, {kErrorLoadingForm3}},
+      {1, false, true, false, 0, 0, 0, {}},
+      {2, true, true, false, 0, 0, 1, {}},
+  };
+  StorePath(songs);
+  for (const Case &c : cases) {
+    optionsShown = playerShown = programEnded = 0;
+    showSucceeds = c.succeeds;
+    throwOnShow = c.throws;
+    messages.messages.clear();
+    auto browser = LoadBrowser();
+    if (c.selected) {
+      Select(*browser, "my song.kar");
+    }
+    const std::string name = "Command1(" + std::to_string(c.index) + ")";
+    Control<QPushButton>(*browser, name.c_str())->click();
+    SCOPED_TRACE("button " + std::to_string(c.index));
+    EXPECT_EQ(optionsShown, c.options);
+    EXPECT_EQ(playerShown, c.player);
+    EXPECT_EQ(programEnded, c.ended);
+    std::vector<std::string> texts;
+    for (const auto &message : messages.messages) {
+      texts.push_back(message.text);
+      EXPECT_EQ(message.title, "");
+      EXPECT_EQ(message.icon, MessageIcon::None);
+    }
+    EXPECT_EQ(texts, c.shown);
+  }
+}
+
+TEST_F(Browser, ThePlayerReadsTheSelectedFileAndTheSongInformation) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Select(*browser, "my song.kar");
+  browser->Command1_Click(1);
+  ASSERT_EQ(playerShown, 1);
+  EXPECT_EQ(playerSaw.directory, songs);
+  EXPECT_EQ(playerSaw.fileName, "my song.kar");
+  EXPECT_EQ(playerSaw.songInfo, "My Song\r\nSome Artist\r\n");
+}
+
+TEST_F(Browser, DoubleClickingAFileOpensThePlayer) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *files = Control<FileListBox>(*browser, "File1");
+  const QPoint where = files->visualItemRect(files->item(1)).center();
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, where);
+  QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, where);
+  EXPECT_EQ(playerShown, 1);
+  EXPECT_EQ(playerSaw.fileName, "OTHER.KAR");
+  EXPECT_EQ(playerSaw.songInfo, "Other\r\n");
+}
+
+TEST_F(Browser, EnterOnASongOrOnTheFocusedButtonOpensThePlayer) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *files = Control<FileListBox>(*browser, "File1");
+  files->setFocus();
+  QTest::keyClick(files, Qt::Key_Down);
+  QTest::keyClick(files, Qt::Key_Return);
+  EXPECT_EQ(playerShown, 1);
+  auto *play = Control<QPushButton>(*browser, "Command1(1)");
+  play->setFocus();
+  QTest::keyClick(play, Qt::Key_Return);
+  EXPECT_EQ(playerShown, 2);
+  EXPECT_EQ(playerSaw.fileName, "my song.kar");
+}
+
+TEST_F(Browser, AFailedDoubleClickOpeningIsReportedLikePlay) {
+  StorePath(songs);
+  showSucceeds = false;
+  auto browser = LoadBrowser();
+  Select(*browser, "OTHER.KAR");
+  emit Control<FileListBox>(*browser, "File1")->Activated();
+  EXPECT_EQ(playerShown, 1);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, kErrorLoadingForm3);
+}
+
+TEST_F(Browser, WindowsNotBuiltYetAreSaidToBeNotAvailable) {
+  StorePath(songs);
+  Form1 browser(settings, messages, BrowserWindows{});
+  browser.Load(nullptr);
+  browser.Command1_Click(0);
+  Select(browser, "OTHER.KAR");
+  browser.Command1_Click(1);
+  std::vector<std::string> texts;
+  for (const auto &message : messages.messages) {
+    texts.push_back(message.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{kOptionsNotAvailable,
+                                             kPlayerNotAvailable}));
+}
+
+TEST_F(Browser, TheCloseBoxEndsTheProgram) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  browser->close();
+  EXPECT_EQ(programEnded, 1);
+}
+
+TEST_F(Browser, IsLaidOutFromTwipsWithItsCaptions) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  const double dpi = LogicalDpi(browser.get());
+  EXPECT_EQ(browser->windowTitle(), "Cantalo Player 1.5");
+  EXPECT_EQ(browser->size(),
+            QSize(TwipsToPixels(8055, dpi), TwipsToPixels(5535, dpi)));
+  struct Case {
+    const char *name;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {"Dir1", 120, 1560, 3855, 1605},
+      {"File1", 4080, 1560, 3855, 2010},
+      {"Drive1", 120, 3240, 3855, 315},
+      {"Label1", 120, 3840, 3855, 1095},
+      {"Label2", 4080, 3840, 3855, 1095},
+      {"Command1(0)", 120, 5040, 975, 375},
+      {"Command1(1)", 3480, 5040, 1095, 375},
+      {"Command1(2)", 6960, 5040, 975, 375},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Control<QWidget>(*browser, c.name)->geometry(),
+              TwipsRect(c.left, c.top, c.width, c.height, dpi))
+        << c.name;
+  }
+  auto *image = Control<QLabel>(*browser, "Image1");
+  EXPECT_EQ(image->pos(), TwipsRect(2340, 0, 0, 0, dpi).topLeft());
+  EXPECT_EQ(image->size(), QSize(225, 85));
+  const std::pair<const char *, const char *> captions[] = {
+      {"Label3(0)", "Song Info"}, {"Label3(1)", "File Info"},
+      {"Label3(2)", "Song List"}, {"Label3(3)", "Karaoke Directory"},
+      {"Command1(0)", "Options"}, {"Command1(1)", "PLAY"},
+      {"Command1(2)", "Quit"}};
+  for (const auto &[name, text] : captions) {
+    QWidget *control = Control<QWidget>(*browser, name);
+    const QString shown = qobject_cast<QLabel *>(control) != nullptr
+                              ? qobject_cast<QLabel *>(control)->text()
+                              : qobject_cast<QPushButton *>(control)->text();
+    EXPECT_EQ(shown, text) << name;
+  }
+}
+
+TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
+  StorePath(songs);
+  auto *splash = new Form4();
+  QPointer<Form4> alive(splash);
+  EXPECT_EQ(splash->windowTitle(), "Loading...");
+  const double dpi = LogicalDpi(splash);
+  EXPECT_EQ(splash->size(),
+            QSize(TwipsToPixels(3375, dpi), TwipsToPixels(1305, dpi)));
+  std::unique_ptr<Form1> browser;
+  bool splashWasVisible = false;
+  splash->Load([&] {
+    splashWasVisible = splash->isVisible();
+    browser = std::make_unique<Form1>(settings, messages, BrowserWindows{});
+    browser->Load(splash);
+  });
+  EXPECT_TRUE(splashWasVisible);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(browser->isVisible());
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+}
+
+TEST(Logo, IsA225By85PictureFromTheResources) {
+  const QPixmap logo = LogoPicture();
+  ASSERT_FALSE(logo.isNull());
+  EXPECT_EQ(logo.size(), QSize(225, 85));
+}
+
+TEST(FormLayout, ConvertsTwipsByTheLogicalDpiAndCentresByTruncation) {
+  EXPECT_EQ(TwipsToPixels(8055, 96), 537);
+  EXPECT_EQ(TwipsToPixels(1440, 96), 96);
+  EXPECT_EQ(TwipsToPixels(8055, 144), 806); // 805.5, half to even
+  EXPECT_EQ(TwipsToPixels(1500, 120), 125);
+  EXPECT_EQ(CentredTopLeft(QRect(0, 0, 1024, 768), QSize(537, 369)),
+            QPoint(243, 199));
+  EXPECT_EQ(CentredTopLeft(QRect(100, 0, 800, 600), QSize(900, 601)),
+            QPoint(50, 0)); // larger than the screen: -50 and -0.5 truncate
+}
+
+TEST(LabelDisplayText, DecodesWindows1252AndBreaksLinesAtCarriageReturns) {
+  EXPECT_EQ(LabelDisplayText("My Song\r\nSome Artist\r\n"),
+            "My Song\nSome Artist\n");
+  EXPECT_EQ(LabelDisplayText("a\rb"), "a\nb");
+  EXPECT_EQ(LabelDisplayText("caf\xe9 \x93hi\x94 \x80"),
+            QString::fromUtf8("café “hi” €"));
+  EXPECT_EQ(LabelDisplayText(""), "");
+}
+
+TEST(BrowserOnTheCorpus, ListsOnlyKarFilesAndShowsARealSongsTexts) {
+  CANTALO_REQUIRE_CORPUS();
+  testing::MemorySettingsBacking settings;
+  RecordingMessageBox messages;
+  const QString corpus =
+      QDir::cleanPath(QString::fromStdString(testing::CorpusDir().string()));
+  settings.SetValue(kAppName, settings::kOptions, settings::kPath,
+                    Bytes(corpus));
+  Form1 browser(settings, messages, BrowserWindows{});
+  browser.Load(nullptr);
+  auto *files = browser.findChild<FileListBox *>("File1");
+  ASSERT_NE(files, nullptr);
+  QStringList names;
+  for (int row = 0; row < files->count(); ++row) {
+    names.append(files->item(row)->text());
+    EXPECT_TRUE(names.back().endsWith(".kar", Qt::CaseInsensitive));
+  }
+  ASSERT_TRUE(names.contains("bruce-springsteen-badlands.kar"));
+  files->setCurrentItem(
+      files->findItems("bruce-springsteen-badlands.kar", Qt::MatchExactly)
+          .first());
+  // Two title texts in track 2, three information texts in track 1.
+  EXPECT_EQ(QString::fromStdString(browser.SongInfoText()).count("\r\n"), 2);
+  EXPECT_EQ(QString::fromStdString(browser.FileInfoText()).count("\r\n"), 3);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+} // namespace
+} // namespace cantalo

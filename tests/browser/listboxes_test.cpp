@@ -1,0 +1,223 @@
+#include "platform/qt/dirlistbox.h"
+#include "platform/qt/drivelistbox.h"
+#include "platform/qt/drivepaths.h"
+#include "platform/qt/filelistbox.h"
+
+#include "karaokefiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace cantalo {
+namespace {
+
+QStringList Entries(const QListWidget &list) {
+  QStringList texts;
+  for (int row = 0; row < list.count(); ++row) {
+    texts.append(list.item(row)->text());
+  }
+  return texts;
+}
+
+class ListBoxes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp.isValid());
+    root = QDir::cleanPath(temp.path());
+  }
+  void Touch(const QString &name) { testing::WriteFile(root + "/" + name, ""); }
+
+  QTemporaryDir temp;
+  QString root;
+};
+
+TEST_F(ListBoxes, FileListMatchesItsPatternInAnyLetterCase) {
+  for (const char *name : {"b.Kar", "SONG.KAR", "a.kar", "notes.txt",
+                           "tune.mid", ".hidden.kar", "kar", "x.kar.bak"}) {
+    Touch(name);
+  }
+  ASSERT_TRUE(QDir(root).mkdir("folder.kar"));
+
+  FileListBox files;
+  files.SetPattern("*.kar");
+  files.SetPath(root);
+  EXPECT_EQ(Entries(files), (QStringList{"a.kar", "b.Kar", "SONG.KAR"}));
+  EXPECT_TRUE(files.FileName().isEmpty());
+
+  files.SetPattern("*.mid;*.TXT");
+  EXPECT_EQ(Entries(files), (QStringList{"notes.txt", "tune.mid"}));
+}
+
+TEST_F(ListBoxes, FileListNotifiesSelectionButNotANewPath) {
+  Touch("a.kar");
+  Touch("b.kar");
+  FileListBox files;
+  files.SetPattern("*.kar");
+  files.SetPath(root);
+  QSignalSpy selection(&files, &FileListBox::SelectionChanged);
+
+  files.setCurrentRow(1);
+  EXPECT_EQ(selection.count(), 1);
+  EXPECT_EQ(files.FileName(), "b.kar");
+
+  files.SetPath(root); // the same folder read afresh
+  EXPECT_EQ(selection.count(), 1);
+  EXPECT_TRUE(files.FileName().isEmpty());
+}
+
+TEST_F(ListBoxes, FileListArrowsSelectFromTheFirstFileAndEnterActivates) {
+  Touch("a.kar");
+  Touch("b.kar");
+  FileListBox files;
+  files.SetPattern("*.kar");
+  files.SetPath(root);
+  files.show();
+  files.setFocus();
+  QSignalSpy selection(&files, &FileListBox::SelectionChanged);
+  QSignalSpy activated(&files, &FileListBox::Activated);
+
+  QTest::keyClick(&files, Qt::Key_Return); // nothing selected: nothing opens
+  EXPECT_EQ(activated.count(), 0);
+  QTest::keyClick(&files, Qt::Key_Down);
+  EXPECT_EQ(files.FileName(), "a.kar");
+  QTest::keyClick(&files, Qt::Key_Down);
+  EXPECT_EQ(files.FileName(), "b.kar");
+  EXPECT_EQ(selection.count(), 2);
+  QTest::keyClick(&files, Qt::Key_Return);
+  EXPECT_EQ(activated.count(), 1);
+}
+
+TEST_F(ListBoxes, FileListDoubleClickSelectsThenActivates) {
+  Touch("a.kar");
+  FileListBox files;
+  files.SetPattern("*.kar");
+  files.SetPath(root);
+  files.show();
+  QSignalSpy selection(&files, &FileListBox::SelectionChanged);
+  QSignalSpy activated(&files, &FileListBox::Activated);
+
+  const QPoint where = files.visualItemRect(files.item(0)).center();
+  QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, where);
+  QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, where);
+  EXPECT_EQ(selection.count(), 1);
+  EXPECT_EQ(activated.count(), 1);
+}
+
+TEST_F(ListBoxes, DirListShowsTheWayDownAndTheSubfolders) {
+  ASSERT_TRUE(QDir(root).mkpath("songs/rock"));
+  ASSERT_TRUE(QDir(root).mkpath("songs/Pop"));
+  ASSERT_TRUE(QDir(root).mkpath("songs/.cache"));
+  Touch("songs/file.kar");
+  DriveDirectories memory;
+  DirListBox dirs;
+  dirs.SetDrives({QFile::encodeName(root).toStdString()}, &memory);
+  QSignalSpy changed(&dirs, &DirListBox::PathChanged);
+
+  dirs.SetPath(root + "/songs/");
+  EXPECT_EQ(dirs.Path(), root + "/songs");
+  EXPECT_EQ(Entries(dirs), (QStringList{root, "songs", "Pop", "rock"}));
+  EXPECT_EQ(dirs.currentItem()->text(), "songs");
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toString(), root + "/songs");
+
+  dirs.SetPath(root + "/songs"); // unchanged: no notice
+  EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ListBoxes, DirListOpensTheNearestExistingParentOfAMissingFolder) {
+  ASSERT_TRUE(QDir(root).mkpath("songs"));
+  DriveDirectories memory;
+  DirListBox dirs;
+  dirs.SetDrives({"/"}, &memory);
+  dirs.SetPath(root + "/songs/gone/deeper");
+  EXPECT_EQ(dirs.Path(), root + "/songs");
+}
+
+TEST_F(ListBoxes, DirListKeyboardOpensWithEnterAndGoesUpWithBackspace) {
+  ASSERT_TRUE(QDir(root).mkpath("songs/rock"));
+  DriveDirectories memory;
+  DirListBox dirs;
+  dirs.SetDrives({QFile::encodeName(root).toStdString()}, &memory);
+  dirs.SetPath(root + "/songs");
+  dirs.show();
+  dirs.setFocus();
+
+  QTest::keyClick(&dirs, Qt::Key_Down); // highlights "rock" only
+  EXPECT_EQ(dirs.Path(), root + "/songs");
+  QTest::keyClick(&dirs, Qt::Key_Return);
+  EXPECT_EQ(dirs.Path(), root + "/songs/rock");
+  QTest::keyClick(&dirs, Qt::Key_Backspace);
+  QTest::keyClick(&dirs, Qt::Key_Backspace);
+  EXPECT_EQ(dirs.Path(), root);
+  QTest::keyClick(&dirs, Qt::Key_Backspace); // the drive's top: stays
+  EXPECT_EQ(dirs.Path(), root);
+}
+
+TEST_F(ListBoxes, DirListDoubleClickOpensAFolder) {
+  ASSERT_TRUE(QDir(root).mkpath("rock"));
+  DriveDirectories memory;
+  DirListBox dirs;
+  dirs.SetDrives({"/"}, &memory);
+  dirs.SetPath(root);
+  dirs.show();
+  QListWidgetItem *rock = dirs.item(dirs.count() - 1);
+  ASSERT_EQ(rock->text(), "rock");
+  const QPoint where = dirs.visualItemRect(rock).center();
+  QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, where);
+  EXPECT_EQ(dirs.Path(), root);
+  QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, where);
+  EXPECT_EQ(dirs.Path(), root + "/rock");
+}
+
+TEST_F(ListBoxes, DirListReturnsToEachDrivesLastDirectory) {
+  ASSERT_TRUE(QDir(root).mkpath("usb/songs"));
+  ASSERT_TRUE(QDir(root).mkpath("other"));
+  const QString usb = root + "/usb";
+  DriveDirectories memory;
+  DirListBox dirs;
+  dirs.SetDrives({"/", QFile::encodeName(usb).toStdString()}, &memory);
+
+  dirs.SetDrive(usb); // at first the mount point
+  EXPECT_EQ(dirs.Path(), usb);
+  dirs.SetPath(usb + "/songs");
+  dirs.SetPath(root + "/other"); // on the drive "/"
+  dirs.SetDrive(usb);
+  EXPECT_EQ(dirs.Path(), usb + "/songs");
+  dirs.SetDrive("/");
+  EXPECT_EQ(dirs.Path(), root + "/other");
+}
+
+TEST(DriveListBox, ShowsTheDriveOfAPathAndNotifiesOnlyAChange) {
+  DriveListBox drives({{"/", ""}, {"/media/usb", "SONGS"}, {"/work", ""}});
+  QSignalSpy changed(&drives, &DriveListBox::DriveChanged);
+  EXPECT_EQ(drives.Drive(), "/");
+  EXPECT_EQ(drives.itemText(1), "/media/usb  [SONGS]");
+
+  drives.SetDrive("/media/usb/karaoke/rock");
+  EXPECT_EQ(drives.Drive(), "/media/usb");
+  drives.SetDrive("/media/usb");
+  drives.SetDrive("/workshop/x");
+  EXPECT_EQ(drives.Drive(), "/");
+  drives.setCurrentIndex(2); // the user picks /work
+  EXPECT_EQ(drives.Drive(), "/work");
+  ASSERT_EQ(changed.count(), 3);
+  EXPECT_EQ(changed.at(0).at(0).toString(), "/media/usb");
+  EXPECT_EQ(changed.at(1).at(0).toString(), "/");
+  EXPECT_EQ(changed.at(2).at(0).toString(), "/work");
+}
+
+TEST(MountedVolumes, PutsTheRootFirstAndListsEachMountPointOnce) {
+  const std::vector<Volume> volumes = MountedVolumes();
+  ASSERT_FALSE(volumes.empty());
+  EXPECT_EQ(volumes.front().mountPoint, "/");
+  for (std::size_t i = 1; i < volumes.size(); ++i) {
+    EXPECT_LT(volumes[i - 1].mountPoint, volumes[i].mountPoint);
+    EXPECT_FALSE(volumes[i].mountPoint.startsWith("/proc"));
+    EXPECT_FALSE(volumes[i].mountPoint.startsWith("/sys"));
+  }
+}
+
+} // namespace
+} // namespace cantalo

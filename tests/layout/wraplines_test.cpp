@@ -1,0 +1,513 @@
+#include "layout/wraplines.h"
+
+#include "fakes/recordingsurface.h"
+#include "layout/songbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace cantalo {
+namespace {
+
+using testing::Kinds;
+using testing::Lines;
+using testing::MakeSong;
+using testing::RecordingSurface;
+using testing::TestSyllable;
+
+// Every byte 1 pixel wide, so the indent is 5 and `wrapWidth` is the width
+// less 10: a surface whose wrap width is `wrapWidth` characters.
+RecordingSurface Room(int wrapWidth) {
+  return RecordingSurface(wrapWidth + 10, 200, 1, 10);
+}
+
+struct Wrapped {
+  std::vector<LyricLine> displayLines;
+  std::vector<int> kinds;
+};
+
+Wrapped Wrap(const std::vector<TestSyllable> &song, int wrapWidth) {
+  SyllableArray syllables = MakeSong(song);
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  LyricLineArray displayLines;
+  std::int16_t lineIndex = -7;
+  WrapLines(Room(wrapWidth), syllables, sourceLines, displayLines, lineIndex,
+            0);
+  EXPECT_EQ(lineIndex, 0);
+  return {Lines(displayLines), Kinds(syllables)};
+}
+
+TEST(BuildSourceLines, JoinsEachLinesSyllablesAndTrimsThem) {
+  const SyllableArray syllables = MakeSong({{"  Hel", ParagraphStart},
+                                            {"lo ", Joined},
+                                            {"world ", Joined},
+                                            {" and", LineStart},
+                                            {" more  ", Joined},
+                                            {"Next", ParagraphStart}});
+  LyricLineArray sourceLines;
+  sourceLines.Append({"stale", LineStart});
+  BuildSourceLines(syllables, sourceLines);
+  const std::vector<LyricLine> expected = {{"Hello world", ParagraphStart},
+                                           {"and more", LineStart},
+                                           {"Next", ParagraphStart}};
+  EXPECT_EQ(Lines(sourceLines), expected);
+}
+
+TEST(BuildSourceLines, TheLastLineTakesTheTrailingSentinel) {
+  // The sentinel's spaces are trimmed off; a sentinel that opened a line of
+  // its own is never seen, as its kind is Joined.
+  SyllableArray syllables = MakeSong({{"One", ParagraphStart}});
+  syllables[2].text = "     x";
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  ASSERT_EQ(sourceLines.Count(), 1);
+  EXPECT_EQ(sourceLines[1].text, "One     x");
+}
+
+TEST(WrapWidth, IsTheWidthLessTwoIndentsRoundedHalvesToEven) {
+  struct Case {
+    double scaleWidth;
+    double charWidth;
+    int wrapWidth;
+  };
+  const Case cases[] = {
+      {100, 1, 90},    {100, 1.25, 88},   // 87.5 rounds to 88
+      {99, 1.25, 86},                     // 86.5 rounds to 86
+      {102, 1.25, 90},                    // 89.5 rounds to 90
+      {8, 1, -2},      {70000, 1, 32767}, // held at the 16-bit bound
+  };
+  for (const Case &c : cases) {
+    RecordingSurface surface(c.scaleWidth, 100, c.charWidth);
+    EXPECT_EQ(WrapWidth(surface), c.wrapWidth)
+        << c.scaleWidth << " wide, characters " << c.charWidth;
+    EXPECT_DOUBLE_EQ(IndentWidth(surface), 5 * c.charWidth);
+  }
+}
+
+TEST(SplitAtWidth, TakesWholeWordsThatFit) {
+  struct Case {
+    std::string rest;
+    int wrapWidth;
+    std::string head;
+    std::string restAfter;
+  };
+  const Case cases[] = {
+      {"I love you so", 7, "I love ", "you so"},
+      {"I love you so", 10, "I love ", "you so"},
+      {"I love you so", 11, "I love you ", "so"},
+      // A first word that does not fit goes whole, with its space.
+      {"Supercalifragilistic is", 5, "Supercalifragilistic ", "is"},
+      // No space after the first character: all of it.
+      {"Supercalifragilistic", 5, "Supercalifragilistic", ""},
+      {" Super", 3, " Super", ""},
+      // Several spaces at the cut: the rest loses them all; spaces that fit
+      // stay with the head.
+      {"ab   cd ef", 3, "ab ", "cd ef"},
+      {"ab   cd ef", 4, "ab  ", "cd ef"},
+      // A rest that fits is taken whole (callers split only wider text).
+      {"ab cd", 10, "ab cd", ""},
+      // Below a zero width every word goes alone.
+      {"ab cd", -2, "ab ", "cd"},
+  };
+  for (const Case &c : cases) {
+    std::string rest = c.rest;
+    EXPECT_EQ(SplitAtWidth(Room(c.wrapWidth), rest,
+                           static_cast<std::int16_t>(c.wrapWidth)),
+              c.head)
+        << "'" << c.rest << "' at " << c.wrapWidth;
+    EXPECT_EQ(rest, c.restAfter) << "'" << c.rest << "' at " << c.wrapWidth;
+  }
+}
+
+TEST(SplitAtWidth, MeasuresWithTheSurfacesOwnWidths) {
+  // 'W' is 10 pixels: 'WW ' is 21 wide, more than a 20-pixel wrap width.
+  RecordingSurface surface(30, 100, 1, 10);
+  surface.SetCharWidth('W', 10);
+  std::string rest = "a WW b";
+  EXPECT_EQ(SplitAtWidth(surface, rest, 20), "a ");
+  EXPECT_EQ(rest, "WW b");
+}
+
+// The wrap cases, each a song, a wrap width, and the display lines and
+// syllable kinds (0..N+1) it gives.
+struct WrapCase {
+  const char *name;
+  std::vector<TestSyllable> song;
+  int wrapWidth;
+  std::vector<LyricLine> displayLines;
+  std::vector<int> kinds;
+};
+
+void PrintTo(const WrapCase &c, std::ostream *os) { *os << c.name; }
+
+class WrapLinesCases : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapLinesCases, GivesTheDisplayLinesAndMarks) {
+  const WrapCase &c = GetParam();
+  const Wrapped wrapped = Wrap(c.song, c.wrapWidth);
+  EXPECT_EQ(wrapped.displayLines, c.displayLines);
+  EXPECT_EQ(wrapped.kinds, c.kinds);
+}
+
+const std::vector<TestSyllable> kILoveYouSo = {{"I ", ParagraphStart},
+                                               {"love ", Joined},
+                                               {"you ", Joined},
+                                               {"so", Joined}};
+
+INSTANTIATE_TEST_SUITE_P(
+    WrapLines, WrapLinesCases,
+    ::testing::Values(
+        WrapCase{"ILoveYouSoWithRoomForILoveOnly",
+                 kILoveYouSo,
+                 7,
+                 {{"I love ", ParagraphStart}, {"you so", WrapStart}},
+                 {0, 2, 0, 3, 0, 0}},
+        WrapCase{"ALineExactlyAsWideAsTheRoomStaysWhole",
+                 kILoveYouSo,
+                 13,
+                 {{"I love you so", ParagraphStart}},
+                 {0, 2, 0, 0, 0, 0}},
+        WrapCase{"ALineOnePixelWiderThanTheRoomWraps",
+                 kILoveYouSo,
+                 12,
+                 {{"I love you ", ParagraphStart}, {"so", WrapStart}},
+                 {0, 2, 0, 0, 3, 0}},
+        WrapCase{"ASingleTooWideWordStaysAloneUnmarked",
+                 {{"Supercali", ParagraphStart}, {"fragilistic", Joined}},
+                 5,
+                 {{"Supercalifragilistic", ParagraphStart}},
+                 {0, 2, 0, 0}},
+        WrapCase{"ATooWideWordKeepsItsSpaceBeforeTheNextWord",
+                 {{"Supercali", ParagraphStart},
+                  {"fragilistic ", Joined},
+                  {"is", Joined}},
+                 5,
+                 {{"Supercalifragilistic ", ParagraphStart}, {"is", WrapStart}},
+                 {0, 2, 0, 3, 0}},
+        WrapCase{
+            "ARestBeginningInsideASyllableMarksTheNextOne",
+            {{"I ", ParagraphStart}, {"love you ", Joined}, {"so", Joined}},
+            7,
+            {{"I love ", ParagraphStart}, {"you so", WrapStart}},
+            {0, 2, 0, 3, 0}},
+        WrapCase{
+            "TwoCutsInsideOneSyllableMarkTheSameSyllableOnce",
+            {{"aa bb cc ", ParagraphStart}, {"dd", Joined}},
+            5,
+            {{"aa ", ParagraphStart}, {"bb ", WrapStart}, {"cc dd", WrapStart}},
+            {0, 2, 3, 0}},
+        WrapCase{"TheTrailingSentinelIsMarkedWhenNoSyllableLiesInTheRest",
+                 {{"aa bb cc", ParagraphStart}},
+                 5,
+                 {{"aa ", ParagraphStart}, {"bb cc", WrapStart}},
+                 {0, 2, 3}},
+        WrapCase{"ACutInsideTheLastSyllableOfAnInnerLineMarksNothing",
+                 {{"aa bb cc", ParagraphStart}, {"next", LineStart}},
+                 5,
+                 {{"aa ", ParagraphStart},
+                  {"bb cc", WrapStart},
+                  {"next", LineStart}},
+                 {0, 2, 1, 0}},
+        WrapCase{"EachLineWrapsOnItsOwnAndKeepsItsKind",
+                 {{"one ", ParagraphStart},
+                  {"two", Joined},
+                  {"three ", LineStart},
+                  {"four", Joined},
+                  {"five", ParagraphStart}},
+                 7,
+                 {{"one two", ParagraphStart},
+                  {"three ", LineStart},
+                  {"four", WrapStart},
+                  {"five", ParagraphStart}},
+                 {0, 2, 0, 1, 3, 2, 0}},
+        WrapCase{"ALongLineWrapsSeveralTimes",
+                 {{"aa ", ParagraphStart},
+                  {"bb ", Joined},
+                  {"cc ", Joined},
+                  {"dd ", Joined},
+                  {"ee ", Joined},
+                  {"ff", Joined}},
+                 6,
+                 {{"aa bb ", ParagraphStart},
+                  {"cc dd ", WrapStart},
+                  {"ee ff", WrapStart}},
+                 {0, 2, 0, 3, 0, 3, 0, 0}},
+        WrapCase{"BelowAZeroWidthEveryWordGetsALineAndTheWrapEnds",
+                 kILoveYouSo,
+                 -2,
+                 {{"I ", ParagraphStart},
+                  {"love ", WrapStart},
+                  {"you ", WrapStart},
+                  {"so", WrapStart}},
+                 {0, 2, 3, 3, 3, 0}},
+        WrapCase{"BelowAZeroWidthAnEmptyLineStaysOneLine",
+                 {{"  ", ParagraphStart}, {"word", LineStart}},
+                 -2,
+                 {{"", ParagraphStart}, {"word", LineStart}},
+                 {0, 2, 1, 0}}),
+    [](const ::testing::TestParamInfo<WrapCase> &param) {
+      return std::string(param.param.name);
+    });
+
+TEST(WrapLines, ASecondRunAtTheSameWidthGivesTheSameLinesAndMarks) {
+  SyllableArray syllables = MakeSong(kILoveYouSo);
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  LyricLineArray displayLines;
+  std::int16_t lineIndex = 0;
+  WrapLines(Room(7), syllables, sourceLines, displayLines, lineIndex, 0);
+  const SyllableArray firstSyllables = syllables;
+  const LyricLineArray firstLines = displayLines;
+  WrapLines(Room(7), syllables, sourceLines, displayLines, lineIndex, 0);
+  EXPECT_EQ(syllables, firstSyllables);
+  EXPECT_EQ(displayLines, firstLines);
+}
+
+TEST(WrapLines, ANewWidthClearsTheMarksOfTheOldOne) {
+  SyllableArray syllables = MakeSong(kILoveYouSo);
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  LyricLineArray displayLines;
+  std::int16_t lineIndex = 0;
+  WrapLines(Room(7), syllables, sourceLines, displayLines, lineIndex, 0);
+  ASSERT_EQ(Kinds(syllables), (std::vector<int>{0, 2, 0, 3, 0, 0}));
+  WrapLines(Room(12), syllables, sourceLines, displayLines, lineIndex, 0);
+  EXPECT_EQ(Kinds(syllables), (std::vector<int>{0, 2, 0, 0, 3, 0}));
+  WrapLines(Room(13), syllables, sourceLines, displayLines, lineIndex, 0);
+  EXPECT_EQ(Kinds(syllables), (std::vector<int>{0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(Lines(displayLines),
+            (std::vector<LyricLine>{{"I love you so", ParagraphStart}}));
+}
+
+TEST(WrapLines, CutsAnOlderLongerDisplayArrayDown) {
+  SyllableArray syllables = MakeSong(kILoveYouSo);
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  LyricLineArray displayLines;
+  for (int i = 0; i < 5; ++i) {
+    displayLines.Append({"old", LineStart});
+  }
+  std::int16_t lineIndex = 0;
+  WrapLines(Room(20), syllables, sourceLines, displayLines, lineIndex, 0);
+  EXPECT_EQ(displayLines.Count(), 1);
+}
+
+TEST(WrapLines, SetsLineIndexForThePosition) {
+  // Display lines: 1 "I love " (syllables 1, 2), 2 "you so" (3, 4),
+  // 3 "again" (5).
+  struct Case {
+    std::int16_t syllablePos;
+    std::int16_t lineIndex;
+  };
+  const Case cases[] = {
+      {0, 0},         // position 0: no line before
+      {1, 0},         // opens line 1: the line before it, none
+      {2, 1},         // the second syllable of line 1
+      {3, 1},         // opens the wrapped line 2
+      {4, 2}, {5, 2}, // 5 opens line 3
+      {6, 3},         // the trailing sentinel, inside line 3
+  };
+  for (const Case &c : cases) {
+    std::vector<TestSyllable> song = kILoveYouSo;
+    song.push_back({"again", LineStart});
+    SyllableArray syllables = MakeSong(song);
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    LyricLineArray displayLines;
+    std::int16_t lineIndex = -1;
+    WrapLines(Room(7), syllables, sourceLines, displayLines, lineIndex,
+              c.syllablePos);
+    EXPECT_EQ(lineIndex, c.lineIndex) << "syllablePos " << c.syllablePos;
+    EXPECT_EQ(LineIndex(syllables, c.syllablePos), c.lineIndex);
+  }
+}
+
+TEST(FindRemainderStart, FindsNothingInAnEmptyRest) {
+  const SyllableArray syllables = MakeSong({{"aa bb", ParagraphStart}});
+  EXPECT_EQ(FindRemainderStart(syllables, 1, 2, ""), kNoSyllable);
+  // The sentinel's empty tail occurs in any other rest.
+  EXPECT_EQ(FindRemainderStart(syllables, 1, 2, "bb"), 2);
+}
+
+// FindRemainderStart as its steps read: every tail joined afresh, trimmed and
+// searched for. The library joins once and looks at suffixes instead; this
+// guards that the two always agree.
+int ReferenceFindRemainderStart(const SyllableArray &syllables, int first,
+                                int last, const std::string &rest) {
+  if (rest.empty()) {
+    return kNoSyllable;
+  }
+  for (int m = first; m <= last; ++m) {
+    std::string tail;
+    for (int i = m; i <= last; ++i) {
+      tail += syllables[i].text;
+    }
+    if (rest.find(TrimSpaces(tail)) != std::string::npos) {
+      return m;
+    }
+  }
+  return kNoSyllable;
+}
+
+TEST(FindRemainderStart, AgreesWithJoiningEveryTailAfresh) {
+  std::mt19937 random(20261220);
+  const char *pieces[] = {"la", "la ", " ",   "  ",    "",
+                          "o",  "lo",  "a l", "la la "};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<TestSyllable> song;
+    const int count = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < count; ++i) {
+      song.push_back({pieces[random() % std::size(pieces)],
+                      i == 0 ? ParagraphStart : Joined});
+    }
+    const SyllableArray syllables = MakeSong(song);
+    std::string line;
+    for (int i = 1; i <= syllables.Upper(); ++i) {
+      line += syllables[i].text;
+    }
+    // Every suffix of the line, and a few unrelated texts.
+    std::vector<std::string> rests;
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+      rests.push_back(line.substr(from));
+      rests.push_back(std::string(TrimSpaces(line.substr(from))));
+    }
+    rests.push_back("x");
+    rests.push_back("la la la la la la la la");
+    const int first = 1 + static_cast<int>(random() % 2);
+    const int last = syllables.Upper() - static_cast<int>(random() % 2);
+    for (const std::string &rest : rests) {
+      ASSERT_EQ(FindRemainderStart(syllables, first, last, rest),
+                ReferenceFindRemainderStart(syllables, first, last, rest))
+          << "line '" << line << "' rest '" << rest << "' " << first << ".."
+          << last;
+    }
+  }
+}
+
+TEST(RemainderFinder, AgreesWithJoiningEveryTailAfreshOverShorteningRests) {
+  std::mt19937 random(7);
+  const char *pieces[] = {"la", "la ", " ", "", "o ", "lo", "a l", "la la "};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<TestSyllable> song;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) {
+      song.push_back({pieces[random() % std::size(pieces)],
+                      i == 0 ? ParagraphStart : Joined});
+    }
+    const SyllableArray syllables = MakeSong(song);
+    const int last = syllables.Upper() - static_cast<int>(random() % 2);
+    std::string rest;
+    for (int i = 1; i <= last; ++i) {
+      rest += syllables[i].text;
+    }
+    // Rests as wrapping leaves them: each a suffix of the one before,
+    // trimmed at the front or (as the interim page starts) not.
+    RemainderFinder finder(syllables, 1, last);
+    while (!rest.empty()) {
+      rest.erase(0, 1 + random() % 4);
+      if (random() % 2 == 0) {
+        rest = std::string(TrimSpaces(rest));
+      }
+      ASSERT_EQ(finder.Find(rest),
+                ReferenceFindRemainderStart(syllables, 1, last, rest))
+          << "rest '" << rest << "'";
+    }
+  }
+}
+
+// WrapLines as its steps read, with FindRemainderStart joining every tail
+// afresh.
+void ReferenceWrapLines(const Surface &surface, SyllableArray &syllables,
+                        const LyricLineArray &sourceLines,
+                        LyricLineArray &displayLines) {
+  const std::int16_t wrapWidth = WrapWidth(surface);
+  const int upper = syllables.Upper();
+  for (int i = 1; i <= upper; ++i) {
+    if (syllables[i].kind == WrapStart) {
+      syllables[i].kind = Joined;
+    }
+  }
+  auto groupLast = [&](int first) {
+    int last = first;
+    while (first < upper && last < upper && syllables[last + 1].kind == 0) {
+      ++last;
+    }
+    return last;
+  };
+  int first = 1;
+  int last = groupLast(first);
+  int j = 0;
+  for (int k = 1; k <= sourceLines.Upper(); ++k) {
+    ++j;
+    displayLines.ResizePreserve(j);
+    displayLines[j].kind = sourceLines[k].kind;
+    if (surface.TextWidth(sourceLines[k].text) > wrapWidth) {
+      std::string rest = sourceLines[k].text;
+      for (;;) {
+        displayLines[j].text = SplitAtWidth(surface, rest, wrapWidth);
+        const int m = ReferenceFindRemainderStart(syllables, first, last, rest);
+        if (m != kNoSyllable) {
+          syllables[m].kind = WrapStart;
+        }
+        if (rest.empty() || surface.TextWidth(rest) <= wrapWidth) {
+          break;
+        }
+        ++j;
+        displayLines.ResizePreserve(j);
+        displayLines[j].kind = WrapStart;
+      }
+      if (!rest.empty()) {
+        ++j;
+        displayLines.ResizePreserve(j);
+        displayLines[j] = {rest, WrapStart};
+      }
+    } else {
+      displayLines[j].text = sourceLines[k].text;
+    }
+    first = last + 1;
+    last = groupLast(first);
+  }
+  displayLines.ResizePreserve(j);
+}
+
+TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
+  std::mt19937 random(99);
+  const char *pieces[] = {"la", "la ", " ",      "love ",  "you",
+                          "o",  "a l", "la la ", "ba by ", "oh"};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<TestSyllable> song;
+    const int count = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < count; ++i) {
+      const auto roll = random() % 10;
+      const std::int16_t kind = i == 0      ? ParagraphStart
+                                : roll == 0 ? ParagraphStart
+                                : roll == 1 ? LineStart
+                                            : Joined;
+      song.push_back({pieces[random() % std::size(pieces)], kind});
+    }
+    SyllableArray syllables = MakeSong(song);
+    SyllableArray expectedSyllables = syllables;
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    LyricLineArray displayLines;
+    LyricLineArray expectedLines;
+    // Two runs at different widths: the second also clears the first's marks.
+    for (int run = 0; run < 2; ++run) {
+      const int wrapWidth = static_cast<int>(random() % 30) - 3;
+      std::int16_t lineIndex = 0;
+      WrapLines(Room(wrapWidth), syllables, sourceLines, displayLines,
+                lineIndex, 0);
+      ReferenceWrapLines(Room(wrapWidth), expectedSyllables, sourceLines,
+                         expectedLines);
+      ASSERT_EQ(Lines(displayLines), Lines(expectedLines))
+          << "round " << round << " width " << wrapWidth;
+      ASSERT_EQ(Kinds(syllables), Kinds(expectedSyllables))
+          << "round " << round << " width " << wrapWidth;
+    }
+  }
+}
+
+} // namespace
+} // namespace cantalo

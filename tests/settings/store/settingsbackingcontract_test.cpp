@@ -1,0 +1,186 @@
+#include "fakes/memorysettingsbacking.h"
+#include "platform/qt/qtsettingsbacking.h"
+
+#include "freshcopy.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+// Makes backings that share one store: a second one made by the same maker
+// sees what the first wrote, as a later run of the program would.
+class BackingMaker {
+public:
+  virtual ~BackingMaker() = default;
+  virtual std::unique_ptr<SettingsBacking> Make() = 0;
+};
+
+class MemoryMaker final : public BackingMaker {
+public:
+  std::unique_ptr<SettingsBacking> Make() override {
+    return std::make_unique<Shared>(store_);
+  }
+
+private:
+  // Forwards to the one in-memory store.
+  class Shared final : public SettingsBacking {
+  public:
+    explicit Shared(testing::MemorySettingsBacking &store) : store_(store) {}
+    std::optional<std::string> Value(std::string_view app,
+                                     std::string_view section,
+                                     std::string_view key) const override {
+      return store_.Value(app, section, key);
+    }
+    void SetValue(std::string_view app, std::string_view section,
+                  std::string_view key, std::string_view text) override {
+      store_.SetValue(app, section, key, text);
+    }
+
+  private:
+    testing::MemorySettingsBacking &store_;
+  };
+  testing::MemorySettingsBacking store_;
+};
+
+// QSettings keeps a parsed copy of each file it has seen in this process, so
+// each new backing gets a copy of the files under a new folder: it reads what
+// is on disk, as a later run of the program does.
+class QtMaker final : public BackingMaker {
+public:
+  std::unique_ptr<SettingsBacking> Make() override {
+    const QString next = root_.filePath(QString::number(++runs_));
+    testing::CopyFolder(current_, next);
+    current_ = next;
+    return std::make_unique<QtSettingsBacking>(current_);
+  }
+
+private:
+  QTemporaryDir root_;
+  QString current_;
+  int runs_ = 0;
+};
+
+using MakerFactory = std::function<std::unique_ptr<BackingMaker>()>;
+
+struct BackingKind {
+  std::string name;
+  MakerFactory factory;
+};
+
+class SettingsBackingContract : public ::testing::TestWithParam<BackingKind> {
+protected:
+  void SetUp() override { maker_ = GetParam().factory(); }
+  std::unique_ptr<SettingsBacking> Make() { return maker_->Make(); }
+
+private:
+  std::unique_ptr<BackingMaker> maker_;
+};
+
+constexpr std::string_view kApp = "Cantalo Player 1.5";
+
+TEST_P(SettingsBackingContract, AKeyNeverWrittenHasNoValue) {
+  auto store = Make();
+  EXPECT_EQ(store->Value(kApp, "Options", "FontName"), std::nullopt);
+}
+
+TEST_P(SettingsBackingContract, ReadsBackWhatWasWrittenInALaterRun) {
+  Make()->SetValue(kApp, "Options", "FontName", "Arial");
+  EXPECT_EQ(Make()->Value(kApp, "Options", "FontName"), "Arial");
+}
+
+TEST_P(SettingsBackingContract, AWriteReplacesTheEarlierValue) {
+  auto store = Make();
+  store->SetValue(kApp, "Options", "NumLines", "-1");
+  store->SetValue(kApp, "Options", "NumLines", "4");
+  EXPECT_EQ(store->Value(kApp, "Options", "NumLines"), "4");
+  EXPECT_EQ(Make()->Value(kApp, "Options", "NumLines"), "4");
+}
+
+TEST_P(SettingsBackingContract, KeepsSectionsAndApplicationsApart) {
+  auto store = Make();
+  store->SetValue(kApp, "Options", "Top", "1");
+  store->SetValue(kApp, "Window", "Top", "2");
+  store->SetValue("Another App", "Window", "Top", "3");
+  EXPECT_EQ(store->Value(kApp, "Options", "Top"), "1");
+  EXPECT_EQ(store->Value(kApp, "Window", "Top"), "2");
+  EXPECT_EQ(store->Value("Another App", "Window", "Top"), "3");
+  EXPECT_EQ(store->Value("Another App", "Options", "Top"), std::nullopt);
+}
+
+// Texts that an INI file must quote or escape to keep.
+TEST_P(SettingsBackingContract, ReadsAwkwardTextsBackUnchanged) {
+  const std::vector<std::string> texts = {
+      "",
+      "a, b",
+      "a,b,c",
+      ",",
+      "\"quoted\"",
+      "\"",
+      "it's",
+      "; not a comment",
+      "# not a comment",
+      "a;b#c",
+      "key=value",
+      "=",
+      "  leading and trailing  ",
+      " ",
+      "\t tab",
+      "C:\\KARAOKE\\SONG.KAR",
+      "\\",
+      "\\\\server\\share",
+      "/home/singer/Música/日本語 ♪.kar",
+      "Ünïcödé",
+      "@Variant(not a variant)",
+      "@ByteArray(nope)",
+      "@",
+      "@@",
+      "[Options]",
+      "line1\nline2",
+      "cr\rlf",
+      "&H8000000F",
+      "-2147483633",
+      "True",
+      "9.75",
+      "(a, b)",
+      "x\x01y",
+  };
+  {
+    auto store = Make();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      store->SetValue(kApp, "Options", "Text" + std::to_string(i), texts[i]);
+    }
+  }
+  auto store = Make();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(store->Value(kApp, "Options", "Text" + std::to_string(i)),
+              texts[i])
+        << "text " << i;
+  }
+}
+
+TEST_P(SettingsBackingContract, AnEmptyTextIsAValueNotAnAbsence) {
+  Make()->SetValue(kApp, "Options", "FileName", "");
+  Make()->SetValue(kApp, "Options", "Path", std::string_view{});
+  EXPECT_EQ(Make()->Value(kApp, "Options", "FileName"), "");
+  EXPECT_EQ(Make()->Value(kApp, "Options", "Path"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backings, SettingsBackingContract,
+    ::testing::Values(
+        BackingKind{"Memory", [] { return std::make_unique<MemoryMaker>(); }},
+        BackingKind{"QSettings", [] { return std::make_unique<QtMaker>(); }}),
+    [](const ::testing::TestParamInfo<BackingKind> &param) {
+      return param.param.name;
+    });
+
+} // namespace
+} // namespace cantalo

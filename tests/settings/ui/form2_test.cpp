@@ -1,0 +1,368 @@
+#include "form2fixture.h"
+#include "settings/optionssettings.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace cantalo::testing {
+namespace {
+
+TEST_F(Form2Test, LoadFromAFreshStoreShowsTheDefaults) {
+  Open();
+  EXPECT_EQ(Options(), DefaultDisplayOptions(CurrentDirectoryText()));
+  EXPECT_TRUE(Checked("Check1(0)"));
+  EXPECT_FALSE(Checked("Check1(1)"));
+  EXPECT_TRUE(Checked("Option1(0)"));
+  EXPECT_FALSE(Checked("Option1(1)"));
+  EXPECT_TRUE(Checked("Option2(0)"));
+  EXPECT_EQ(Label2(), "1");
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(SettingsFileExists());
+}
+
+TEST_F(Form2Test, LoadShowsTheStoredValues) {
+  StoreOption(settings::kFontName, "DejaVu Serif");
+  StoreOption(settings::kFontSize, "9.75");
+  StoreOption(settings::kFontItalic, "True");
+  StoreOption(settings::kHighColor, "255");
+  StoreOption(settings::kBall, "False");
+  StoreOption(settings::kBitmap, "True");
+  StoreOption(settings::kFileName, "/pictures/stage.bmp");
+  StoreOption(settings::kNumLines, "4");
+  StoreOption(settings::kVertJust, "2");
+  Open();
+  EXPECT_EQ(Options().font,
+            (SongFont{"DejaVu Serif", Decimal4{97500}, false, true}));
+  EXPECT_EQ(Options().highlightColor, 255);
+  EXPECT_FALSE(Options().showBall);
+  EXPECT_FALSE(Checked("Check1(0)"));
+  EXPECT_TRUE(Options().useBitmap);
+  EXPECT_TRUE(Checked("Check1(1)"));
+  EXPECT_EQ(Options().bitmapFile, "/pictures/stage.bmp");
+  EXPECT_EQ(Options().numLines, 4);
+  EXPECT_TRUE(Checked("Option1(1)"));
+  EXPECT_EQ(Label2(), " 4");
+  EXPECT_EQ(Options().vertJust, 2);
+  EXPECT_TRUE(Checked("Option2(2)"));
+  EXPECT_FALSE(Checked("Option2(0)"));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Form2Test, ASpinPressAfterLoadShowsTheNumberWithoutTheBlank) {
+  StoreOption(settings::kNumLines, "4");
+  Open();
+  Spin("Down");
+  EXPECT_EQ(Label2(), "3");
+  EXPECT_EQ(Options().numLines, 3);
+  Spin("Up");
+  Spin("Up");
+  EXPECT_EQ(Label2(), "5");
+  EXPECT_EQ(Options().numLines, 5);
+}
+
+TEST_F(Form2Test, SpinDownAtOneStaysOne) {
+  StoreOption(settings::kNumLines, "1");
+  Open();
+  Spin("Down");
+  EXPECT_EQ(Options().numLines, 1);
+  EXPECT_EQ(Label2(), " 1");
+}
+
+TEST_F(Form2Test, SpinUpAtNineStaysNine) {
+  StoreOption(settings::kNumLines, "9");
+  Open();
+  Spin("Up");
+  EXPECT_EQ(Options().numLines, 9);
+  EXPECT_EQ(Label2(), " 9");
+}
+
+TEST_F(Form2Test, SpinUpFromAutoSelectsCustomAndStepsFromTheShownNumber) {
+  Open();
+  ASSERT_EQ(Label2(), "1");
+  Spin("Up");
+  EXPECT_TRUE(Checked("Option1(1)"));
+  EXPECT_EQ(Options().numLines, 2);
+  EXPECT_EQ(Label2(), "2");
+}
+
+TEST_F(Form2Test, SpinDownFromAutoSelectsCustomAtTheShownNumber) {
+  Open();
+  Spin("Down");
+  EXPECT_TRUE(Checked("Option1(1)"));
+  EXPECT_EQ(Options().numLines, 1);
+}
+
+TEST_F(Form2Test, AutoAndCustomSetTheLineCount) {
+  StoreOption(settings::kNumLines, "6");
+  Open();
+  Click("Option1(0)");
+  EXPECT_EQ(Options().numLines, kAutoLines);
+  Click("Option1(1)");
+  EXPECT_EQ(Options().numLines, 6);
+}
+
+TEST_F(Form2Test, TheJustificationButtonsSetVertJust) {
+  Open();
+  for (int index : {1, 2, 0}) {
+    Click(QString("Option2(%1)").arg(index).toUtf8().constData());
+    EXPECT_EQ(Options().vertJust, index);
+  }
+}
+
+TEST_F(Form2Test, TheCheckBoxesSetBallAndBitmap) {
+  Open();
+  Click("Check1(0)");
+  EXPECT_FALSE(Options().showBall);
+  Click("Check1(1)");
+  EXPECT_TRUE(Options().useBitmap);
+  Click("Check1(1)");
+  EXPECT_FALSE(Options().useBitmap);
+}
+
+TEST_F(Form2Test, ResetKeepsTheStartupDirectoryAndLabel2AndWritesNothing) {
+  StoreOption(settings::kFontName, "DejaVu Serif");
+  StoreOption(settings::kBackColor, "255");
+  StoreOption(settings::kBall, "False");
+  StoreOption(settings::kBitmap, "True");
+  StoreOption(settings::kFileName, "/pictures/stage.bmp");
+  StoreOption(settings::kNumLines, "4");
+  StoreOption(settings::kVertJust, "1");
+  const std::string path = CurrentDirectoryText();
+  StoreOption(settings::kPath, path);
+  Open().show();
+  store.writes.clear();
+  Click("Command1(2)");
+  EXPECT_EQ(Options(), DefaultDisplayOptions(path));
+  EXPECT_TRUE(Checked("Check1(0)"));
+  EXPECT_FALSE(Checked("Check1(1)"));
+  EXPECT_TRUE(Checked("Option1(0)"));
+  EXPECT_TRUE(Checked("Option2(0)"));
+  EXPECT_EQ(Label2(), " 4");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(store.writes.empty());
+  EXPECT_EQ(StoredOption(settings::kFontName), "DejaVu Serif");
+}
+
+TEST_F(Form2Test, OkWritesTheFourteenKeysInOrderAndTextForm) {
+  const std::string path = CurrentDirectoryText();
+  StoreOption(settings::kPath, path);
+  Open().show();
+  dialogs.fonts.push_back(FontChoice{"DejaVu Sans", 9.75f, true, false});
+  Click("Command3");
+  dialogs.colours.push_back(0x123456);
+  Click("Command2(2)");
+  Spin("Up");
+  Spin("Up");
+  Spin("Up");
+  Click("Option2(1)");
+  Click("Check1(0)");
+  store.writes.clear();
+  Click("Command1(1)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(store.writes,
+            (std::vector<std::string>{
+                "Options/FontName", "Options/FontSize", "Options/FontBold",
+                "Options/FontItalic", "Options/FontColor", "Options/BackColor",
+                "Options/HighColor", "Options/BallColor", "Options/Ball",
+                "Options/Bitmap", "Options/FileName", "Options/Path",
+                "Options/NumLines", "Options/VertJust"}));
+
+  QFile file(store.inner.FilePath(kAppName));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string text = file.readAll().toStdString();
+  for (const std::string line :
+       {"FontName=DejaVu Sans", "FontSize=9.75", "FontBold=True",
+        "FontItalic=False", "FontColor=0", "BackColor=1193046",
+        "HighColor=65535", "BallColor=0", "Ball=False", "Bitmap=False",
+        "FileName=\n", "NumLines=4", "VertJust=1"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+  EXPECT_EQ(StoredOption(settings::kPath), path);
+}
+
+TEST_F(Form2Test, OkWritesTheDefaultsInTheirWrittenForms) {
+  Open().show();
+  Click("Command1(1)");
+  EXPECT_EQ(StoredOption(settings::kBackColor), "-2147483633");
+  EXPECT_EQ(StoredOption(settings::kFontSize), "8");
+  EXPECT_EQ(StoredOption(settings::kNumLines), "-1");
+  EXPECT_EQ(StoredOption(settings::kBall), "True");
+}
+
+TEST_F(Form2Test, CancelWritesNothingAndTheNextOpeningShowsTheStoredValues) {
+  StoreOption(settings::kNumLines, "3");
+  Open().show();
+  Spin("Up");
+  Click("Check1(0)");
+  Click("Command1(0)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_TRUE(store.writes.empty());
+  Open();
+  EXPECT_EQ(Options().numLines, 3);
+  EXPECT_TRUE(Options().showBall);
+}
+
+TEST_F(Form2Test, TheCloseBoxWritesNothing) {
+  Open().show();
+  Click("Check1(0)");
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_TRUE(store.writes.empty());
+  EXPECT_FALSE(SettingsFileExists());
+}
+
+TEST_F(Form2Test, TheColourButtonsStartFromTheFieldAndCancelKeepsIt) {
+  Open();
+  struct Case {
+    const char *button;
+    Colour DisplayOptions::*field;
+    Colour start;
+  };
+  const std::vector<Case> cases = {
+      {"Command2(0)", &DisplayOptions::ballColor, kBlack},
+      {"Command2(1)", &DisplayOptions::highlightColor, kYellow},
+      {"Command2(2)", &DisplayOptions::backColor, kButtonFace},
+      {"Command2(3)", &DisplayOptions::fontColor, kBlack},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.button);
+    dialogs.colourStarts.clear();
+    dialogs.colours = {std::nullopt, Colour{0x00ABCDEF}};
+    Click(c.button);
+    EXPECT_EQ(Options().*c.field, c.start);
+    Click(c.button);
+    EXPECT_EQ(Options().*c.field, 0x00ABCDEF);
+    EXPECT_EQ(dialogs.colourStarts, (std::vector<Colour>{c.start, c.start}));
+  }
+}
+
+TEST_F(Form2Test, TheFontButtonStartsFromTheFontAndCancelKeepsIt) {
+  Open();
+  Click("Command3");
+  EXPECT_EQ(Options().font, DefaultDisplayOptions().font);
+  dialogs.fonts.push_back(FontChoice{"DejaVu Serif", 12.5f, false, true});
+  Click("Command3");
+  EXPECT_EQ(Options().font,
+            (SongFont{"DejaVu Serif", Decimal4{125000}, false, true}));
+  ASSERT_EQ(dialogs.fontStarts.size(), 2u);
+  EXPECT_EQ(dialogs.fontStarts[0], DefaultDisplayOptions().font);
+}
+
+TEST_F(Form2Test, LoadBitmapSetsBitmapAndTakesTheChosenFile) {
+  Open();
+  dialogs.files.push_back("/pictures/stage.bmp");
+  Click("Command4");
+  EXPECT_TRUE(Checked("Check1(1)"));
+  EXPECT_TRUE(Options().useBitmap);
+  EXPECT_EQ(Options().bitmapFile, "/pictures/stage.bmp");
+  EXPECT_EQ(dialogs.fileFilters,
+            std::vector<std::string>{"Bitmap Files (*.BMP)|*.BMP"});
+}
+
+TEST_F(Form2Test, LoadBitmapThenCancelKeepsBitmapSetAndTheFileName) {
+  StoreOption(settings::kFileName, "/pictures/stage.bmp");
+  Open();
+  Click("Command4");
+  EXPECT_TRUE(Checked("Check1(1)"));
+  EXPECT_TRUE(Options().useBitmap);
+  EXPECT_EQ(Options().bitmapFile, "/pictures/stage.bmp");
+}
+
+TEST_F(Form2Test, ABadFontColorLeavesBlackAndReportsOnce) {
+  StoreOption(settings::kFontColor, "not a number");
+  Open();
+  EXPECT_EQ(Options().fontColor, kBlack);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0],
+            (RecordingMessageBox::Message{"Error in Form2::Load.", "",
+                                          MessageIcon::None}));
+  // The rest loaded.
+  EXPECT_EQ(Options().backColor, kButtonFace);
+  EXPECT_EQ(Options().highlightColor, kYellow);
+}
+
+TEST_F(Form2Test, SeveralBadValuesStillReportOnce) {
+  StoreOption(settings::kFontSize, "big");
+  StoreOption(settings::kBall, "maybe");
+  StoreOption(settings::kNumLines, "many");
+  Open();
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(Form2Test, AVertJustOutsideItsRangeSelectsNoButtonAndIsReported) {
+  StoreOption(settings::kVertJust, "5");
+  Open();
+  EXPECT_EQ(Options().vertJust, 5);
+  EXPECT_TRUE(Checked("Option2(0)")); // as at design
+  EXPECT_FALSE(Checked("Option2(1)"));
+  EXPECT_FALSE(Checked("Option2(2)"));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+  // The dialog stays usable.
+  Click("Option2(1)");
+  EXPECT_EQ(Options().vertJust, 1);
+}
+
+TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
+  Open();
+  EXPECT_EQ(form->windowTitle(), "Cantalo Player 1.5");
+  EXPECT_EQ(form->size(), QSize(537, 369));
+  struct Case {
+    const char *name;
+    QString caption;
+    QRect place;
+  };
+  const std::vector<Case> cases = {
+      {"Command1(0)", "Cancel", {376, 336, 73, 25}},
+      {"Command1(1)", "OK", {456, 336, 73, 25}},
+      {"Command1(2)", "Reset", {256, 336, 73, 25}},
+      {"Command2(0)", "Ball", {8, 16, 73, 25}},
+      {"Command2(1)", "Highlight", {88, 16, 73, 25}},
+      {"Command2(2)", "Background", {8, 48, 73, 25}},
+      {"Command2(3)", "Font", {88, 48, 73, 25}},
+      {"Command3", "Font", {72, 16, 73, 25}},
+      {"Command4", "Load Bitmap", {16, 48, 73, 25}},
+      {"Check1(0)", "Bouncing Ball", {8, 16, 89, 13}},
+      {"Check1(1)", "Bitmap", {8, 32, 57, 13}},
+      {"Option1(0)", "Auto", {8, 16, 49, 17}},
+      {"Option1(1)", "Custom", {8, 40, 57, 17}},
+      {"Option2(0)", "Top", {16, 16, 41, 17}},
+      {"Option2(1)", "Center", {16, 32, 57, 17}},
+      {"Option2(2)", "Bottom", {16, 48, 57, 17}},
+  };
+  for (const Case &c : cases) {
+    auto *button = Control(c.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), c.caption) << c.name;
+    // Captions may be widened to fit their text in the fonts here.
+    if (qobject_cast<QPushButton *>(button)) {
+      EXPECT_EQ(button->geometry(), c.place) << c.name;
+    } else {
+      EXPECT_EQ(button->pos(), c.place.topLeft()) << c.name;
+      EXPECT_EQ(button->height(), c.place.height()) << c.name;
+      EXPECT_GE(button->width(), c.place.width()) << c.name;
+    }
+  }
+  const std::vector<std::pair<const char *, QString>> frames = {
+      {"Frame1(0)", "Colors"},
+      {"Frame1(1)", "Text"},
+      {"Frame1(2)", "Vertical"},
+      {"Frame1(3)", "# of Lines"},
+      {"Frame1(5)", "Other"}};
+  for (const auto &[name, title] : frames) {
+    EXPECT_EQ(Control<QGroupBox>(name)->title(), title) << name;
+  }
+  EXPECT_EQ(Control<QLabel>("Label1(0)")->text(), "Startup Karaoke Directory");
+  EXPECT_EQ(Control<QLabel>("Label1(1)")->text(), "Sample Output");
+  EXPECT_EQ(Control<QWidget>("Picture1")->geometry(),
+            QRect(272, 104, 257, 133));
+  EXPECT_EQ(Control<QWidget>("Label2")->geometry(), QRect(80, 40, 17, 17));
+  EXPECT_EQ(Control<QWidget>("SpinButton1")->geometry(), QRect(64, 40, 17, 17));
+}
+
+} // namespace
+} // namespace cantalo::testing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace cantalo::kardump {
+
+// Writes one JSON value to a stream as it is built. Containers opened as
+// Block put each member on a line of its own, indented; Inline containers
+// (and everything inside them) stay on one line.
+class JsonWriter {
+public:
+  enum class Style { Block, Inline };
+
+  explicit JsonWriter(std::ostream &out) : out_(out) {}
+
+  void BeginObject(Style style = Style::Block);
+  void EndObject();
+  void BeginArray(Style style = Style::Block);
+  void EndArray();
+  // The name of the next member of the current object.
+  void Key(std::string_view key);
+
+  // A UTF-8 text; a byte that is not part of valid UTF-8 becomes U+FFFD.
+  void String(std::string_view utf8);
+  // A text of the song file: each byte is its Windows-1252 character.
+  void Cp1252String(std::string_view bytes);
+  void Int(std::int64_t value);
+
+private:
+  struct Level {
+    bool inlined;
+    bool object;
+    bool empty = true;
+  };
+  void BeforeValue();
+  void Open(char bracket, bool object, Style style);
+  void Close(char bracket);
+  void NewLine();
+  void WriteCodePoint(std::uint32_t codePoint);
+  void WriteQuoted(std::string_view utf8);
+
+  std::ostream &out_;
+  std::vector<Level> levels_;
+  bool afterKey_ = false;
+};
+
+// The Unicode character of a Windows-1252 byte. The five bytes the code page
+// leaves undefined map to the C1 control of the same number.
+std::uint32_t Cp1252ToUnicode(std::uint8_t byte);
+
+} // namespace cantalo::kardump
