@@ -225,7 +225,10 @@ void FluidSynthSequencer::SilentLoop() {
   while (!quit_) {
     if (!playing_) {
       wake_.wait(wakeLock, [this] { return quit_ || playing_.load(); });
-      due = Clock::now();
+      // One block ahead: the player reads its time at the start of a block,
+      // so rendering a block early keeps the position on the wall clock
+      // rather than a block behind it.
+      due = Clock::now() - block;
       continue;
     }
     wakeLock.unlock();
