@@ -50,8 +50,10 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   PaintBackground(image_);
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
+  steady_.start();
+  nowMs_ = [this] { return steady_.elapsed(); };
   connect(&repaintTimer_, &QTimer::timeout, this, [this] {
-    sinceLastUpdate_.restart();
+    lastUpdateMs_ = nowMs_();
     update();
   });
 }
@@ -253,10 +255,14 @@ void QtSurface::Changed() {
   // Counted from the last repaint asked for, not the last one done: the
   // toolkit paints a little later, and asking again meanwhile would paint
   // twice in one frame.
-  const qint64 since = sinceLastUpdate_.isValid() ? sinceLastUpdate_.elapsed()
-                                                  : kFrameMilliseconds;
+  const qint64 since =
+      lastUpdateMs_ ? nowMs_() - *lastUpdateMs_ : kFrameMilliseconds;
   repaintTimer_.start(
       static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - since)));
+}
+
+int QtSurface::PendingRepaintDelay() const {
+  return repaintTimer_.isActive() ? repaintTimer_.interval() : -1;
 }
 
 } // namespace cantalo
