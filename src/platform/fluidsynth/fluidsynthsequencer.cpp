@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -315,7 +316,8 @@ std::int32_t FluidSynthSequencer::SongPointer(std::int64_t tick) const {
   if (division_ <= 0) {
     return 0;
   }
-  return static_cast<std::int32_t>(tick * 4 / division_);
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(tick * 4 / division_, INT32_MAX));
 }
 
 std::int32_t FluidSynthSequencer::Position() const {
