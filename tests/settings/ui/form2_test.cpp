@@ -254,6 +254,9 @@ TEST_F(Form2Test, TheFontButtonStartsFromTheFontAndCancelKeepsIt) {
   Click("Command3");
   EXPECT_EQ(Options().font,
             (SongFont{"DejaVu Serif", Decimal4{125000}, false, true}));
+  EXPECT_EQ(Preview().Font().name, "DejaVu Serif");
+  EXPECT_EQ(Preview().Font().size, 12.5);
+  EXPECT_TRUE(Preview().Font().italic);
   ASSERT_EQ(dialogs.fontStarts.size(), 2u);
   EXPECT_EQ(dialogs.fontStarts[0], DefaultDisplayOptions().font);
 }
