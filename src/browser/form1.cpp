@@ -131,7 +131,8 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
     const Button &button = kButtons[index];
     auto *control = new QPushButton(QString::fromLatin1(button.text), this);
     control->setObjectName(QStringLiteral("Command1(%1)").arg(index));
-    control->setAutoDefault(false);
+    // Enter presses the button that has the focus.
+    control->setAutoDefault(true);
     place(control, button.left, 5040, button.width, 375);
     connect(control, &QPushButton::clicked, this,
             [this, index] { Command1_Click(index); });

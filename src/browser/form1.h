@@ -79,7 +79,8 @@ private:
   // Opens the player for the selected file, reporting failure.
   void ShowPlayer();
   // The selected file name as path bytes; nothing when the listed name does
-  // not stand for the name on disk (bytes the file system's encoding lost).
+  // not stand for the name on disk (a replacement mark for lost bytes; the
+  // toolkit does not list such names today, so this is a guard).
   std::optional<std::string> SelectedFileName() const;
   // Runs a show function of the seam; false when it failed or threw.
   bool RunWindow(const std::function<bool(Form1 &)> &show);

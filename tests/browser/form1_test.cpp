@@ -267,21 +267,32 @@ TEST_F(Browser, ChangingTheDirectoryKeepsTheLabelsAndClearsTheSelection) {
 }
 
 TEST_F(Browser, ChangingTheDriveOpensItsCurrentDirectory) {
+  // A second volume mounted inside the temporary folder.
+  ASSERT_TRUE(QDir(root).mkpath("usb/karaoke"));
+  const QString usb = root + "/usb";
+  WriteFile(usb + "/USB SONG.KAR", KaraokeFile({}, {"@TFrom the stick"}));
   StorePath(songs);
   auto browser = LoadBrowser();
   auto *drives = Control<DriveListBox>(*browser, "Drive1");
   auto *dirs = Control<DirListBox>(*browser, "Dir1");
-  const int here = drives->currentIndex();
-  if (drives->count() < 2) {
-    GTEST_SKIP() << "this machine has one browsable volume";
-  }
-  drives->setCurrentIndex(here == 0 ? 1 : 0);
-  const QString other = drives->Drive();
-  EXPECT_EQ(DriveOfPath(drives->MountPoints(), Bytes(dirs->Path())),
-            Bytes(other));
-  EXPECT_EQ(browser->FileDirectory(), dirs->Path());
-  drives->setCurrentIndex(here);
-  EXPECT_EQ(dirs->Path(), songs); // the last directory shown on it
+  DriveDirectories memory;
+  drives->SetVolumes({{"/", ""}, {usb, "STICK"}});
+  dirs->SetDrives(drives->MountPoints(), &memory);
+  dirs->SetPath(songs);
+  Select(*browser, "my song.kar");
+
+  drives->setCurrentIndex(1); // at first the drive's mount point
+  EXPECT_EQ(dirs->Path(), usb);
+  EXPECT_EQ(browser->FileDirectory(), usb);
+  EXPECT_EQ(Songs(*browser), QStringList{"USB SONG.KAR"});
+  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
+  dirs->SetPath(usb + "/karaoke");
+
+  drives->setCurrentIndex(0); // back where it was on "/"
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  drives->setCurrentIndex(1); // and where it was on the stick
+  EXPECT_EQ(browser->FileDirectory(), usb + "/karaoke");
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(Browser, PlayWithNoFileSelectedDoesNothing) {
@@ -356,6 +367,21 @@ TEST_F(Browser, DoubleClickingAFileOpensThePlayer) {
   EXPECT_EQ(playerShown, 1);
   EXPECT_EQ(playerSaw.fileName, "OTHER.KAR");
   EXPECT_EQ(playerSaw.songInfo, "Other\r\n");
+}
+
+TEST_F(Browser, EnterOnASongOrOnTheFocusedButtonOpensThePlayer) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *files = Control<FileListBox>(*browser, "File1");
+  files->setFocus();
+  QTest::keyClick(files, Qt::Key_Down);
+  QTest::keyClick(files, Qt::Key_Return);
+  EXPECT_EQ(playerShown, 1);
+  auto *play = Control<QPushButton>(*browser, "Command1(1)");
+  play->setFocus();
+  QTest::keyClick(play, Qt::Key_Return);
+  EXPECT_EQ(playerShown, 2);
+  EXPECT_EQ(playerSaw.fileName, "my song.kar");
 }
 
 TEST_F(Browser, AFailedDoubleClickOpeningIsReportedLikePlay) {

@@ -26,20 +26,15 @@ double PerPixel(ScaleUnit unit) {
 RecordingSurface::RecordingSurface(double scaleWidth, double scaleHeight,
                                    double charWidth, double lineHeight)
     : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight),
-      charWidth_(charWidth), lineHeight_(lineHeight) {}
+      metrics_(charWidth, lineHeight) {}
 
+// The fixed metrics are shared with the dump tool's layout surface.
 double RecordingSurface::TextWidth(std::string_view text) const {
-  double width = 0;
-  for (char c : text) {
-    auto own = charWidths_.find(c);
-    width += own == charWidths_.end() ? charWidth_ : own->second;
-  }
-  return width;
+  return metrics_.TextWidth(text);
 }
 
 double RecordingSurface::TextHeight(std::string_view text) const {
-  return lineHeight_ *
-         static_cast<double>(1 + std::count(text.begin(), text.end(), '\r'));
+  return metrics_.TextHeight(text);
 }
 
 double RecordingSurface::ScaleX(double value, ScaleUnit from,
@@ -58,7 +53,7 @@ void RecordingSurface::Print(std::string_view text) {
   // Leaves the position after the last line printed, as the real one does.
   const auto lastCr = text.rfind('\r');
   const auto lines = std::count(text.begin(), text.end(), '\r');
-  currentY_ += lineHeight_ * static_cast<double>(lines);
+  currentY_ += metrics_.LineHeight() * static_cast<double>(lines);
   currentX_ = lastCr == std::string_view::npos
                   ? currentX_ + TextWidth(text)
                   : TextWidth(text.substr(lastCr + 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/fixedmetrics.h"
 #include "platform/surface.h"
 
 #include <map>
@@ -90,8 +91,8 @@ public:
     scaleWidth_ = scaleWidth;
     scaleHeight_ = scaleHeight;
   }
-  void SetCharWidth(char c, double width) { charWidths_[c] = width; }
-  void SetLineHeight(double height) { lineHeight_ = height; }
+  void SetCharWidth(char c, double width) { metrics_.SetCharWidth(c, width); }
+  void SetLineHeight(double height) { metrics_.SetLineHeight(height); }
 
   std::vector<Op> ops;
   std::map<std::string, LoadPictureResult> pictures;
@@ -99,9 +100,7 @@ public:
 private:
   double scaleWidth_;
   double scaleHeight_;
-  double charWidth_;
-  double lineHeight_;
-  std::map<char, double> charWidths_;
+  FixedMetrics metrics_;
   double currentX_ = 0;
   double currentY_ = 0;
   Colour backColor_ = kButtonFace;

@@ -257,17 +257,19 @@ int FluidSynthSequencer::AudioCallback(void *data, int len, int nfx,
 }
 
 int FluidSynthSequencer::TickCallback(void *data, int tick) {
-  static_cast<FluidSynthSequencer *>(data)->tick_ = tick;
+  auto *self = static_cast<FluidSynthSequencer *>(data);
+  if (self->playing_) {
+    self->tick_ = std::min<std::int64_t>(tick, self->totalTicks_);
+  }
   return FLUID_OK;
 }
 
 void FluidSynthSequencer::AfterRender() {
-  // The player's status after the end of the song is also what a stop leaves,
-  // so the device keeps its own mode and notices the end here.
-  if (playing_ && player_ != nullptr &&
-      fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+  // The song ends at the end of its longest track. The player itself goes on
+  // a while for the last notes and the reverb to fade, and its status after
+  // the end is also what a stop leaves, so the device keeps its own mode.
+  if (playing_ && tick_ >= totalTicks_) {
     playing_ = false;
-    tick_ = totalTicks_;
     mode_ = kModeStopped;
   }
 }
@@ -332,10 +334,13 @@ void FluidSynthSequencer::Open() {
                    "", MessageIcon::Exclamation);
     return;
   }
-  bytes_ = std::move(*bytes);
-  division_ = facts.division;
-  totalTicks_ = facts.totalTicks;
-  mode_ = kModeStopped;
+  {
+    std::lock_guard lock(renderMutex_);
+    bytes_ = std::move(*bytes);
+    division_ = facts.division;
+    totalTicks_ = facts.totalTicks;
+    mode_ = kModeStopped;
+  }
   if (soundFont_.empty() && !soundFontNoticeShown.exchange(true)) {
     messages_.Show(kNoSoundFontText, "", MessageIcon::Exclamation);
   }
@@ -386,10 +391,10 @@ void FluidSynthSequencer::Play() {
 
 void FluidSynthSequencer::Halt() {
   std::lock_guard lock(renderMutex_);
-  if (playing_ && player_ != nullptr) {
+  if (player_ != nullptr) {
     fluid_player_stop(player_);
-    playing_ = false;
   }
+  playing_ = false;
   if (mode_ == kModePlaying) {
     mode_ = kModeStopped;
   }
@@ -432,6 +437,20 @@ void FluidSynthSequencer::PressRewind() {
   }
   Halt();
   tick_ = 0;
+}
+
+FluidSynthSequencer::ChannelState FluidSynthSequencer::Channel(int channel) {
+  ChannelState state;
+  std::lock_guard lock(renderMutex_);
+  if (synth_ == nullptr) {
+    return state;
+  }
+  int soundFont = 0;
+  int bank = 0;
+  fluid_synth_get_program(synth_, channel, &soundFont, &bank, &state.program);
+  fluid_synth_get_pitch_bend(synth_, channel, &state.pitchBend);
+  fluid_synth_get_cc(synth_, channel, 7, &state.volume);
+  return state;
 }
 
 void FluidSynthSequencer::Advance(int milliseconds) {

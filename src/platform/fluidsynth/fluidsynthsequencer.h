@@ -105,6 +105,15 @@ public:
   const std::vector<float> &RenderedSamples() const { return rendered_; }
   void ClearRenderedSamples() { rendered_.clear(); }
 
+  // What a channel of the synthesizer is set to now: program, pitch bend
+  // (8192 is the centre) and channel volume (controller 7).
+  struct ChannelState {
+    int program = 0;
+    int pitchBend = 0;
+    int volume = 0;
+  };
+  ChannelState Channel(int channel);
+
   // The notice about a missing SoundFont is shown once per run; tests that
   // check it start afresh with this.
   static void ForgetSoundFontNotice();

@@ -72,16 +72,18 @@ unsigned Be16(std::string_view bytes, std::size_t at) {
          static_cast<unsigned char>(bytes[at + 1]);
 }
 
-// The tick at which the track ends.
-std::int64_t WalkTrack(Reader reader) {
+struct TrackEnd {
+  std::int64_t tick = 0;
+  bool atEndOfTrack = false;
+};
+
+// Where the track ends: at the tick of its last event read whole.
+TrackEnd WalkTrack(Reader reader) {
   std::int64_t tick = 0;
   unsigned running = 0;
   while (!reader.AtEnd()) {
     const auto delta = reader.Vlq();
-    if (!delta) {
-      break;
-    }
-    const auto first = reader.Peek();
+    const auto first = delta ? reader.Peek() : std::nullopt;
     if (!first) {
       break;
     }
@@ -92,13 +94,14 @@ std::int64_t WalkTrack(Reader reader) {
     } else if (running == 0) {
       break;
     }
-    tick += *delta;
+    bool endOfTrack = false;
     if (status == 0xFF) {
       const auto type = reader.Byte();
       const auto length = type ? reader.Vlq() : std::nullopt;
-      if (!length || !reader.Skip(*length) || *type == 0x2F) {
+      if (!length || !reader.Skip(*length)) {
         break;
       }
+      endOfTrack = *type == 0x2F;
     } else if (status == 0xF0 || status == 0xF7) {
       const auto length = reader.Vlq();
       if (!length || !reader.Skip(*length)) {
@@ -113,8 +116,12 @@ std::int64_t WalkTrack(Reader reader) {
     } else {
       break;
     }
+    tick += *delta;
+    if (endOfTrack) {
+      return {tick, true};
+    }
   }
-  return tick;
+  return {tick, false};
 }
 
 } // namespace
@@ -143,9 +150,10 @@ MidiFileFacts WalkMidiFile(std::string_view bytes) {
     const std::size_t end = static_cast<std::size_t>(
         std::min<std::uint64_t>(begin + length, bytes.size()));
     if (id == "MTrk") {
-      facts.totalTicks =
-          std::max(facts.totalTicks, WalkTrack(Reader(bytes, begin, end)));
+      const TrackEnd trackEnd = WalkTrack(Reader(bytes, begin, end));
+      facts.totalTicks = std::max(facts.totalTicks, trackEnd.tick);
       ++facts.trackCount;
+      facts.tracksCut += trackEnd.atEndOfTrack ? 0 : 1;
     }
     pos = end;
   }

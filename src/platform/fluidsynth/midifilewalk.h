@@ -13,6 +13,8 @@ struct MidiFileFacts {
   int division = 0;
   std::int64_t totalTicks = 0;
   int trackCount = 0;
+  // Tracks that ended otherwise than at an End of Track event.
+  int tracksCut = 0;
 };
 
 // Walks every MTrk chunk, bounded by the bytes there are: a track ends at its

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -41,13 +42,8 @@ DriveListBox::DriveListBox(QWidget *parent)
 }
 
 DriveListBox::DriveListBox(std::vector<Volume> volumes, QWidget *parent)
-    : QComboBox(parent), volumes_(std::move(volumes)) {
-  if (volumes_.empty()) {
-    volumes_.push_back({QStringLiteral("/"), QString()});
-  }
-  FillVolumes();
-  shownIndex_ = 0;
-  setCurrentIndex(0);
+    : QComboBox(parent) {
+  SetVolumes(std::move(volumes));
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index < 0 || index == shownIndex_) {
       return;
@@ -55,6 +51,18 @@ DriveListBox::DriveListBox(std::vector<Volume> volumes, QWidget *parent)
     shownIndex_ = index;
     emit DriveChanged(Drive());
   });
+}
+
+void DriveListBox::SetVolumes(std::vector<Volume> volumes) {
+  volumes_ = std::move(volumes);
+  if (volumes_.empty()) {
+    volumes_.push_back({QStringLiteral("/"), QString()});
+  }
+  const QSignalBlocker quiet(this);
+  clear();
+  FillVolumes();
+  shownIndex_ = 0;
+  setCurrentIndex(0);
 }
 
 void DriveListBox::FillVolumes() {

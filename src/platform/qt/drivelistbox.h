@@ -35,6 +35,9 @@ public:
   // prefix); notifies DriveChanged when that is another drive.
   void SetDrive(const QString &path);
 
+  // Offers `volumes` instead (tests); the first one is shown, unnotified.
+  void SetVolumes(std::vector<Volume> volumes);
+
   std::vector<std::string> MountPoints() const;
 
 signals:

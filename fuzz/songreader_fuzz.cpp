@@ -1,0 +1,65 @@
+// Fuzz target: ReadSong on any bytes, with the promises of its outcomes
+// checked.
+#include "fuzzcheck.h"
+
+#include "song/songreader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+using cantalo::fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  cantalo::fuzz::CountingMessageBox messages;
+  cantalo::SyllableArray syllables;
+  std::int16_t division = -1;
+  cantalo::TempoMap tempoMap;
+  const auto result =
+      cantalo::ReadSongData(std::span(data, size), "/fuzz/input.kar", syllables,
+                            division, tempoMap, messages);
+  switch (result.outcome) {
+  case cantalo::ReadOutcome::Read: {
+    Check(messages.count == 0, "a read song shows no message");
+    Check(division > 0, "division above 0");
+    Check(tempoMap.Count() >= 1 &&
+              tempoMap.Count() <= cantalo::kMaxTempoEntries,
+          "tempo map of 1 to 32767 entries");
+    for (int i = 2; i <= tempoMap.Upper(); ++i) {
+      Check(tempoMap[i].tick >= tempoMap[i - 1].tick, "tempo ticks in order");
+    }
+    const int last = syllables.Upper();
+    Check(last >= 2 && last <= cantalo::kMaxSyllables + 1,
+          "1 to 32766 syllables");
+    Check(syllables[0] == cantalo::Syllable{cantalo::kSentinelText, 0, 0},
+          "leading sentinel");
+    Check(syllables[1].kind == cantalo::ParagraphStart,
+          "first syllable kind 2");
+    for (int i = 1; i < last; ++i) {
+      Check(syllables[i].kind >= 0 && syllables[i].kind <= 2, "kind 0 to 2");
+      Check(i == 1 || syllables[i].tick >= syllables[i - 1].tick,
+            "syllable ticks in order");
+    }
+    Check(syllables[last] ==
+              cantalo::Syllable{cantalo::kSentinelText, 0,
+                                syllables[last - 1].tick + division},
+          "closing sentinel");
+    break;
+  }
+  case cantalo::ReadOutcome::Refused:
+    Check(messages.count == 1, "a refusal shows one message");
+    Check(messages.lastText == result.message,
+          "the refusal carries its message");
+    Check(messages.lastTitle == "Cantalo Player 1.5", "message title");
+    Check(messages.lastIcon == cantalo::MessageIcon::Exclamation,
+          "message icon");
+    Check(result.message.ends_with(".  It is not a valid KAR file."),
+          "message suffix");
+    break;
+  case cantalo::ReadOutcome::Failed:
+    Check(messages.count == 0, "an error shows no message");
+    break;
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+#include "layout/fixedmetricssurface.h"
+
+namespace cantalo {
+
+namespace {
+
+double PerPixel(ScaleUnit unit) {
+  switch (unit) {
+  case ScaleUnit::Twips:
+    return 15;
+  case ScaleUnit::Himetric:
+    return 2540.0 / 96.0;
+  case ScaleUnit::Pixels:
+    break;
+  }
+  return 1;
+}
+
+} // namespace
+
+double FixedMetricsSurface::ScaleX(double value, ScaleUnit from,
+                                   ScaleUnit to) const {
+  return value / PerPixel(from) * PerPixel(to);
+}
+
+double FixedMetricsSurface::ScaleY(double value, ScaleUnit from,
+                                   ScaleUnit to) const {
+  return ScaleX(value, from, to);
+}
+
+void FixedMetricsSurface::Cls() {
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
+void FixedMetricsSurface::Line(double, double, double x2, double y2,
+                               Colour colour) {
+  fillColor_ = colour;
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void FixedMetricsSurface::Circle(double x, double y, double, Colour) {
+  currentX_ = x;
+  currentY_ = y;
+}
+
+LoadPictureResult
+FixedMetricsSurface::LoadPicture(const std::string &fileName) {
+  if (fileName.empty()) {
+    return {};
+  }
+  return {nullptr, kErrFileNotFound};
+}
+
+} // namespace cantalo

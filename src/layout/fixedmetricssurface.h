@@ -1,0 +1,69 @@
+#pragma once
+
+#include "layout/fixedmetrics.h"
+#include "platform/surface.h"
+
+namespace cantalo {
+
+// A surface of a given size that measures with FixedMetrics and draws
+// nothing: lays a song out without a display, as the dump tool does.
+class FixedMetricsSurface final : public Surface {
+public:
+  FixedMetricsSurface(double scaleWidth, double scaleHeight,
+                      FixedMetrics metrics)
+      : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight),
+        metrics_(std::move(metrics)) {}
+
+  double TextWidth(std::string_view text) const override {
+    return metrics_.TextWidth(text);
+  }
+  double TextHeight(std::string_view text) const override {
+    return metrics_.TextHeight(text);
+  }
+  double ScaleWidth() const override { return scaleWidth_; }
+  double ScaleHeight() const override { return scaleHeight_; }
+  // Pixels only: 15 twips and 2540/96 HIMETRIC to the pixel (96 DPI).
+  double ScaleX(double value, ScaleUnit from, ScaleUnit to) const override;
+  double ScaleY(double value, ScaleUnit from, ScaleUnit to) const override;
+
+  // Drawing does nothing; the print position is kept for callers that set it.
+  void Print(std::string_view) override {}
+  double CurrentX() const override { return currentX_; }
+  double CurrentY() const override { return currentY_; }
+  void SetCurrentX(double x) override { currentX_ = x; }
+  void SetCurrentY(double y) override { currentY_ = y; }
+  void Cls() override;
+  void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+  void Circle(double x, double y, double radius, Colour colour) override;
+  void PaintPicture(const PictureHandle &, double, double, double, double,
+                    double, double, double, double) override {}
+
+  Colour BackColor() const override { return backColor_; }
+  void SetBackColor(Colour colour) override { backColor_ = colour; }
+  Colour ForeColor() const override { return foreColor_; }
+  void SetForeColor(Colour colour) override { foreColor_ = colour; }
+  Colour FillColor() const override { return fillColor_; }
+  void SetFillColor(Colour colour) override { fillColor_ = colour; }
+  SurfaceFont Font() const override { return font_; }
+  void SetFont(const SurfaceFont &font) override { font_ = font; }
+  PictureHandle Picture() const override { return picture_; }
+  void SetPicture(PictureHandle picture) override {
+    picture_ = std::move(picture);
+  }
+  // Loads nothing: every file name but "" is a file not found.
+  LoadPictureResult LoadPicture(const std::string &fileName) override;
+
+private:
+  double scaleWidth_;
+  double scaleHeight_;
+  FixedMetrics metrics_;
+  double currentX_ = 0;
+  double currentY_ = 0;
+  Colour backColor_ = kButtonFace;
+  Colour foreColor_ = kBlack;
+  Colour fillColor_ = kBlack;
+  SurfaceFont font_;
+  PictureHandle picture_;
+};
+
+} // namespace cantalo

@@ -1,0 +1,63 @@
+#include "fakes/fakesequencer.h"
+#include "fakes/recordinglabel.h"
+
+#include <gtest/gtest.h>
+
+namespace cantalo {
+namespace {
+
+class Requests : public SequencerListener {
+public:
+  explicit Requests(const testing::FakeSequencer &sequencer)
+      : sequencer_(sequencer) {}
+  void PlayRequested() override { seen += "play@" + Mode(); }
+  void StatusUpdate() override { seen += "tick "; }
+  void PauseRequested() override { seen += "pause@" + Mode(); }
+  void RewindRequested() override { seen += "rewind@" + Mode(); }
+  std::string seen;
+
+private:
+  std::string Mode() const { return std::to_string(sequencer_.mode) + " "; }
+  const testing::FakeSequencer &sequencer_;
+};
+
+TEST(FakeSequencer, RecordsMembersAndActsAfterEachRequest) {
+  testing::FakeSequencer sequencer;
+  Requests requests(sequencer);
+  sequencer.SetListener(&requests);
+  sequencer.SetDeviceType("Sequencer");
+  sequencer.SetTimeFormat(kTimeFormatSongPointer);
+  sequencer.SetFileName("/songs/a.kar");
+  sequencer.SetUpdateInterval(0);
+  sequencer.SetCommand("Open");
+  sequencer.SetFrom(12);
+  sequencer.PressPlay();
+  EXPECT_EQ(sequencer.position, 12);
+  sequencer.Tick();
+  sequencer.PressPause();
+  sequencer.PressRewind();
+  EXPECT_EQ(sequencer.position, 0);
+  EXPECT_EQ(sequencer.calls, (std::vector<std::string>{
+                                 "DeviceType=Sequencer", "TimeFormat=16385",
+                                 "FileName=/songs/a.kar", "UpdateInterval=0",
+                                 "Command=Open", "From=12"}));
+  EXPECT_EQ(requests.seen, "play@525 tick pause@526 rewind@525 ");
+}
+
+TEST(RecordingLabel, KeepsWhatItIsGiven) {
+  testing::RecordingLabel label;
+  label.SetCaption("a\rb");
+  label.SetLeft(1);
+  label.SetTop(2);
+  label.SetWidth(3);
+  label.SetHeight(4);
+  label.SetVisible(false);
+  label.Refresh();
+  EXPECT_EQ(label.Caption(), "a\rb");
+  EXPECT_EQ(label.Left() + label.Top() + label.Width() + label.Height(), 10);
+  EXPECT_FALSE(label.Visible());
+  EXPECT_EQ(label.refreshes, 1);
+}
+
+} // namespace
+} // namespace cantalo

@@ -1,0 +1,440 @@
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+
+#include "fakes/recordingmessagebox.h"
+#include "midifixture.h"
+#include "platform/qt/mmcontrol.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+using testing::MidiFile;
+using testing::MidiTrack;
+
+constexpr const char *kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Division 96; 120 beats a minute for 4 quarters (2 s), then 240 (a quarter
+// is 250 ms) to the end at 16 quarters (5 s). Length 64.
+std::string TwoTempos() {
+  return MidiFile(96,
+                  {MidiTrack().Tempo(0, 500000).Tempo(384, 250000).End(1152),
+                   MidiTrack()
+                       .Program(0, 0, 19)
+                       .NoteOn(0, 0, 60, 127)
+                       .NoteOff(1536, 0, 60)
+                       .End(0)});
+}
+
+// Records each notification with the device's mode when it came.
+class Recorder : public SequencerListener {
+public:
+  explicit Recorder(const Sequencer &sequencer) : sequencer_(sequencer) {}
+  void PlayRequested() override { Note("play"); }
+  void StatusUpdate() override { ++ticks; }
+  void PauseRequested() override { Note("pause"); }
+  void RewindRequested() override { Note("rewind"); }
+
+  std::vector<std::string> requests;
+  int ticks = 0;
+
+private:
+  void Note(const std::string &request) {
+    requests.push_back(request + " " + std::to_string(sequencer_.Mode()));
+  }
+  const Sequencer &sequencer_;
+};
+
+FluidSynthOptions Manual() {
+  FluidSynthOptions options;
+  options.output = AudioOutput::ManualClock;
+  return options;
+}
+
+class DeviceTest : public ::testing::Test {
+protected:
+  explicit DeviceTest(FluidSynthOptions options = Manual())
+      : device(messages, std::move(options)), recorder(device) {
+    device.SetListener(&recorder);
+  }
+
+  // Opens the bytes as the player does at its Load.
+  void Open(const std::string &bytes, const std::string &name = "song.mid") {
+    const std::string path =
+        dir.filePath(QString::fromStdString(name)).toStdString();
+    testing::WriteFile(path, bytes);
+    OpenPath(path);
+  }
+  void OpenPath(const std::string &path) {
+    device.SetDeviceType("Sequencer");
+    device.SetTimeFormat(kTimeFormatSongPointer);
+    device.SetFileName(path);
+    device.SetUpdateInterval(0);
+    device.SetCommand("Open");
+  }
+
+  float Loudest(std::size_t fromFrame) const {
+    const auto &samples = device.RenderedSamples();
+    float loudest = 0;
+    for (std::size_t i = fromFrame * 2; i < samples.size(); ++i) {
+      loudest = std::max(loudest, std::abs(samples[i]));
+    }
+    return loudest;
+  }
+
+  QTemporaryDir dir;
+  testing::RecordingMessageBox messages;
+  FluidSynthSequencer device;
+  Recorder recorder;
+};
+
+TEST_F(DeviceTest, LengthIsTheEndOfTheSongInSongPointerUnits) {
+  EXPECT_EQ(device.Mode(), kModeNotReady);
+  Open(TwoTempos());
+  EXPECT_TRUE(messages.messages.empty() || device.SoundFont().empty());
+  EXPECT_EQ(device.Division(), 96);
+  EXPECT_EQ(device.Length(), 64);
+  EXPECT_EQ(device.Position(), 0);
+  EXPECT_EQ(device.DeviceType(), "Sequencer");
+  EXPECT_EQ(device.TimeFormat(), kTimeFormatSongPointer);
+}
+
+TEST_F(DeviceTest, PositionFollowsBothTempos) {
+  Open(TwoTempos());
+  device.PressPlay();
+  struct Case {
+    int ms;
+    std::int32_t position;
+  };
+  // Times in the middle of a sixteenth, so a block of lag does not matter.
+  const Case cases[] = {{60, 0},    {1060, 8},  {1990, 15}, {2030, 16},
+                        {2530, 24}, {3030, 32}, {4970, 63}};
+  int now = 0;
+  for (const auto &c : cases) {
+    device.Advance(c.ms - now);
+    now = c.ms;
+    EXPECT_EQ(device.Position(), c.position) << c.ms << " ms";
+    EXPECT_EQ(device.Mode(), kModePlaying) << c.ms << " ms";
+  }
+}
+
+TEST_F(DeviceTest, ModeIs526OnlyWhilePlaying) {
+  Open(TwoTempos());
+  EXPECT_NE(device.Mode(), kModePlaying);
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  device.Advance(100);
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  device.SetCommand("Stop");
+  EXPECT_NE(device.Mode(), kModePlaying);
+  device.Advance(100);
+  EXPECT_NE(device.Mode(), kModePlaying);
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  device.PressPause();
+  EXPECT_NE(device.Mode(), kModePlaying);
+  device.PressPlay();
+  // Past the end of the song the device stops by itself, at its end.
+  device.Advance(5200);
+  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Position(), device.Length());
+  // A play at the end starts nothing.
+  device.PressPlay();
+  EXPECT_NE(device.Mode(), kModePlaying);
+}
+
+TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
+  Open(TwoTempos());
+  device.SetFrom(8);
+  device.PressPlay();
+  device.Advance(10);
+  EXPECT_EQ(device.Position(), 8);
+  device.Advance(500);
+  EXPECT_EQ(device.Position(), 12);
+  device.PressPause();
+  EXPECT_EQ(device.Position(), 12);
+  // The next play goes on where the device stopped, not at From again.
+  device.PressPlay();
+  device.Advance(10);
+  EXPECT_EQ(device.Position(), 12);
+  device.SetCommand("Stop");
+  device.SetFrom(40);
+  device.PressPlay();
+  device.Advance(10);
+  EXPECT_EQ(device.Position(), 40);
+}
+
+TEST_F(DeviceTest, RewindGoesBackToTheStart) {
+  Open(TwoTempos());
+  device.PressPlay();
+  device.Advance(700);
+  EXPECT_EQ(device.Position(), 5);
+  device.PressRewind();
+  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Position(), 0);
+  device.PressPlay();
+  device.Advance(130);
+  EXPECT_EQ(device.Position(), 1);
+}
+
+TEST_F(DeviceTest, RequestsComeBeforeTheDeviceActs) {
+  Open(TwoTempos());
+  device.PressPlay();
+  device.Advance(50);
+  device.PressPause();
+  device.PressRewind();
+  EXPECT_EQ(recorder.requests,
+            (std::vector<std::string>{"play 525", "pause 526", "rewind 525"}));
+}
+
+TEST_F(DeviceTest, TheTransportControlDrivesTheDevice) {
+  Open(TwoTempos());
+  MMControl control(device);
+  EXPECT_TRUE(control.PlayButton()->isEnabled());
+  EXPECT_FALSE(control.PauseButton()->isEnabled());
+  QTest::mouseClick(control.PlayButton(), Qt::LeftButton);
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_TRUE(control.PauseButton()->isEnabled());
+  device.Advance(300);
+  QTest::mouseClick(control.PauseButton(), Qt::LeftButton);
+  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Position(), 2);
+  QTest::mouseClick(control.PrevButton(), Qt::LeftButton);
+  EXPECT_EQ(device.Position(), 0);
+  EXPECT_EQ(recorder.requests,
+            (std::vector<std::string>{"play 525", "pause 526", "rewind 525"}));
+}
+
+TEST_F(DeviceTest, NoStatusTicksWhileTheIntervalIsZero) {
+  Open(TwoTempos());
+  device.PressPlay();
+  device.Advance(50);
+  EXPECT_EQ(recorder.ticks, 0);
+  device.SetUpdateInterval(1);
+  EXPECT_EQ(device.UpdateInterval(), 1);
+  device.Advance(10);
+  EXPECT_EQ(recorder.ticks, 10);
+  device.SetUpdateInterval(0);
+  device.Advance(50);
+  EXPECT_EQ(recorder.ticks, 10);
+}
+
+TEST_F(DeviceTest, StopSilencesTheOutputAtOnce) {
+  if (device.SoundFont().empty()) {
+    GTEST_SKIP() << "no SoundFont installed: nothing sounds to be silenced";
+  }
+  Open(TwoTempos());
+  device.PressPlay();
+  device.Advance(300);
+  EXPECT_GT(Loudest(200 * 48), 0.01f) << "the organ note should sound";
+  device.ClearRenderedSamples();
+  device.SetCommand("Stop");
+  device.Advance(30);
+  // Silence from the third millisecond on: no hanging note, no tail.
+  EXPECT_LT(Loudest(3 * 48), 1e-6f);
+}
+
+TEST_F(DeviceTest, APlayFromAnyPositionStartsWithTheSongsSettingsByThen) {
+  // Channel 0: program 10 and volume 100 at 0, a pitch bend at 1 quarter,
+  // program 40 and volume 50 at 2 quarters.
+  Open(MidiFile(96, {MidiTrack()
+                         .Program(0, 0, 10)
+                         .Controller(0, 0, 7, 100)
+                         .NoteOn(0, 0, 60, 100)
+                         .PitchBend(96, 0, 12288)
+                         .Program(96, 0, 40)
+                         .Controller(0, 0, 7, 50)
+                         .NoteOff(192, 0, 60)
+                         .End(384)}));
+  struct Case {
+    std::int32_t from;
+    int program, pitchBend, volume;
+  };
+  // Forward past the changes, back before the bend the file never undoes,
+  // and the start.
+  const Case cases[] = {{12, 40, 12288, 50},
+                        {2, 10, 8192, 100},
+                        {6, 10, 12288, 100},
+                        {0, 10, 8192, 100},
+                        {9, 40, 12288, 50}};
+  for (const auto &c : cases) {
+    device.SetFrom(c.from);
+    device.PressPlay();
+    device.Advance(5);
+    EXPECT_EQ(device.Position(), c.from);
+    const auto state = device.Channel(0);
+    EXPECT_EQ(state.program, c.program) << "From " << c.from;
+    EXPECT_EQ(state.pitchBend, c.pitchBend) << "From " << c.from;
+    EXPECT_EQ(state.volume, c.volume) << "From " << c.from;
+    device.SetCommand("Stop");
+  }
+}
+
+TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text.mid", "just some text, not a song"},
+      {"header.mid", "MThd\x00\x00\x00\x06"},
+      {"empty.mid", ""},
+  };
+  for (const auto &c : cases) {
+    messages.messages.clear();
+    Open(c.bytes, c.name);
+    EXPECT_EQ(device.Mode(), kModeNotReady) << c.name;
+    ASSERT_EQ(messages.messages.size(), 1u) << c.name;
+    EXPECT_NE(messages.messages[0].text.find(c.name), std::string::npos);
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+    device.PressPlay();
+    EXPECT_EQ(device.Mode(), kModeNotReady) << c.name;
+  }
+  messages.messages.clear();
+  OpenPath(dir.filePath("missing.mid").toStdString());
+  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(recorder.requests.empty());
+}
+
+TEST_F(DeviceTest, OpeningAnotherFileStopsTheFirst) {
+  Open(TwoTempos());
+  device.PressPlay();
+  device.Advance(600);
+  Open(MidiFile(48, {MidiTrack().End(48 * 8)}), "other.mid");
+  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Position(), 0);
+  EXPECT_EQ(device.Length(), 32);
+}
+
+class NoSoundFontTest : public DeviceTest {
+protected:
+  static FluidSynthOptions Options() {
+    FluidSynthOptions options = Manual();
+    options.soundFontSearch.clear();
+    FluidSynthSequencer::ForgetSoundFontNotice();
+    return options;
+  }
+  NoSoundFontTest() : DeviceTest(Options()) {}
+};
+
+TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
+  EXPECT_TRUE(device.SoundFont().empty());
+  Open(TwoTempos());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_NE(messages.messages[0].text.find("timgm6mb-soundfont"),
+            std::string::npos);
+  device.PressPlay();
+  device.Advance(600);
+  EXPECT_EQ(device.Position(), 4);
+  EXPECT_LT(Loudest(0), 1e-6f);
+  // Neither a second song nor a second device tells it again.
+  Open(TwoTempos(), "again.mid");
+  testing::RecordingMessageBox otherMessages;
+  FluidSynthSequencer other(otherMessages, Options());
+  FluidSynthSequencer::ForgetSoundFontNotice();
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
+  if (!std::filesystem::exists(kSmallSoundFont)) {
+    GTEST_SKIP() << kSmallSoundFont << " is not installed";
+  }
+  testing::RecordingMessageBox messages;
+  struct Case {
+    std::string configured;
+    std::vector<std::string> search;
+    std::string used;
+  };
+  const Case cases[] = {
+      {kSmallSoundFont, {}, kSmallSoundFont},
+      {"/nowhere/missing.sf2",
+       {"/nowhere/else.sf2", kSmallSoundFont},
+       kSmallSoundFont},
+      {"", {kSmallSoundFont}, kSmallSoundFont},
+      {"/nowhere/missing.sf2", {}, ""},
+  };
+  for (const auto &c : cases) {
+    FluidSynthOptions options = Manual();
+    options.soundFontPath = c.configured;
+    options.soundFontSearch = c.search;
+    FluidSynthSequencer device(messages, options);
+    EXPECT_EQ(device.SoundFont(), c.used) << c.configured;
+  }
+  const auto usual = FluidSynthOptions::DefaultSoundFontSearch();
+  ASSERT_FALSE(usual.empty());
+  EXPECT_EQ(usual.front(), "/usr/share/sounds/sf2/default-GM.sf2");
+}
+
+class RealTimeTest : public DeviceTest {
+protected:
+  static FluidSynthOptions Options(AudioOutput output) {
+    FluidSynthOptions options;
+    options.output = output;
+    return options;
+  }
+};
+
+class SilentSinkTest : public RealTimeTest {
+protected:
+  SilentSinkTest() : RealTimeTest() {}
+};
+
+// Waits on conditions with generous timeouts: nothing here is timed.
+constexpr int kPatienceMs = 20000;
+
+TEST(RealTime, TheSilentSinkAdvancesThePosition) {
+  testing::RecordingMessageBox messages;
+  FluidSynthOptions options;
+  options.output = AudioOutput::Silent;
+  FluidSynthSequencer device(messages, options);
+  EXPECT_EQ(device.OutputName(), "silent");
+  Recorder recorder(device);
+  device.SetListener(&recorder);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("song.mid").toStdString();
+  testing::WriteFile(path, TwoTempos());
+  device.SetFileName(path);
+  device.SetCommand("Open");
+  device.PressPlay();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return device.Position() >= 3; }, kPatienceMs));
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  device.SetUpdateInterval(1);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return recorder.ticks >= 20; }, kPatienceMs));
+  device.SetUpdateInterval(0);
+  device.SetCommand("Stop");
+  const std::int32_t stopped = device.Position();
+  EXPECT_NE(device.Mode(), kModePlaying);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(device.Position(), stopped);
+}
+
+TEST(RealTime, TheSystemOutputPlaysOrFallsBackToTheSilentSink) {
+  testing::RecordingMessageBox messages;
+  FluidSynthSequencer device(messages);
+  EXPECT_FALSE(device.OutputName().empty());
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("song.mid").toStdString();
+  testing::WriteFile(path, TwoTempos());
+  device.SetFileName(path);
+  device.SetCommand("Open");
+  device.PressPlay();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return device.Position() >= 2; }, kPatienceMs))
+      << "output " << device.OutputName();
+  device.SetCommand("Stop");
+}
+
+} // namespace
+} // namespace cantalo
