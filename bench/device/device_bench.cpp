@@ -1,8 +1,9 @@
 // Real-time figures of the FluidSynth device. Each benchmark runs once for a
 // fixed stretch of wall-clock time and reports its figures as counters.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/qt/qtsurface.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -226,11 +227,58 @@ void BM_CpuAgainstFluidSynth(benchmark::State &state) {
 }
 BENCHMARK(BM_CpuAgainstFluidSynth)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+public:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return false;
+  }
+  long paints = 0;
+};
+
+// Screen repaints a second of a lyric surface drawn on from a 1 ms timer for
+// 5 s, as the status tick draws: at most one a display frame is the aim.
+void BM_SurfaceRepaintRate(benchmark::State &state) {
+  for (auto _ : state) {
+    QtSurface surface;
+    surface.resize(640, 300);
+    surface.show();
+    PaintCounter counter;
+    surface.installEventFilter(&counter);
+    long draws = 0;
+    QTimer drawTimer;
+    drawTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&drawTimer, &QTimer::timeout, [&] {
+      const double x = static_cast<double>(draws % 600);
+      surface.Line(x, 10, x + 20, 30, 0x0000FFFF);
+      ++draws;
+    });
+    drawTimer.start(1);
+    const auto start = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds =
+        std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["draws_per_s"] = static_cast<double>(draws) / seconds;
+    state.counters["repaints_per_s"] =
+        static_cast<double>(counter.paints) / seconds;
+  }
+}
+BENCHMARK(BM_SurfaceRepaintRate)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 } // namespace cantalo
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+      qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -5,11 +5,16 @@
 #include "fakes/recordingsurface.h"
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
+#include "platform/messagebox.h"
+#include "song/songreader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace cantalo {
 namespace {
@@ -195,7 +200,91 @@ BENCHMARK(BM_LineIndexAtTheLastSyllable)
     ->Apply(Shapes)
     ->Unit(benchmark::kMicrosecond);
 
+// The songs of the corpus beside the checkout, read as the player reads them.
+class QuietMessages final : public MessageBox {
+public:
+  void Show(const std::string &, const std::string &, MessageIcon) override {}
+};
+
+// BuildSourceLines and WrapLines of one real song on a surface `width`
+// pixels wide, then ComposePage at every display line in turn (a whole
+// playing of the song's page turns).
+void WrapRealSong(benchmark::State &state, const SyllableArray &song,
+                  double width) {
+  const RecordingSurface surface(width, kHeight);
+  Layout layout{song, {}, {}, 0};
+  for (auto _ : state) {
+    BuildSourceLines(layout.syllables, layout.sourceLines);
+    WrapLines(surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+void PlayRealSongPages(benchmark::State &state, const SyllableArray &song,
+                       double width) {
+  const RecordingSurface surface(width, kHeight);
+  const Layout layout = [&] {
+    Layout wrapped{song, {}, {}, 0};
+    BuildSourceLines(wrapped.syllables, wrapped.sourceLines);
+    WrapLines(surface, wrapped.syllables, wrapped.sourceLines,
+              wrapped.displayLines, wrapped.lineIndex, 0);
+    return wrapped;
+  }();
+  for (auto _ : state) {
+    for (int k = 1; k <= layout.displayLines.Upper(); ++k) {
+      benchmark::DoNotOptimize(
+          ComposePage(surface, layout.displayLines, k, kAutoLines));
+    }
+  }
+  Label(state, layout);
+}
+
+void RegisterCorpusSongs() {
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  for (const auto &entry :
+       std::filesystem::directory_iterator(CANTALO_CORPUS_DIR, error)) {
+    const auto ext = entry.path().extension();
+    if (ext == ".kar" || ext == ".mid") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto &file : files) {
+    QuietMessages messages;
+    SyllableArray syllables;
+    std::int16_t division = 0;
+    TempoMap tempoMap;
+    if (!ReadSong(file.string(), syllables, division, tempoMap, messages)
+             .Ok()) {
+      continue;
+    }
+    for (const double width : {kNarrow, kWide}) {
+      const std::string name = file.filename().string() + "/width:" +
+                               std::to_string(static_cast<int>(width));
+      benchmark::RegisterBenchmark(("BM_WrapRealSong/" + name).c_str(),
+                                   WrapRealSong, syllables, width)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("BM_PlayRealSongPages/" + name).c_str(),
+                                   PlayRealSongPages, syllables, width)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
+
 } // namespace
 } // namespace cantalo
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  // Real songs from the corpus when it is there; the synthetic ones always.
+  cantalo::RegisterCorpusSongs();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

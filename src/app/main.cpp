@@ -5,6 +5,8 @@
 #include "browser/form4.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
+#include "settings/ui/form2.h"
+#include "settings/ui/qtcommondialogs.h"
 
 #include <QApplication>
 
@@ -20,9 +22,17 @@ int main(int argc, char **argv) {
   cantalo::QtSettingsBacking settings;
   cantalo::QtMessageBox messages;
 
-  // The options dialog and the player window join here once they exist;
-  // until then the browser says they are not available.
+  // The player window joins here once it exists; until then the browser
+  // says it is not available.
   cantalo::BrowserWindows windows;
+  // The options dialog, built afresh for each opening and destroyed after.
+  windows.showOptions = [&settings, &messages](cantalo::Form1 &browser) {
+    cantalo::QtCommonDialogs dialogs;
+    cantalo::Form2 dialog(settings, messages, dialogs, &browser);
+    dialogs.SetParent(&dialog);
+    dialog.exec();
+    return true;
+  };
   windows.endProgram = [] { QCoreApplication::quit(); };
 
   // The splash loads first and shows the browser, which unloads it.

@@ -17,9 +17,8 @@ public:
 
   // The sum of the bytes' widths, spaces included.
   double TextWidth(std::string_view text) const {
-    if (charWidths_.empty()) {
-      return charWidth_ * static_cast<double>(text.size());
-    }
+    // Byte by byte, so that measuring costs what the text's length costs on
+    // a real surface (the benchmarks rely on it).
     double width = 0;
     for (char c : text) {
       const auto own = charWidths_.find(c);

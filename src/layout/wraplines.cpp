@@ -170,8 +170,9 @@ std::int16_t LineIndex(const SyllableArray &syllables,
   if (pos == syllablePos && syllables[pos].kind != Joined) {
     --count;
   }
-  // At most N + 1 syllables (indices 1..32767) carry a kind: 16 bits hold it.
-  return static_cast<std::int16_t>(count);
+  // Syllables 1..N+1 (at most 32,767) can carry a kind, so 16 bits hold the
+  // count; a longer array is held at the bound.
+  return static_cast<std::int16_t>(std::min(count, 32767));
 }
 
 void WrapLines(const Surface &surface, SyllableArray &syllables,

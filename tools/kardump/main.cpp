@@ -1,7 +1,9 @@
 // kardump FILE: prints what the two song readers give for a karaoke file, as
 // one JSON object: {"info": {...}, "song": {...}}. Exit status 0 when the
-// song was read, 1 when it was refused, 2 on an error.
+// song was read, 1 when it was refused, 2 on an error. With --layout, a song
+// that was read is also laid out on a fixed-metrics surface: "layout": {...}.
 #include "jsonwriter.h"
+#include "layoutdump.h"
 #include "songdump.h"
 
 #include <iostream>
@@ -16,12 +18,17 @@ using namespace cantalo::kardump;
 
 constexpr int kUsageStatus = 2;
 
-constexpr std::string_view kUsage = "usage: kardump FILE\n"
-                                    "Prints what the song readers give for "
-                                    "FILE as one JSON object.\n";
+constexpr std::string_view kUsage =
+    "usage: kardump [--layout WIDTH,HEIGHT,CHARWIDTH,LINEHEIGHT [--lines N] "
+    "[--just J]] FILE\n"
+    "Prints what the song readers give for FILE as one JSON object.\n"
+    "--layout also lays the song out on a surface WIDTH x HEIGHT pixels whose\n"
+    "characters are CHARWIDTH wide and lines LINEHEIGHT high, with N lines to\n"
+    "a page (-1 Auto, the default) and justification J (0 Top, the default).\n";
 
 struct Options {
   std::string path;
+  std::optional<LayoutRequest> layout;
 };
 
 // The options of the command line; empty (with `error` set) when they are
@@ -30,8 +37,30 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &args,
                                       std::string &error) {
   Options options;
   bool havePath = false;
+  LayoutRequest layout;
+  bool pageOptions = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (arg == "--layout" || arg == "--lines" || arg == "--just") {
+      if (i + 1 == args.size()) {
+        error = std::string(arg) + " needs a value";
+        return std::nullopt;
+      }
+      const std::string_view value = args[++i];
+      const bool ok = arg == "--layout"  ? ParseLayoutSize(value, layout)
+                      : arg == "--lines" ? ParseInt16(value, layout.numLines)
+                                         : ParseInt16(value, layout.vertJust);
+      if (!ok) {
+        error = "bad value for " + std::string(arg) + ": " + std::string(value);
+        return std::nullopt;
+      }
+      if (arg == "--layout") {
+        options.layout = layout;
+      } else {
+        pageOptions = true;
+      }
+      continue;
+    }
     if (arg == "--") {
       if (i + 2 != args.size() || havePath) {
         error = "expected one FILE after --";
@@ -55,6 +84,14 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &args,
   if (!havePath) {
     error = "no FILE given";
     return std::nullopt;
+  }
+  if (pageOptions && !options.layout) {
+    error = "--lines and --just need --layout";
+    return std::nullopt;
+  }
+  if (options.layout) {
+    options.layout->numLines = layout.numLines;
+    options.layout->vertJust = layout.vertJust;
   }
   return options;
 }
@@ -83,6 +120,10 @@ int main(int argc, char **argv) {
   WriteInfo(json, info);
   json.Key("song");
   WriteSong(json, song);
+  if (options->layout && song.result.Ok() && song.syllables) {
+    json.Key("layout");
+    WriteLayout(json, *options->layout, *song.syllables);
+  }
   json.EndObject();
   std::cout.flush();
   return ExitStatus(song.result.outcome);

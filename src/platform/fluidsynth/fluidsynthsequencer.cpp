@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,22 +220,24 @@ void FluidSynthSequencer::SilentLoop() {
   using Clock = std::chrono::steady_clock;
   const auto block = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(kBlockFrames / sampleRate_));
-  std::array<float, kBlockFrames * 2> buffer{};
+  std::array<float, kBlockFrames> left{};
+  std::array<float, kBlockFrames> right{};
+  std::array<float *, 2> out = {left.data(), right.data()};
   auto due = Clock::now();
   std::unique_lock wakeLock(wakeMutex_);
   while (!quit_) {
     if (!playing_) {
       wake_.wait(wakeLock, [this] { return quit_ || playing_.load(); });
-      due = Clock::now();
+      // One block ahead: the player reads its time at the start of a block,
+      // so rendering a block early keeps the position on the wall clock
+      // rather than a block behind it.
+      due = Clock::now() - block;
       continue;
     }
     wakeLock.unlock();
-    {
-      std::lock_guard lock(renderMutex_);
-      fluid_synth_write_float(synth_, kBlockFrames, buffer.data(), 0, 2,
-                              buffer.data(), 1, 2);
-      AfterRender();
-    }
+    left.fill(0);
+    right.fill(0);
+    Render(kBlockFrames, 0, nullptr, 2, out.data());
     due += block;
     const auto now = Clock::now();
     // After a stall (a suspended machine) carry on from now rather than
@@ -249,10 +252,24 @@ void FluidSynthSequencer::SilentLoop() {
 
 int FluidSynthSequencer::AudioCallback(void *data, int len, int nfx,
                                        float *fx[], int nout, float *out[]) {
-  auto *self = static_cast<FluidSynthSequencer *>(data);
-  std::lock_guard lock(self->renderMutex_);
-  const int result = fluid_synth_process(self->synth_, len, nfx, fx, nout, out);
-  self->AfterRender();
+  return static_cast<FluidSynthSequencer *>(data)->Render(len, nfx, fx, nout,
+                                                          out);
+}
+
+int FluidSynthSequencer::Render(int len, int nfx, float *fx[], int nout,
+                                float *out[]) {
+  std::lock_guard lock(renderMutex_);
+  int result = FLUID_OK;
+  if (nfx == 0 && nout >= 2) {
+    // Outputs without effect buffers get the reverb and chorus mixed into
+    // the dry sound.
+    std::array<float *, 4> mixed = {out[0], out[1], out[0], out[1]};
+    result = fluid_synth_process(synth_, len, static_cast<int>(mixed.size()),
+                                 mixed.data(), nout, out);
+  } else {
+    result = fluid_synth_process(synth_, len, nfx, fx, nout, out);
+  }
+  AfterRender();
   return result;
 }
 
@@ -299,7 +316,8 @@ std::int32_t FluidSynthSequencer::SongPointer(std::int64_t tick) const {
   if (division_ <= 0) {
     return 0;
   }
-  return static_cast<std::int32_t>(tick * 4 / division_);
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(tick * 4 / division_, INT32_MAX));
 }
 
 std::int32_t FluidSynthSequencer::Position() const {
@@ -458,15 +476,17 @@ void FluidSynthSequencer::Advance(int milliseconds) {
     return;
   }
   const int frames = static_cast<int>(sampleRate_ / 1000);
-  std::vector<float> buffer(static_cast<std::size_t>(frames) * 2);
+  std::vector<float> left(static_cast<std::size_t>(frames));
+  std::vector<float> right(left.size());
+  std::array<float *, 2> out = {left.data(), right.data()};
   for (int ms = 0; ms < milliseconds; ++ms) {
-    {
-      std::lock_guard lock(renderMutex_);
-      fluid_synth_write_float(synth_, frames, buffer.data(), 0, 2,
-                              buffer.data(), 1, 2);
-      AfterRender();
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+    Render(frames, 0, nullptr, 2, out.data());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      rendered_.push_back(left[i]);
+      rendered_.push_back(right[i]);
     }
-    rendered_.insert(rendered_.end(), buffer.begin(), buffer.end());
     if (updateInterval_ > 0 && ++millisecondsSinceTick_ >= updateInterval_) {
       millisecondsSinceTick_ = 0;
       if (listener_ != nullptr) {

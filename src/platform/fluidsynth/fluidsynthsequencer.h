@@ -126,6 +126,9 @@ private:
   bool StartSystemOutput();
   void StartSilentOutput();
   void SilentLoop();
+  // Renders `len` frames into zeroed buffers as an audio driver's callback
+  // does, for every output alike, then notices the end of the song.
+  int Render(int len, int nfx, float *fx[], int nout, float *out[]);
   // Notices the end of the song; the caller holds renderMutex_.
   void AfterRender();
   std::int32_t SongPointer(std::int64_t tick) const;

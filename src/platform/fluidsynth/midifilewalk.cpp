@@ -1,6 +1,7 @@
 #include "platform/fluidsynth/midifilewalk.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <optional>
 
@@ -157,6 +158,8 @@ MidiFileFacts WalkMidiFile(std::string_view bytes) {
     }
     pos = end;
   }
+  // FluidSynth counts ticks in an int; a song longer than that is cut there.
+  facts.totalTicks = std::min<std::int64_t>(facts.totalTicks, INT_MAX);
   facts.valid = facts.trackCount > 0;
   return facts;
 }

@@ -50,7 +50,12 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   PaintBackground(image_);
   repaintTimer_.setSingleShot(true);
   repaintTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
+  steady_.start();
+  nowMs_ = [this] { return steady_.elapsed(); };
+  connect(&repaintTimer_, &QTimer::timeout, this, [this] {
+    lastUpdateMs_ = nowMs_();
+    update();
+  });
 }
 
 double QtSurface::TextWidth(std::string_view text) const {
@@ -211,7 +216,6 @@ LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
 
 void QtSurface::paintEvent(QPaintEvent *event) {
   Fit();
-  sinceLastPaint_.restart();
   QPainter painter(this);
   painter.drawImage(event->rect(), image_, event->rect());
 }
@@ -248,10 +252,17 @@ void QtSurface::Changed() {
   if (repaintTimer_.isActive()) {
     return;
   }
-  const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed()
-                                                 : kFrameMilliseconds;
+  // Counted from the last repaint asked for, not the last one done: the
+  // toolkit paints a little later, and asking again meanwhile would paint
+  // twice in one frame.
+  const qint64 since =
+      lastUpdateMs_ ? nowMs_() - *lastUpdateMs_ : kFrameMilliseconds;
   repaintTimer_.start(
       static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - since)));
+}
+
+int QtSurface::PendingRepaintDelay() const {
+  return repaintTimer_.isActive() ? repaintTimer_.interval() : -1;
 }
 
 } // namespace cantalo

@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 namespace cantalo {
 
 // A picture loaded from a file, kept as an image. Sizes in HIMETRIC at the
@@ -81,6 +84,15 @@ public:
   // One display frame, the shortest time between two repaints, in ms.
   static constexpr int kFrameMilliseconds = 16;
 
+  // In how many ms the screen is repainted for the drawing so far; -1 when
+  // no repaint is waiting.
+  int PendingRepaintDelay() const;
+  // The millisecond clock the repaints are paced by (a steady one unless a
+  // test sets its own).
+  void SetRepaintClock(std::function<qint64()> nowMs) {
+    nowMs_ = std::move(nowMs);
+  }
+
 protected:
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
@@ -104,7 +116,10 @@ private:
   Colour foreColor_ = kBlack;
   Colour fillColor_ = kBlack;
   QTimer repaintTimer_;
-  QElapsedTimer sinceLastPaint_;
+  QElapsedTimer steady_;
+  std::function<qint64()> nowMs_;
+  // When the last repaint was asked for; none yet.
+  std::optional<qint64> lastUpdateMs_;
 };
 
 } // namespace cantalo

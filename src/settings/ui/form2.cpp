@@ -7,7 +7,13 @@
 #include "settings/settingstext.h"
 #include "settings/windowplacement.h"
 
+#include "browser/logo.h"
+#include "platform/qt/drivepaths.h"
+
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -39,6 +45,14 @@ void FitCaption(QWidget *widget) {
   }
 }
 
+std::string PathBytes(const QString &path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString PathText(const std::string &path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -53,16 +67,15 @@ constexpr auto kLoadError = "Error in Form2::Load.";
 } // namespace
 
 Form2::Form2(SettingsBacking &store, MessageBox &messages,
-             CommonDialogs &dialogs, QWidget *parent)
+             CommonDialogs &dialogs, QWidget *parent,
+             std::optional<Form2Drives> drives)
     : QDialog(parent), store_(store), messages_(messages), dialogs_(dialogs) {
-  BuildControls();
+  BuildControls(drives);
   ConnectControls();
   Load();
 }
 
-Surface &Form2::Preview() { return *preview_; }
-
-void Form2::BuildControls() {
+void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
   setObjectName("Form2");
   setWindowTitle(ToQString(kAppName));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -76,6 +89,7 @@ void Form2::BuildControls() {
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
+  Image1->setPixmap(LogoPicture());
   Place(Image1, 2340, 0, 3375, 1275);
 
   Label1[0] = new QLabel("Startup Karaoke Directory", this);
@@ -86,10 +100,29 @@ void Form2::BuildControls() {
     Label1[i]->setObjectName(ArrayName("Label1", i));
   }
 
-  Picture1 = new QFrame(this);
+  Dir1 = new DirListBox(this);
+  Dir1->setObjectName("Dir1");
+  Place(Dir1, 120, 1560, 3855, 1605);
+  if (drives) {
+    Drive1 = new DriveListBox(drives->volumes, this);
+    Drive1->SetDrive(QDir::currentPath());
+    Dir1->SetDrives(Drive1->MountPoints(), drives->memory);
+  } else {
+    Drive1 = new DriveListBox(this);
+  }
+  Drive1->setObjectName("Drive1");
+  Place(Drive1, 120, 3240, 3855, 315);
+
+  // The preview's place includes its one-pixel border; the surface inside
+  // measures the rest.
+  picture1Border_ = new QFrame(this);
+  picture1Border_->setObjectName("Picture1Border");
+  picture1Border_->setFrameShape(QFrame::Box);
+  picture1Border_->setLineWidth(1);
+  Place(picture1Border_, 4080, 1560, 3855, 1995);
+  Picture1 = new QtSurface(picture1Border_);
   Picture1->setObjectName("Picture1");
-  Picture1->setFrameShape(QFrame::Box);
-  Place(Picture1, 4080, 1560, 3855, 1995);
+  Picture1->setGeometry(picture1Border_->contentsRect());
 
   Frame1[1] = new QGroupBox("Text", this);
   Place(Frame1[1], 120, 3600, 3495, 1815);
@@ -208,6 +241,10 @@ void Form2::ConnectControls() {
           [this] { SpinButton1SpinDown(); });
   connect(SpinButton1, &SpinButton::SpinUp, this,
           [this] { SpinButton1SpinUp(); });
+  connect(Drive1, &DriveListBox::DriveChanged, this,
+          [this](const QString &mountPoint) { Drive1Change(mountPoint); });
+  connect(Dir1, &DirListBox::PathChanged, this,
+          [this](const QString &path) { Dir1Change(path); });
 }
 
 bool Form2::event(QEvent *e) {
@@ -217,21 +254,22 @@ bool Form2::event(QEvent *e) {
   return QDialog::event(e);
 }
 
+// Showing the dialog draws the preview too: without a window manager (a bare
+// X server) a shown window is never activated.
+void Form2::showEvent(QShowEvent *e) {
+  QDialog::showEvent(e);
+  Activate();
+}
+
 void Form2::SetChecked(QAbstractButton *button, bool checked) {
   button->setChecked(checked);
 }
 
 void Form2::ApplyFontToPicture1() {
-  if (preview_) {
-    preview_->SetFont(ToSurfaceFont(workingOptions.font));
-  }
+  Picture1->SetFont(ToSurfaceFont(workingOptions.font));
 }
 
-void Form2::DrawPreview() {
-  if (preview_) {
-    DrawSampleOutput(*preview_, workingOptions);
-  }
-}
+void Form2::DrawPreview() { DrawSampleOutput(*Picture1, workingOptions); }
 
 // Each step that fails is skipped and remembered; one message at the end.
 void Form2::Load() {
@@ -273,8 +311,11 @@ void Form2::Load() {
   // 6. The bitmap file.
   read(OptionsKey::FileName);
 
-  // 7. The startup directory.
+  // 7. The startup directory, and the lists showing it.
   read(OptionsKey::Path);
+  if (!LoadStartPath()) {
+    failed = true;
+  }
 
   // 8. Lines per page; selecting Custom reads the count back from Label2.
   read(OptionsKey::NumLines);
@@ -299,6 +340,32 @@ void Form2::Load() {
   if (failed) {
     messages_.Show(kLoadError, "", MessageIcon::None);
   }
+}
+
+// The drive list takes the drive of the stored path, and through its change
+// the directory list that drive's current directory; then the directory list
+// takes the path itself. Each list's change sets startPath, which so ends as
+// the directory shown. A path that is not an existing directory fails: the
+// lists stay on its drive's current directory. A path on no drive at all
+// (not absolute, as one stored elsewhere) leaves the lists where they were
+// and startPath as stored.
+bool Form2::LoadStartPath() {
+  const std::string drivePath = ReadStartPath(store_);
+  const bool onADrive = !drivePath.empty() && drivePath.front() == '/';
+  if (onADrive) {
+    Drive1->SetDrive(PathText(drivePath));
+  }
+  const std::string directory = ReadStartPath(store_);
+  if (!onADrive || directory.empty() || directory.front() != '/') {
+    return false;
+  }
+  if (!QFileInfo(PathText(directory)).isDir()) {
+    Dir1->SetDrive(Drive1->Drive());
+    workingOptions.startPath = PathBytes(Dir1->Path());
+    return false;
+  }
+  Dir1->SetPath(PathText(directory));
+  return true;
 }
 
 void Form2::Activate() { DrawPreview(); }
@@ -410,6 +477,20 @@ void Form2::SpinButton1SpinUp() {
         ToQString(settings::FormatInteger(workingOptions.numLines)));
     Label2->repaint();
   }
+}
+
+void Form2::Drive1Change(const QString &mountPoint) {
+  Dir1->SetDrive(mountPoint);
+  // The list shows a drive it cannot read as empty; say so, and the dialog
+  // goes on with whatever it shows.
+  if (!QDir(Dir1->Path()).isReadable()) {
+    messages_.Show("The drive " + PathBytes(mountPoint) + " cannot be read.",
+                   "", MessageIcon::Exclamation);
+  }
+}
+
+void Form2::Dir1Change(const QString &path) {
+  workingOptions.startPath = PathBytes(path);
 }
 
 } // namespace cantalo

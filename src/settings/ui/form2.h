@@ -7,6 +7,10 @@
 #include "settings/ui/commondialogs.h"
 #include "settings/ui/spinbutton.h"
 
+#include "platform/qt/dirlistbox.h"
+#include "platform/qt/drivelistbox.h"
+#include "platform/qt/qtsurface.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -16,8 +20,18 @@
 #include <QRadioButton>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace cantalo {
+
+// The drives the options dialog's lists offer, and the memory of their
+// current directories. Tests give their own; the program's lists use the
+// mounted volumes and the memory of the whole run.
+struct Form2Drives {
+  std::vector<Volume> volumes;
+  DriveDirectories *memory = nullptr;
+};
 
 // The options dialog: the user chooses the lyric font, colours, ball,
 // background bitmap, lines per page, justification and startup directory on
@@ -29,17 +43,17 @@ class Form2 final : public QDialog {
 
 public:
   Form2(SettingsBacking &store, MessageBox &messages, CommonDialogs &dialogs,
-        QWidget *parent = nullptr);
+        QWidget *parent = nullptr,
+        std::optional<Form2Drives> drives = std::nullopt);
 
   const DisplayOptions &WorkingOptions() const { return workingOptions; }
-  // The preview's drawing surface.
-  Surface &Preview();
 
 protected:
   bool event(QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
-  void BuildControls();
+  void BuildControls(const std::optional<Form2Drives> &drives);
   void ConnectControls();
 
   // Event handlers, one per control event; control arrays by index.
@@ -54,9 +68,13 @@ private:
   void Option2Click(int index);
   void SpinButton1SpinDown();
   void SpinButton1SpinUp();
+  void Drive1Change(const QString &mountPoint);
+  void Dir1Change(const QString &path);
 
   void ApplyFontToPicture1();
   void DrawPreview();
+  // Load's step for the startup directory; false when it failed.
+  bool LoadStartPath();
   // Sets a check box or selects an option button from code; the click
   // handling runs when the value changes, as a click would.
   static void SetChecked(QAbstractButton *button, bool checked);
@@ -70,7 +88,10 @@ private:
 
   QLabel *Image1 = nullptr;
   std::array<QLabel *, 2> Label1{};
-  QFrame *Picture1 = nullptr;
+  DirListBox *Dir1 = nullptr;
+  DriveListBox *Drive1 = nullptr;
+  QFrame *picture1Border_ = nullptr; // the preview's single border
+  QtSurface *Picture1 = nullptr;
   std::array<QGroupBox *, 6> Frame1{}; // index 4 is not used
   QPushButton *Command3 = nullptr;
   std::array<QRadioButton *, 3> Option2{};
@@ -81,8 +102,6 @@ private:
   std::array<QCheckBox *, 2> Check1{};
   QPushButton *Command4 = nullptr;
   std::array<QPushButton *, 3> Command1{};
-
-  Surface *preview_ = nullptr;
 };
 
 } // namespace cantalo

@@ -1,11 +1,11 @@
 #include "settings/ui/qtcommondialogs.h"
 
-#include <QApplication>
+#include "platform/qt/qtcolour.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDialog>
-#include <QPalette>
 #include <QStringList>
 
 #include <cstdint>
@@ -16,20 +16,6 @@ namespace {
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A colour as the dialog shows it: RGB from 0x00BBGGRR, a system colour from
-// the application palette.
-QColor ToQColor(Colour colour) {
-  const auto bits = static_cast<std::uint32_t>(colour);
-  if (bits & 0x80000000u) {
-    const QPalette palette = QApplication::palette();
-    return (bits & 0xFFu) == 0x0F ? palette.color(QPalette::Button)
-                                  : palette.color(QPalette::Window);
-  }
-  return QColor(static_cast<int>(bits & 0xFFu),
-                static_cast<int>((bits >> 8) & 0xFFu),
-                static_cast<int>((bits >> 16) & 0xFFu));
 }
 
 Colour FromQColor(const QColor &colour) {

@@ -321,10 +321,11 @@ protected:
   static FluidSynthOptions Options() {
     FluidSynthOptions options = Manual();
     options.soundFontSearch.clear();
-    FluidSynthSequencer::ForgetSoundFontNotice();
     return options;
   }
-  NoSoundFontTest() : DeviceTest(Options()) {}
+  NoSoundFontTest() : DeviceTest(Options()) {
+    FluidSynthSequencer::ForgetSoundFontNotice();
+  }
 };
 
 TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
@@ -337,12 +338,16 @@ TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
   device.Advance(600);
   EXPECT_EQ(device.Position(), 4);
   EXPECT_LT(Loudest(0), 1e-6f);
-  // Neither a second song nor a second device tells it again.
+  // Neither a second song nor a second device in the same run tells it
+  // again.
   Open(TwoTempos(), "again.mid");
+  EXPECT_EQ(messages.messages.size(), 1u);
   testing::RecordingMessageBox otherMessages;
   FluidSynthSequencer other(otherMessages, Options());
-  FluidSynthSequencer::ForgetSoundFontNotice();
-  EXPECT_EQ(messages.messages.size(), 1u);
+  other.SetFileName(dir.filePath("again.mid").toStdString());
+  other.SetCommand("Open");
+  EXPECT_EQ(other.Mode(), kModeStopped);
+  EXPECT_TRUE(otherMessages.messages.empty());
 }
 
 TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
@@ -374,20 +379,6 @@ TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
   ASSERT_FALSE(usual.empty());
   EXPECT_EQ(usual.front(), "/usr/share/sounds/sf2/default-GM.sf2");
 }
-
-class RealTimeTest : public DeviceTest {
-protected:
-  static FluidSynthOptions Options(AudioOutput output) {
-    FluidSynthOptions options;
-    options.output = output;
-    return options;
-  }
-};
-
-class SilentSinkTest : public RealTimeTest {
-protected:
-  SilentSinkTest() : RealTimeTest() {}
-};
 
 // Waits on conditions with generous timeouts: nothing here is timed.
 constexpr int kPatienceMs = 20000;

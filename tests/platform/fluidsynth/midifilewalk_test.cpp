@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace cantalo {
 namespace {
 
@@ -77,6 +79,16 @@ TEST(WalkMidiFile, BoundsAChunkThatClaimsMoreThanThereIs) {
   const MidiFileFacts facts = WalkMidiFile(bytes);
   EXPECT_TRUE(facts.valid);
   EXPECT_EQ(facts.totalTicks, 50);
+}
+
+TEST(WalkMidiFile, HoldsTheLengthWithinFluidSynthsTicks) {
+  MidiTrack track;
+  for (int i = 0; i < 20; ++i) {
+    track.Event(0x0FFFFFFF, {0xFF, 0x01, 0x00});
+  }
+  const MidiFileFacts facts = WalkMidiFile(MidiFile(96, {track.End(0)}));
+  EXPECT_TRUE(facts.valid);
+  EXPECT_EQ(facts.totalTicks, INT_MAX);
 }
 
 TEST(WalkMidiFile, RefusesWhatIsNotASongWithTicksPerQuarter) {

@@ -273,6 +273,28 @@ TEST_F(QtSurfaceTest, ResizeKeepsTheDrawingAndTheNewSize) {
   EXPECT_EQ(PixelAt(250, 140), Rgb(kWhite));
 }
 
+TEST_F(QtSurfaceTest, RepaintsTheScreenAtMostOncePerFrame) {
+  qint64 now = 1000;
+  surface.SetRepaintClock([&now] { return now; });
+  surface.Line(0, 0, 5, 5, kRed);
+  // Nothing was repainted lately: at once.
+  EXPECT_EQ(surface.PendingRepaintDelay(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(surface.PendingRepaintDelay(), -1);
+  // Drawn again 5 ms later, and then every ms: one repaint, when the frame
+  // is over.
+  now += 5;
+  surface.Line(0, 0, 6, 6, kRed);
+  EXPECT_EQ(surface.PendingRepaintDelay(), QtSurface::kFrameMilliseconds - 5);
+  for (int i = 0; i < 5; ++i) {
+    ++now;
+    surface.Circle(20, 20, 3, kBlue);
+    EXPECT_EQ(surface.PendingRepaintDelay(), QtSurface::kFrameMilliseconds - 5);
+  }
+  // The drawing itself is in the image at once.
+  EXPECT_EQ(PixelAt(6, 6), Rgb(kRed));
+}
+
 TEST(QtColour, ReadsRgbAndSystemColours) {
   const QPalette palette = QApplication::palette();
   EXPECT_EQ(ToQColor(0x000000FF), QColor(255, 0, 0));

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct BackingKind {
   std::string name;
   MakerFactory factory;
 };
+
+// Test names and failure messages show the backing by its name.
+void PrintTo(const BackingKind &kind, std::ostream *out) { *out << kind.name; }
 
 class SettingsBackingContract : public ::testing::TestWithParam<BackingKind> {
 protected:

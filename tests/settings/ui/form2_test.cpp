@@ -1,9 +1,15 @@
 #include "form2fixture.h"
 #include "settings/optionssettings.h"
 
+#include "platform/qt/drivepaths.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <cmath>
 
 namespace cantalo::testing {
 namespace {
@@ -248,28 +254,94 @@ TEST_F(Form2Test, TheFontButtonStartsFromTheFontAndCancelKeepsIt) {
   Click("Command3");
   EXPECT_EQ(Options().font,
             (SongFont{"DejaVu Serif", Decimal4{125000}, false, true}));
+  EXPECT_EQ(Preview().Font().name, "DejaVu Serif");
+  EXPECT_EQ(Preview().Font().size, 12.5);
+  EXPECT_TRUE(Preview().Font().italic);
   ASSERT_EQ(dialogs.fontStarts.size(), 2u);
   EXPECT_EQ(dialogs.fontStarts[0], DefaultDisplayOptions().font);
 }
 
 TEST_F(Form2Test, LoadBitmapSetsBitmapAndTakesTheChosenFile) {
+  const std::string bitmap = MakeBitmap("stage.bmp");
   Open();
-  dialogs.files.push_back("/pictures/stage.bmp");
+  dialogs.files.push_back(bitmap);
   Click("Command4");
   EXPECT_TRUE(Checked("Check1(1)"));
   EXPECT_TRUE(Options().useBitmap);
-  EXPECT_EQ(Options().bitmapFile, "/pictures/stage.bmp");
+  EXPECT_EQ(Options().bitmapFile, bitmap);
+  EXPECT_NE(Preview().Picture(), nullptr);
   EXPECT_EQ(dialogs.fileFilters,
             std::vector<std::string>{"Bitmap Files (*.BMP)|*.BMP"});
 }
 
 TEST_F(Form2Test, LoadBitmapThenCancelKeepsBitmapSetAndTheFileName) {
-  StoreOption(settings::kFileName, "/pictures/stage.bmp");
+  const std::string bitmap = MakeBitmap("stage.bmp");
+  StoreOption(settings::kFileName, bitmap);
   Open();
   Click("Command4");
   EXPECT_TRUE(Checked("Check1(1)"));
   EXPECT_TRUE(Options().useBitmap);
-  EXPECT_EQ(Options().bitmapFile, "/pictures/stage.bmp");
+  EXPECT_EQ(Options().bitmapFile, bitmap);
+  ASSERT_EQ(dialogs.fileFilters.size(), 1u);
+}
+
+TEST_F(Form2Test, ADeletedBitmapGivesNoPictureAndOkWritesAnEmptyFileName) {
+  const std::string bitmap = MakeBitmap("stage.bmp");
+  StoreOption(settings::kBitmap, "True");
+  StoreOption(settings::kFileName, bitmap);
+  Open().show();
+  Activate();
+  ASSERT_NE(Preview().Picture(), nullptr);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(bitmap)));
+  Activate();
+  EXPECT_EQ(Preview().Picture(), nullptr);
+  EXPECT_EQ(Options().bitmapFile, "");
+  EXPECT_TRUE(Options().useBitmap);
+  Click("Command1(1)");
+  EXPECT_EQ(StoredOption(settings::kFileName), "");
+  EXPECT_EQ(StoredOption(settings::kBitmap), "True");
+}
+
+TEST_F(Form2Test, ThePreviewShowsTheHighlightUnderSamAndTheBall) {
+  StoreOption(settings::kFontName, "DejaVu Sans");
+  StoreOption(settings::kFontSize, "12");
+  StoreOption(settings::kBackColor, "16777215"); // white
+  StoreOption(settings::kHighColor, "65280");    // green
+  StoreOption(settings::kBallColor, "16711680"); // blue
+  StoreOption(settings::kFontColor, "0");
+  Open().show();
+  Activate();
+  QtSurface &preview = Preview();
+  const QImage image = preview.Image();
+  const int x = static_cast<int>(std::nearbyint(preview.TextWidth("     ")));
+  const double samHeight = preview.TextHeight("Sam");
+  const int y =
+      static_cast<int>(std::nearbyint(preview.ScaleHeight() - samHeight)) / 2;
+  const double radius = preview.TextWidth("A") / 2;
+  EXPECT_EQ(image.pixelColor(x, y), QColor(0, 255, 0));
+  EXPECT_EQ(image.pixelColor(x + 1, y + 1), QColor(0, 255, 0));
+  EXPECT_EQ(
+      image.pixelColor(static_cast<int>(x / 2.0), static_cast<int>(y - radius)),
+      QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(preview.width() - 2, 2), QColor(255, 255, 255));
+  // Some of "Sample Output" is drawn in black to the right of the box.
+  bool text = false;
+  const int boxRight = static_cast<int>(x + preview.TextWidth("Sam"));
+  for (int px = boxRight + 1; px < preview.width() && !text; ++px) {
+    for (int py = y; py < y + samHeight && !text; ++py) {
+      text = image.pixelColor(px, py).value() < 100;
+    }
+  }
+  EXPECT_TRUE(text);
+}
+
+TEST_F(Form2Test, ThePreviewChangesWithTheColourButtons) {
+  Open().show();
+  Activate();
+  dialogs.colours.push_back(Colour{0x000000FF}); // red
+  Click("Command2(2)");
+  EXPECT_EQ(Preview().Image().pixelColor(Preview().width() - 2, 2),
+            QColor(255, 0, 0));
 }
 
 TEST_F(Form2Test, ABadFontColorLeavesBlackAndReportsOnce) {
@@ -358,10 +430,114 @@ TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
   }
   EXPECT_EQ(Control<QLabel>("Label1(0)")->text(), "Startup Karaoke Directory");
   EXPECT_EQ(Control<QLabel>("Label1(1)")->text(), "Sample Output");
-  EXPECT_EQ(Control<QWidget>("Picture1")->geometry(),
+  EXPECT_EQ(Control<QWidget>("Picture1Border")->geometry(),
             QRect(272, 104, 257, 133));
+  // Inside its single border the preview measures 255 x 131.
+  EXPECT_EQ(Control<QtSurface>("Picture1")->ScaleWidth(), 255);
+  EXPECT_EQ(Control<QtSurface>("Picture1")->ScaleHeight(), 131);
+  EXPECT_EQ(Control<QWidget>("Dir1")->geometry(), QRect(8, 104, 257, 107));
+  EXPECT_EQ(Control<QWidget>("Drive1")->geometry(), QRect(8, 216, 257, 21));
+  EXPECT_EQ(Control<QWidget>("Image1")->geometry(), QRect(156, 0, 225, 85));
+  EXPECT_FALSE(Control<QLabel>("Image1")->pixmap().isNull());
   EXPECT_EQ(Control<QWidget>("Label2")->geometry(), QRect(80, 40, 17, 17));
   EXPECT_EQ(Control<QWidget>("SpinButton1")->geometry(), QRect(64, 40, 17, 17));
+}
+
+} // namespace
+} // namespace cantalo::testing
+
+namespace cantalo::testing {
+namespace {
+
+TEST_F(Form2Test, LoadShowsTheStoredStartupDirectoryInTheLists) {
+  ASSERT_TRUE(QDir(directory.path()).mkpath("songs/old"));
+  const QString songs = QDir(directory.filePath("songs")).canonicalPath();
+  StoreOption(settings::kPath, songs.toStdString());
+  Open();
+  EXPECT_EQ(Options().startPath, songs.toStdString());
+  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), songs);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Form2Test, AStoredDirectoryThatIsGoneShowsItsDrivesDirectoryAndFails) {
+  const QString gone = QDir(directory.path()).canonicalPath() + "/gone/away";
+  StoreOption(settings::kPath, gone.toStdString());
+  Open();
+  auto *dir1 = Control<DirListBox>("Dir1");
+  EXPECT_NE(dir1->Path(), gone);
+  EXPECT_TRUE(QFileInfo(dir1->Path()).isDir());
+  EXPECT_EQ(Options().startPath, dir1->Path().toStdString());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+}
+
+TEST_F(Form2Test, AStoredPathOnNoDriveKeepsItsTextAndFails) {
+  StoreOption(settings::kPath, "C:\\KARAOKE");
+  Open();
+  EXPECT_EQ(Options().startPath, "C:\\KARAOKE");
+  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), QDir::currentPath());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+}
+
+TEST_F(Form2Test, ChoosingADirectorySetsTheStartupDirectoryThatOkWrites) {
+  ASSERT_TRUE(QDir(directory.path()).mkpath("songs"));
+  const QString songs = QDir(directory.filePath("songs")).canonicalPath();
+  Open().show();
+  Control<DirListBox>("Dir1")->SetPath(songs);
+  EXPECT_EQ(Options().startPath, songs.toStdString());
+  Click("Command1(2)"); // Reset keeps it
+  EXPECT_EQ(Options().startPath, songs.toStdString());
+  Click("Command1(1)");
+  EXPECT_EQ(StoredOption(settings::kPath), songs.toStdString());
+}
+
+TEST_F(Form2Test, ChangingTheDriveShowsItsDirectoryAndSetsTheStartupPath) {
+  // A second drive mounted at a temporary folder, whose current directory
+  // in this run is one of its subfolders.
+  ASSERT_TRUE(QDir(directory.path()).mkpath("volume/karaoke"));
+  const QString volume = QDir(directory.filePath("volume")).canonicalPath();
+  DriveDirectories memory;
+  memory.Remember(volume.toStdString(), (volume + "/karaoke").toStdString());
+  form = std::make_unique<Form2>(
+      store, messages, dialogs, nullptr,
+      Form2Drives{{{"/", ""}, {volume, "songs"}}, &memory});
+  auto *drive1 = Control<DriveListBox>("Drive1");
+  ASSERT_EQ(drive1->count(), 2);
+  drive1->setCurrentIndex(1);
+  EXPECT_EQ(drive1->Drive(), volume);
+  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + "/karaoke");
+  EXPECT_EQ(Options().startPath, (volume + "/karaoke").toStdString());
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Form2Test, LoadTakesTheDriveOfTheStoredPathFirst) {
+  ASSERT_TRUE(QDir(directory.path()).mkpath("volume/karaoke/new"));
+  const QString volume = QDir(directory.filePath("volume")).canonicalPath();
+  StoreOption(settings::kPath, (volume + "/karaoke/new").toStdString());
+  DriveDirectories memory;
+  form =
+      std::make_unique<Form2>(store, messages, dialogs, nullptr,
+                              Form2Drives{{{"/", ""}, {volume, ""}}, &memory});
+  EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
+  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + "/karaoke/new");
+  EXPECT_EQ(Options().startPath, (volume + "/karaoke/new").toStdString());
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
+  ASSERT_TRUE(QDir(directory.path()).mkpath("volume"));
+  const QString volume = QDir(directory.filePath("volume")).canonicalPath();
+  StoreOption(settings::kPath, (volume + "/gone").toStdString());
+  DriveDirectories memory;
+  form =
+      std::make_unique<Form2>(store, messages, dialogs, nullptr,
+                              Form2Drives{{{"/", ""}, {volume, ""}}, &memory});
+  EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
+  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume);
+  EXPECT_EQ(Options().startPath, volume.toStdString());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "settings/ui/form2.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -113,6 +116,20 @@ protected:
     Control<QWidget>("SpinButton1")->findChild<QToolButton *>(arrow)->click();
   }
   const DisplayOptions &Options() const { return form->WorkingOptions(); }
+  QtSurface &Preview() { return *Control<QtSurface>("Picture1"); }
+  // The window becoming active, as when it is shown.
+  void Activate() {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+  }
+  // A small bitmap file in the temporary folder; its full name.
+  std::string MakeBitmap(const QString &name) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(200, 100, 50));
+    const QString path = directory.filePath(name);
+    EXPECT_TRUE(image.save(path, "BMP"));
+    return path.toStdString();
+  }
 
   QTemporaryDir directory;
   LoggedQtBacking store;
