@@ -1,0 +1,174 @@
+#include "twinkle.h"
+
+#include "fakes/recordingmessagebox.h"
+#include "layout/composepage.h"
+#include "layout/fixedmetricssurface.h"
+#include "layout/wraplines.h"
+#include "song/songinforeader.h"
+#include "song/songreader.h"
+#include "support/midibuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+using testing::Bytes;
+using testing::RecordingMessageBox;
+using testing::TempDir;
+
+const std::string kDemoSong =
+    std::string(CANTALO_SOURCE_DIR) + "/demo/twinkle.kar";
+
+Bytes ReadFileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in),
+               std::istreambuf_iterator<char>());
+}
+
+struct SongRead {
+  ReadResult result;
+  SyllableArray syllables;
+  std::int16_t division = -1;
+  TempoMap tempoMap;
+  RecordingMessageBox messages;
+};
+
+SongRead ReadDemo() {
+  SongRead read;
+  read.result = ReadSong(kDemoSong, read.syllables, read.division,
+                         read.tempoMap, read.messages);
+  return read;
+}
+
+// The song's lines as (kind, text): each line-opening syllable with the
+// syllables after it joined on, as the lines are sung.
+std::vector<LyricLine> SungLines(const SyllableArray &syllables) {
+  std::vector<LyricLine> lines;
+  for (int i = 1; i < syllables.Upper(); ++i) {
+    if (syllables[i].kind != Joined) {
+      lines.push_back({"", syllables[i].kind});
+    }
+    lines.back().text += syllables[i].text;
+  }
+  return lines;
+}
+
+TEST(DemoSong, GeneratorWritesTheCommittedFileByteForByte) {
+  TempDir dir;
+  const std::string out = (dir.Path() / "twinkle.kar").string();
+  const std::string command =
+      std::string("'") + MAKEDEMO_PATH + "' '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const Bytes committed = ReadFileBytes(kDemoSong);
+  ASSERT_FALSE(committed.empty()) << kDemoSong << " is missing";
+  EXPECT_TRUE(ReadFileBytes(out) == committed)
+      << "demo/twinkle.kar is out of date: run bash scripts/make-demo";
+  EXPECT_TRUE(demo::TwinkleFile() == committed);
+}
+
+TEST(DemoSong, InformationReaderGivesTheTitleAndInformationTexts) {
+  std::string fileInfo;
+  std::string songInfo;
+  RecordingMessageBox messages;
+  const ReadResult result =
+      ReadSongInfo(kDemoSong, fileInfo, songInfo, messages);
+  EXPECT_EQ(result.outcome, ReadOutcome::Read);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(fileInfo, "Demo song made for Cantalo\r\n"
+                      "Traditional melody and words\r\n"
+                      "Public domain\r\n");
+  EXPECT_EQ(songInfo, "Twinkle, Twinkle, Little Star\r\nTraditional\r\n");
+}
+
+TEST(DemoSong, SongReaderGivesTwoVersesOfSixLines) {
+  const SongRead read = ReadDemo();
+  ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << read.result.message;
+  EXPECT_TRUE(read.messages.messages.empty());
+  EXPECT_EQ(read.division, 480);
+  // 12 lines of 7 syllables, one on each melody note, and the sentinels.
+  ASSERT_EQ(read.syllables.Upper(), 85);
+  const std::vector<LyricLine> expected = {
+      {"Twinkle, twinkle, little star,", ParagraphStart},
+      {"How I wonder what you are!", LineStart},
+      {"Up above the world so high,", LineStart},
+      {"Like a diamond in the sky.", LineStart},
+      {"Twinkle, twinkle, little star,", LineStart},
+      {"How I wonder what you are!", LineStart},
+      {"When the blazing sun is gone,", ParagraphStart},
+      {"When he nothing shines upon,", LineStart},
+      {"Then you show your little light,", LineStart},
+      {"Twinkle, twinkle, all the night.", LineStart},
+      {"Twinkle, twinkle, little star,", LineStart},
+      {"How I wonder what you are!", LineStart},
+  };
+  EXPECT_EQ(SungLines(read.syllables), expected);
+}
+
+TEST(DemoSong, SyllablesFollowTheBeatAfterTwoBarsOfIntroduction) {
+  const SongRead read = ReadDemo();
+  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  const auto &syllables = read.syllables;
+  EXPECT_EQ(syllables[1].tick, 8 * 480);
+  for (int i = 2; i <= 84; ++i) {
+    const std::int32_t step = syllables[i].tick - syllables[i - 1].tick;
+    // A quarter note within a line, the half note that ends the line
+    // before the next, and the two-bar interlude between the verses.
+    const std::int32_t expected = i == 43            ? 2 * 480 + 8 * 480
+                                  : (i - 1) % 7 == 0 ? 2 * 480
+                                                     : 480;
+    EXPECT_EQ(step, expected) << "syllable " << i;
+  }
+  EXPECT_EQ(syllables[85].tick, syllables[84].tick + 480);
+  EXPECT_EQ(syllables[85].text, kSentinelText);
+}
+
+TEST(DemoSong, TempoChangesAtTheSecondVerseItsLastLineAndTheFinalNote) {
+  const SongRead read = ReadDemo();
+  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  const std::vector<TempoEntry> tempos(read.tempoMap.begin(),
+                                       read.tempoMap.end());
+  const auto &syllables = read.syllables;
+  const std::vector<TempoEntry> expected = {
+      {600000, 0},
+      {545455, syllables[43].tick},
+      {666667, syllables[78].tick},
+      {800000, syllables[84].tick},
+  };
+  EXPECT_EQ(tempos, expected);
+}
+
+TEST(DemoSong, PagesOfFourLinesLeadFromLineToLine) {
+  SongRead read = ReadDemo();
+  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  // 64 characters of 10 pixels: every line fits, none is wrapped.
+  const FixedMetricsSurface surface(640, 480, FixedMetrics(10, 24));
+  LyricLineArray sourceLines;
+  LyricLineArray displayLines;
+  std::int16_t lineIndex = 0;
+  BuildSourceLines(read.syllables, sourceLines);
+  WrapLines(surface, read.syllables, sourceLines, displayLines, lineIndex, 0);
+  ASSERT_EQ(displayLines.Count(), 12);
+  EXPECT_EQ(displayLines, sourceLines);
+  EXPECT_EQ(ComposePage(surface, displayLines, 1, 4),
+            "     Twinkle, twinkle, little star,\r"
+            "     How I wonder what you are!\r"
+            "     Up above the world so high,\r"
+            "     Like a diamond in the sky.");
+  EXPECT_EQ(ComposePage(surface, displayLines, 7, 4),
+            "     When the blazing sun is gone,\r"
+            "     When he nothing shines upon,\r"
+            "     Then you show your little light,\r"
+            "     Twinkle, twinkle, all the night.");
+  EXPECT_EQ(ComposePage(surface, displayLines, 12, 4),
+            "     How I wonder what you are!");
+}
+
+} // namespace
+} // namespace cantalo
