@@ -3,10 +3,12 @@
 // What the fuzz targets share: a message box that counts instead of showing,
 // and a check that stops the run on a broken promise of a reader.
 #include "platform/messagebox.h"
+#include "song/readresult.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace cantalo::fuzz {
 
@@ -30,6 +32,30 @@ inline void Check(bool ok, const char *what) {
   if (!ok) {
     std::fprintf(stderr, "reader check failed: %s\n", what);
     std::abort();
+  }
+}
+
+// The promises of an outcome that both readers make: a refusal shows exactly
+// one exclamation box, titled "Cantalo Player 1.5", whose text is the
+// result's message and ends in `suffix`; an error shows none.
+inline void CheckMessages(const ReadResult &result,
+                          const CountingMessageBox &messages,
+                          std::string_view suffix) {
+  switch (result.outcome) {
+  case ReadOutcome::Read:
+    Check(messages.count == 0, "a read file shows no message");
+    break;
+  case ReadOutcome::Refused:
+    Check(messages.count == 1, "a refusal shows one message");
+    Check(messages.lastText == result.message,
+          "the refusal carries its message");
+    Check(messages.lastTitle == "Cantalo Player 1.5", "message title");
+    Check(messages.lastIcon == MessageIcon::Exclamation, "message icon");
+    Check(result.message.ends_with(suffix), "message suffix");
+    break;
+  case ReadOutcome::Failed:
+    Check(messages.count == 0, "an error shows no message");
+    break;
   }
 }
 

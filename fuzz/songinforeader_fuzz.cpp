@@ -31,24 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
         "file information ends in CR LF");
   Check(songInfo == unreached || EmptyOrEndsInCrLf(songInfo),
         "song information ends in CR LF");
+  cantalo::fuzz::CheckMessages(result, messages,
+                               ".  It is not a valid Karaoke file.");
   switch (result.outcome) {
   case cantalo::ReadOutcome::Read:
-    Check(messages.count == 0, "a read file shows no message");
     Check(fileInfo != unreached && songInfo != unreached, "both outputs set");
     break;
   case cantalo::ReadOutcome::Refused:
-    Check(messages.count == 1, "a refusal shows one message");
-    Check(messages.lastText == result.message,
-          "the refusal carries its message");
-    Check(messages.lastTitle == "Cantalo Player 1.5", "message title");
-    Check(messages.lastIcon == cantalo::MessageIcon::Exclamation,
-          "message icon");
-    Check(result.message.ends_with(".  It is not a valid Karaoke file."),
-          "message suffix");
     Check(songInfo == unreached, "a refused file sets no song information");
     break;
   case cantalo::ReadOutcome::Failed:
-    Check(messages.count == 0, "an error shows no message");
     break;
   }
   return 0;

@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   const auto result =
       cantalo::ReadSongData(std::span(data, size), "/fuzz/input.kar", syllables,
                             division, tempoMap, messages);
+  cantalo::fuzz::CheckMessages(result, messages,
+                               ".  It is not a valid KAR file.");
   switch (result.outcome) {
   case cantalo::ReadOutcome::Read: {
-    Check(messages.count == 0, "a read song shows no message");
     Check(division > 0, "division above 0");
     Check(tempoMap.Count() >= 1 &&
               tempoMap.Count() <= cantalo::kMaxTempoEntries,
@@ -48,17 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
     break;
   }
   case cantalo::ReadOutcome::Refused:
-    Check(messages.count == 1, "a refusal shows one message");
-    Check(messages.lastText == result.message,
-          "the refusal carries its message");
-    Check(messages.lastTitle == "Cantalo Player 1.5", "message title");
-    Check(messages.lastIcon == cantalo::MessageIcon::Exclamation,
-          "message icon");
-    Check(result.message.ends_with(".  It is not a valid KAR file."),
-          "message suffix");
-    break;
   case cantalo::ReadOutcome::Failed:
-    Check(messages.count == 0, "an error shows no message");
     break;
   }
   return 0;

@@ -11,6 +11,13 @@ namespace cantalo {
 // The title of the readers' message boxes.
 inline constexpr std::string_view kReaderTitle = "Cantalo Player 1.5";
 
+// The prefixes of the layout checks both readers make, in their order.
+inline constexpr std::string_view kMissingHeader =
+    "Missing MIDI Header Track in ";
+inline constexpr std::string_view kMissingTrack0 = "Missing MIDI Track 0 in ";
+inline constexpr std::string_view kMissingTrack1 = "Missing MIDI Track 1 in ";
+inline constexpr std::string_view kMissingTrack2 = "Missing MIDI Track 2 in ";
+
 // A UTF-8 path in upper case, as the readers' messages show it: ASCII
 // letters and the letters of the Latin-1 range (a grave to thorn, y
 // diaeresis) are upper-cased; every other byte is kept as it is.

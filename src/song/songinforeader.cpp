@@ -13,10 +13,6 @@ namespace cantalo {
 namespace {
 
 constexpr std::string_view kSuffix = ".  It is not a valid Karaoke file.";
-constexpr std::string_view kMissingHeader = "Missing MIDI Header Track in ";
-constexpr std::string_view kMissingTrack0 = "Missing MIDI Track 0 in ";
-constexpr std::string_view kMissingTrack1 = "Missing MIDI Track 1 in ";
-constexpr std::string_view kMissingTrack2 = "Missing MIDI Track 2 in ";
 
 ReadResult ChunkLengthTooLarge() {
   return {ReadOutcome::Failed, "Chunk length does not fit 31 bits"};

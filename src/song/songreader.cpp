@@ -14,10 +14,6 @@ namespace cantalo {
 namespace {
 
 constexpr std::string_view kSuffix = ".  It is not a valid KAR file.";
-constexpr std::string_view kMissingHeader = "Missing MIDI Header Track in ";
-constexpr std::string_view kMissingTrack0 = "Missing MIDI Track 0 in ";
-constexpr std::string_view kMissingTrack1 = "Missing MIDI Track 1 in ";
-constexpr std::string_view kMissingTrack2 = "Missing MIDI Track 2 in ";
 constexpr std::string_view kNoLyrics = "No lyrics in ";
 // A file that ends inside the header, or inside a walked track before its
 // End of Track event.

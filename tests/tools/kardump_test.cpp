@@ -7,11 +7,12 @@
 #include "support/corpus.h"
 #include "support/midibuilder.h"
 
+#include "runkardump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace cantalo::kardump {
 namespace {
@@ -20,30 +21,6 @@ using cantalo::testing::Bytes;
 using cantalo::testing::MidiBuilder;
 using cantalo::testing::TempDir;
 using cantalo::testing::Track;
-
-struct Run {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the built kardump with `args` and takes its standard output.
-Run RunKardump(const std::string &args) {
-  Run run;
-  const std::string command =
-      std::string("'") + KARDUMP_PATH + "' " + args + " 2>/dev/null";
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.out.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string Quoted(const std::string &path) { return "'" + path + "'"; }
 

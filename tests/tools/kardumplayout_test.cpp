@@ -2,10 +2,11 @@
 
 #include "support/midibuilder.h"
 
+#include "runkardump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace cantalo::kardump {
 namespace {
@@ -13,29 +14,6 @@ namespace {
 using cantalo::testing::KaraokeFile;
 using cantalo::testing::KaraokeSong;
 using cantalo::testing::TempDir;
-
-struct Run {
-  int status = -1;
-  std::string out;
-};
-
-Run RunKardump(const std::string &args) {
-  Run run;
-  const std::string command =
-      std::string("'") + KARDUMP_PATH + "' " + args + " 2>/dev/null";
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.out.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // 'I love you so' then 'again': with 1-pixel characters, a 17-pixel surface
 // leaves a wrap width of 7, room for 'I love ' only.
