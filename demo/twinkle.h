@@ -180,9 +180,9 @@ inline testing::Track MusicTrack(const char *name, int channel, int program,
 // the chord on its second.
 inline void AddOomPah(std::vector<Note> &piano, std::uint32_t tick,
                       Chord chord) {
-  piano.push_back({tick, kBeat - 40, BassKey(chord), 72});
+  piano.push_back({tick, kBeat - 40, BassKey(chord), 84});
   for (int key : ChordKeys(chord)) {
-    piano.push_back({tick + kBeat, kBeat - 40, key, 56});
+    piano.push_back({tick + kBeat, kBeat - 40, key, 68});
   }
 }
 
@@ -309,8 +309,8 @@ inline Bytes TwinkleFile() {
       .AddTrack(testing::KaraokeInfoTrack(song))
       .AddTrack(testing::KaraokeLyricTrack(song))
       .AddTrack(
-          MusicTrack("Melody", kMelodyChannel, kFlute, 110, melody, endTick))
-      .AddTrack(MusicTrack("Piano", kPianoChannel, kPiano, 90, piano, endTick))
+          MusicTrack("Melody", kMelodyChannel, kFlute, 100, melody, endTick))
+      .AddTrack(MusicTrack("Piano", kPianoChannel, kPiano, 115, piano, endTick))
       .AddTrack(MusicTrack("Drums", kDrumChannel, -1, 80, drums, endTick))
       .Build();
 }
