@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ALineLimitStopsByHeightToo", kSixLines, 1, 9, 15, "_A|_B"},
         PageCase{"ALimitOfTenIsAuto", kParagraphSecond, 1, 10, 200,
                  "_A||_B|_C"},
-        PageCase{"ALimitOfZeroIsAuto", kSixLines, 1, 0, 35, "_A|_B|_C|_D"}),
+        PageCase{"ALimitOfZeroIsAuto", kSixLines, 1, 0, 35, "_A|_B|_C|_D"},
+        PageCase{"ALimitOfZeroSpacesParagraphsAsAutoDoes", kParagraphSecond, 1,
+                 0, 200, "_A||_B|_C"}),
     [](const ::testing::TestParamInfo<PageCase> &param) {
       return std::string(param.param.name);
     });
@@ -234,8 +236,9 @@ struct Stale {
 
 // The song wrapped at an old wrap width, as the display lines stand after a
 // resize until the next wrap.
-Stale WrappedAt(int oldWrapWidth) {
-  Stale stale{MakeSong(kInterimSong), {}};
+Stale WrappedAt(int oldWrapWidth,
+                const std::vector<TestSyllable> &song = kInterimSong) {
+  Stale stale{MakeSong(song), {}};
   LyricLineArray sourceLines;
   BuildSourceLines(stale.syllables, sourceLines);
   std::int16_t lineIndex = 0;
@@ -320,6 +323,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<InterimCase> &param) {
       return std::string(param.param.name);
     });
+
+TEST(ComposeInterimPage, TrimsThePiecesAndLeavesTheTrailingSentinelOut) {
+  // Source line 1 " aa bb cc " (syllables 1-3), spaces at both ends and so
+  // a rest that begins with a space; line 2 "dd ee" (4-5) ends the song.
+  // Old width 100: display lines 1 "aa bb cc", 2 "dd ee".
+  const Stale stale = WrappedAt(100, {{" aa ", ParagraphStart},
+                                      {"bb ", Joined},
+                                      {"cc ", Joined},
+                                      {"dd ", LineStart},
+                                      {"ee", Joined}});
+  struct Case {
+    int newWrapWidth;
+    std::int16_t syllablePos;
+    std::int16_t lineIndex;
+    std::string page; // '|' is CR
+  };
+  const Case cases[] = {
+      // The line fits: trimmed whole.
+      {20, 2, 1, "aa bb cc|dd ee"},
+      // " aa " is split off (" aa bb " is 7 wide): that piece and the rest,
+      // each trimmed.
+      {6, 1, 1, "aa|bb cc|dd ee"},
+      // In the last piece "bb cc ", exactly 6 wide: it alone, trimmed.
+      {6, 3, 1, "bb cc|dd ee"},
+      // The last line is "dd ee", exactly 5 wide, without the sentinel's
+      // spaces: it stays whole.
+      {5, 5, 2, "dd ee"},
+  };
+  for (const Case &c : cases) {
+    RecordingSurface surface(c.newWrapWidth + 10, 200, 1, 10);
+    EXPECT_EQ(Readable(ComposeInterimPage(surface, stale.syllables,
+                                          c.syllablePos, stale.displayLines,
+                                          c.lineIndex, kAutoLines)),
+              c.page)
+        << "width " << c.newWrapWidth << ", syllable " << c.syllablePos;
+  }
+}
 
 } // namespace
 } // namespace cantalo
