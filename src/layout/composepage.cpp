@@ -138,13 +138,11 @@ std::string ComposeInterimPage(const Surface &surface,
   // sentinel.
   const int p = std::clamp<int>(syllablePos == 0 ? 1 : syllablePos, 1, upper);
   int first = p;
-  while (first > 1 && syllables[first].kind != LineStart &&
-         syllables[first].kind != ParagraphStart) {
+  while (first > 1 && !OpensLine(syllables[first].kind)) {
     --first;
   }
   int next = p + 1;
-  while (next < upper && syllables[next].kind != LineStart &&
-         syllables[next].kind != ParagraphStart) {
+  while (next < upper && !OpensLine(syllables[next].kind)) {
     ++next;
   }
   const int last = next < upper ? next - 1 : upper - 1;

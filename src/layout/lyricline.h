@@ -18,6 +18,11 @@ struct LyricLine {
   friend bool operator==(const LyricLine &, const LyricLine &) = default;
 };
 
+// Whether a syllable of this kind opens a source line.
+inline bool OpensLine(std::int16_t kind) {
+  return kind == LineStart || kind == ParagraphStart;
+}
+
 // `sourceLines` and `displayLines` run from 1.
 using LyricLineArray = IndexedArray<LyricLine, 1>;
 

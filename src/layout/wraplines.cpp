@@ -9,10 +9,6 @@ namespace cantalo {
 
 namespace {
 
-bool OpensLine(std::int16_t kind) {
-  return kind == LineStart || kind == ParagraphStart;
-}
-
 // The last syllable of the group that opens at `first`: the syllables after
 // it up to the next one of non-zero kind, or up to the trailing sentinel.
 int GroupLast(const SyllableArray &syllables, int first) {
