@@ -20,39 +20,30 @@ inline double RoundHalfEven(double value) {
   return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-// RoundHalfEven into a 16-bit integer. A value beyond the 16-bit range is held
-// at the nearest bound rather than wrapped.
-inline std::int16_t RoundToInt16(double value) {
-  constexpr double kLow = std::numeric_limits<std::int16_t>::min();
-  constexpr double kHigh = std::numeric_limits<std::int16_t>::max();
+// RoundHalfEven into the integer type `Int`. A value beyond its range is held
+// at the nearest bound rather than wrapped; NaN gives 0.
+template <typename Int> Int RoundToInt(double value) {
+  constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double kHigh = static_cast<double>(std::numeric_limits<Int>::max());
   if (std::isnan(value)) {
     return 0;
   }
   const double rounded = RoundHalfEven(value);
   if (rounded < kLow) {
-    return std::numeric_limits<std::int16_t>::min();
+    return std::numeric_limits<Int>::min();
   }
   if (rounded > kHigh) {
-    return std::numeric_limits<std::int16_t>::max();
+    return std::numeric_limits<Int>::max();
   }
-  return static_cast<std::int16_t>(rounded);
+  return static_cast<Int>(rounded);
 }
 
-// RoundHalfEven into a 32-bit integer, held at the bounds likewise.
+inline std::int16_t RoundToInt16(double value) {
+  return RoundToInt<std::int16_t>(value);
+}
+
 inline std::int32_t RoundToInt32(double value) {
-  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-  if (std::isnan(value)) {
-    return 0;
-  }
-  const double rounded = RoundHalfEven(value);
-  if (rounded < kLow) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  if (rounded > kHigh) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  return static_cast<std::int32_t>(rounded);
+  return RoundToInt<std::int32_t>(value);
 }
 
 } // namespace cantalo
