@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cantalo {
@@ -53,12 +54,17 @@ struct Layout {
   std::int16_t lineIndex = 0;
 };
 
-Layout Wrapped(const Surface &surface, int count, int perLine) {
-  Layout layout{MakeSong(count, perLine), {}, {}, 0};
+// `song` with its source lines built and wrapped on `surface`.
+Layout Wrapped(const Surface &surface, SyllableArray song) {
+  Layout layout{std::move(song), {}, {}, 0};
   BuildSourceLines(layout.syllables, layout.sourceLines);
   WrapLines(surface, layout.syllables, layout.sourceLines, layout.displayLines,
             layout.lineIndex, 0);
   return layout;
+}
+
+Layout Wrapped(const Surface &surface, int count, int perLine) {
+  return Wrapped(surface, MakeSong(count, perLine));
 }
 
 // Surfaces: a narrow window and a full-width one, both 1080 pixels high.
@@ -207,8 +213,7 @@ public:
 };
 
 // BuildSourceLines and WrapLines of one real song on a surface `width`
-// pixels wide, then ComposePage at every display line in turn (a whole
-// playing of the song's page turns).
+// pixels wide.
 void WrapRealSong(benchmark::State &state, const SyllableArray &song,
                   double width) {
   const RecordingSurface surface(width, kHeight);
@@ -222,16 +227,12 @@ void WrapRealSong(benchmark::State &state, const SyllableArray &song,
   Label(state, layout);
 }
 
+// ComposePage at every display line of one real song in turn: a whole
+// playing of the song's page turns.
 void PlayRealSongPages(benchmark::State &state, const SyllableArray &song,
                        double width) {
   const RecordingSurface surface(width, kHeight);
-  const Layout layout = [&] {
-    Layout wrapped{song, {}, {}, 0};
-    BuildSourceLines(wrapped.syllables, wrapped.sourceLines);
-    WrapLines(surface, wrapped.syllables, wrapped.sourceLines,
-              wrapped.displayLines, wrapped.lineIndex, 0);
-    return wrapped;
-  }();
+  const Layout layout = Wrapped(surface, song);
   for (auto _ : state) {
     for (int k = 1; k <= layout.displayLines.Upper(); ++k) {
       benchmark::DoNotOptimize(
