@@ -1,6 +1,7 @@
 #include "layout/wraplines.h"
 
 #include "fakes/recordingsurface.h"
+#include "layout/referencefind.h"
 #include "layout/songbuilder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@ namespace {
 using testing::Kinds;
 using testing::Lines;
 using testing::MakeSong;
+using testing::RandomSong;
 using testing::RecordingSurface;
+using testing::ReferenceFindRemainderStart;
 using testing::TestSyllable;
 
 // Every byte 1 pixel wide, so the indent is 5 and `wrapWidth` is the width
@@ -331,26 +334,6 @@ TEST(FindRemainderStart, FindsNothingInAnEmptyRest) {
   EXPECT_EQ(FindRemainderStart(syllables, 1, 2, "bb"), 2);
 }
 
-// FindRemainderStart as its steps read: every tail joined afresh, trimmed and
-// searched for. The library joins once and looks at suffixes instead; this
-// guards that the two always agree.
-int ReferenceFindRemainderStart(const SyllableArray &syllables, int first,
-                                int last, const std::string &rest) {
-  if (rest.empty()) {
-    return kNoSyllable;
-  }
-  for (int m = first; m <= last; ++m) {
-    std::string tail;
-    for (int i = m; i <= last; ++i) {
-      tail += syllables[i].text;
-    }
-    if (rest.find(TrimSpaces(tail)) != std::string::npos) {
-      return m;
-    }
-  }
-  return kNoSyllable;
-}
-
 TEST(FindRemainderStart, AgreesWithJoiningEveryTailAfresh) {
   std::mt19937 random(20261220);
   const char *pieces[] = {"la", "la ", " ",   "  ",    "",
@@ -477,17 +460,7 @@ TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
   const char *pieces[] = {"la", "la ", " ",      "love ",  "you",
                           "o",  "a l", "la la ", "ba by ", "oh"};
   for (int round = 0; round < 2000; ++round) {
-    std::vector<TestSyllable> song;
-    const int count = 1 + static_cast<int>(random() % 30);
-    for (int i = 0; i < count; ++i) {
-      const auto roll = random() % 10;
-      const std::int16_t kind = i == 0      ? ParagraphStart
-                                : roll == 0 ? ParagraphStart
-                                : roll == 1 ? LineStart
-                                            : Joined;
-      song.push_back({pieces[random() % std::size(pieces)], kind});
-    }
-    SyllableArray syllables = MakeSong(song);
+    SyllableArray syllables = MakeSong(RandomSong(random, pieces, 30));
     SyllableArray expectedSyllables = syllables;
     LyricLineArray sourceLines;
     BuildSourceLines(syllables, sourceLines);
