@@ -146,6 +146,39 @@ TEST_F(Browser, StartsInTheStoredDirectory) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// A backing that logs the keys read, over the fixture's settings.
+class ReadLoggingBacking final : public SettingsBacking {
+public:
+  explicit ReadLoggingBacking(const SettingsBacking &inner) : inner_(inner) {}
+  std::optional<std::string> Value(std::string_view app,
+                                   std::string_view section,
+                                   std::string_view key) const override {
+    reads.push_back(std::string(section) + "/" + std::string(key));
+    return inner_.Value(app, section, key);
+  }
+  void SetValue(std::string_view, std::string_view, std::string_view,
+                std::string_view) override {
+    ++writes;
+  }
+
+  mutable std::vector<std::string> reads;
+  int writes = 0;
+
+private:
+  const SettingsBacking &inner_;
+};
+
+TEST_F(Browser, ReadsPathTwiceAtStartUpAndWritesNothing) {
+  StorePath(songs);
+  ReadLoggingBacking logged(settings);
+  Form1 browser(logged, messages, BrowserWindows{});
+  browser.Load(nullptr);
+  EXPECT_EQ(logged.reads,
+            (std::vector<std::string>{"Options/Path", "Options/Path"}));
+  EXPECT_EQ(logged.writes, 0);
+  EXPECT_EQ(browser.FileDirectory(), songs);
+}
+
 TEST_F(Browser, StartsInTheCurrentDirectoryWithoutAStoredPath) {
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(songs));

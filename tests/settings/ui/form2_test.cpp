@@ -27,6 +27,19 @@ TEST_F(Form2Test, LoadFromAFreshStoreShowsTheDefaults) {
   EXPECT_FALSE(SettingsFileExists());
 }
 
+TEST_F(Form2Test, LoadReadsEveryKeyInItsOrderAndPathThreeTimes) {
+  Open();
+  EXPECT_EQ(
+      store.reads,
+      (std::vector<std::string>{
+          "Options/FontName", "Options/FontSize", "Options/FontBold",
+          "Options/FontItalic", "Options/FontColor", "Options/BackColor",
+          "Options/HighColor", "Options/BallColor", "Options/Ball",
+          "Options/Bitmap", "Options/FileName", "Options/Path", "Options/Path",
+          "Options/Path", "Options/NumLines", "Options/VertJust"}));
+  EXPECT_TRUE(store.writes.empty());
+}
+
 TEST_F(Form2Test, LoadShowsTheStoredValues) {
   StoreOption(settings::kFontName, "DejaVu Serif");
   StoreOption(settings::kFontSize, "9.75");
