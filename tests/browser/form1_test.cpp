@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <stdexcept>
@@ -491,6 +492,15 @@ TEST_F(Browser, IsLaidOutFromTwipsWithItsCaptions) {
                               : qobject_cast<QPushButton *>(control)->text();
     EXPECT_EQ(shown, text) << name;
   }
+}
+
+TEST_F(Browser, CentresItselfOnTheScreenByTruncatedHalves) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  const QRect screen = browser->screen()->geometry();
+  EXPECT_EQ(browser->pos(),
+            QPoint(screen.left() + (screen.width() - browser->width()) / 2,
+                   screen.top() + (screen.height() - browser->height()) / 2));
 }
 
 TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -38,6 +39,14 @@ TEST_F(Form2Test, LoadReadsEveryKeyInItsOrderAndPathThreeTimes) {
           "Options/Bitmap", "Options/FileName", "Options/Path", "Options/Path",
           "Options/Path", "Options/NumLines", "Options/VertJust"}));
   EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(Form2Test, LoadCentresTheDialogOnTheScreen) {
+  Open();
+  const QRect screen = form->screen()->geometry();
+  EXPECT_EQ(form->pos(),
+            QPoint(screen.left() + (screen.width() - form->width()) / 2,
+                   screen.top() + (screen.height() - form->height()) / 2));
 }
 
 TEST_F(Form2Test, LoadShowsTheStoredValues) {
