@@ -5,8 +5,8 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
-#include "settings/windowplacement.h"
 
+#include "browser/formlayout.h"
 #include "browser/logo.h"
 #include "platform/qt/drivepaths.h"
 
@@ -14,8 +14,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cmath>
 
@@ -280,16 +278,8 @@ void Form2::Load() {
     }
   };
 
-  // 1. Centre the dialog on the screen, in twips.
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    const auto top = CentredPosition(area.height() * kTwipsPerPixel,
-                                     height() * kTwipsPerPixel);
-    const auto left = CentredPosition(area.width() * kTwipsPerPixel,
-                                      width() * kTwipsPerPixel);
-    move(area.left() + static_cast<int>(left / kTwipsPerPixel),
-         area.top() + static_cast<int>(top / kTwipsPerPixel));
-  }
+  // 1. Centre the dialog on the screen.
+  CentreOnScreen(*this);
 
   // 2. The font, applied to the preview.
   for (OptionsKey key : kFontKeys) {
