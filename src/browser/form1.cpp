@@ -9,8 +9,7 @@
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/drivepaths.h"
 #include "platform/qt/filelistbox.h"
-#include "settings/settingskeys.h"
-#include "settings/settingsstore.h"
+#include "settings/optionssettings.h"
 #include "song/songinforeader.h"
 
 #include <QCloseEvent>
@@ -163,13 +162,8 @@ void Form1::Load(Form4 *splash) {
   // The drive first, then the directory, each read from the store; the
   // lists pass the change on down to the song list. A directory that is gone
   // opens its nearest existing parent.
-  const std::string current = PathBytes(QDir::currentPath());
-  const std::string drivePath = ReadSetting(
-      settings_, kAppName, settings::kOptions, settings::kPath, current);
-  Drive1->SetDrive(PathText(drivePath));
-  const std::string directory = ReadSetting(
-      settings_, kAppName, settings::kOptions, settings::kPath, current);
-  Dir1->SetPath(PathText(directory));
+  Drive1->SetDrive(PathText(ReadStartPath(settings_)));
+  Dir1->SetPath(PathText(ReadStartPath(settings_)));
 
   show();
 }
