@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -27,14 +26,6 @@ namespace {
 // Client area in twips.
 constexpr int kWidthTwips = 8055;
 constexpr int kHeightTwips = 5535;
-
-std::string PathBytes(const QString &path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString PathText(const std::string &path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QLabel *InfoLabel(QWidget *parent, const char *name) {
   auto *label = new QLabel(parent);

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -41,14 +40,6 @@ void FitCaption(QWidget *widget) {
   if (needed > widget->width()) {
     widget->resize(needed, widget->height());
   }
-}
-
-std::string PathBytes(const QString &path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString PathText(const std::string &path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 QString ToQString(std::string_view text) {
