@@ -1,6 +1,6 @@
 #include "layout/composepage.h"
 
-#include "layout/rounding.h"
+#include "platform/rounding.h"
 #include "layout/wraplines.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "layout/wraplines.h"
 
-#include "layout/rounding.h"
+#include "platform/rounding.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,24 +1,13 @@
 #include "settings/drawsampleoutput.h"
 
+#include "platform/rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace cantalo {
-
-namespace {
-
-// Rounded to a 16-bit integer, halves to even; out-of-range values are held
-// at the limits.
-std::int16_t RoundToInt16(double value) {
-  const double rounded = std::nearbyint(value);
-  return static_cast<std::int16_t>(std::clamp(
-      rounded, static_cast<double>(std::numeric_limits<std::int16_t>::min()),
-      static_cast<double>(std::numeric_limits<std::int16_t>::max())));
-}
-
-} // namespace
 
 void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
   // 1. The background picture.

@@ -1,4 +1,4 @@
-#include "layout/rounding.h"
+#include "platform/rounding.h"
 
 #include <gtest/gtest.h>
 

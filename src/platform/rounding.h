@@ -6,8 +6,9 @@
 
 namespace cantalo {
 
-// Rounds to the nearest integer, halves to the even neighbour (2.5 gives 2,
-// 3.5 gives 4), whatever the floating-point rounding mode is.
+// The system's rounding of measures to integers: to the nearest, halves to
+// the even neighbour (2.5 gives 2, 3.5 gives 4), whatever the floating-point
+// rounding mode is.
 inline double RoundHalfEven(double value) {
   const double below = std::floor(value);
   const double fraction = value - below;
