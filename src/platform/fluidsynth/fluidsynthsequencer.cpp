@@ -371,7 +371,10 @@ void FluidSynthSequencer::Play() {
   // Without `From`, a play goes on where the device stands.
   std::int64_t tick = tick_;
   if (from_) {
-    tick = std::max<std::int64_t>(0, std::int64_t{*from_} * division_ / 4);
+    // The first tick of sixteenth `From`, so that Position reads `From` again
+    // when the division is not a multiple of 4.
+    const std::int64_t scaled = std::int64_t{*from_} * division_;
+    tick = std::max<std::int64_t>(0, (scaled + 3) / 4);
     from_.reset();
   }
   if (tick >= totalTicks_) {

@@ -173,6 +173,29 @@ TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
   EXPECT_EQ(device.Position(), 40);
 }
 
+TEST_F(DeviceTest, APlayFromStartsAtTheFirstTickOfThatSixteenth) {
+  // Division 30: a sixteenth is 7.5 ticks, so most sixteenths begin between
+  // two ticks. 120 beats a minute, 32 sixteenths.
+  Open(MidiFile(30, {MidiTrack().Tempo(0, 500000).End(240)}));
+  for (const std::int32_t from : {1, 2, 3, 5, 30, 31}) {
+    device.SetFrom(from);
+    device.PressPlay();
+    EXPECT_EQ(device.Position(), from) << "From " << from;
+    device.Advance(5);
+    EXPECT_EQ(device.Position(), from) << "From " << from;
+    device.SetCommand("Stop");
+  }
+}
+
+TEST_F(DeviceTest, APlayFromPastATempoChangeGoesOnInTheNewTempo) {
+  Open(TwoTempos());
+  // Sixteenth 40 lies in the second tempo, a quarter every 250 ms.
+  device.SetFrom(40);
+  device.PressPlay();
+  device.Advance(510);
+  EXPECT_EQ(device.Position(), 48);
+}
+
 TEST_F(DeviceTest, RewindGoesBackToTheStart) {
   Open(TwoTempos());
   device.PressPlay();
