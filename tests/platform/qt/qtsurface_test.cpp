@@ -50,6 +50,14 @@ protected:
     return path.toStdString();
   }
 
+  // A saved 40 x 40 picture: magenta on the left half, blue on the right.
+  std::string TwoColourPicture() {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(ToQColor(kMagenta));
+    QPainter(&image).fillRect(20, 0, 20, 40, ToQColor(kBlue));
+    return SavePicture(image);
+  }
+
   QTemporaryDir dir;
   QtSurface surface;
 };
@@ -159,10 +167,7 @@ TEST_F(QtSurfaceTest, ClsShowsTheBackColourAndThePictureAgain) {
 }
 
 TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
-  QImage image(40, 40, QImage::Format_RGB32);
-  image.fill(ToQColor(kMagenta));
-  QPainter(&image).fillRect(20, 0, 20, 40, ToQColor(kBlue));
-  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  const LoadPictureResult loaded = surface.LoadPicture(TwoColourPicture());
   ASSERT_EQ(loaded.error, 0);
   surface.SetPicture(loaded.picture);
   surface.Line(0, 0, 39, 39, kRed);
@@ -177,10 +182,7 @@ TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
 }
 
 TEST_F(QtSurfaceTest, PaintPictureCopiesTheSourceUnscaled) {
-  QImage image(40, 40, QImage::Format_RGB32);
-  image.fill(ToQColor(kMagenta));
-  QPainter(&image).fillRect(20, 0, 20, 40, ToQColor(kBlue));
-  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  const LoadPictureResult loaded = surface.LoadPicture(TwoColourPicture());
   ASSERT_EQ(loaded.error, 0);
   surface.Line(0, 0, 79, 39, kRed);
   // A destination twice the source's size takes the source at its own size.
