@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,27 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   EXPECT_NE(device.Mode(), kModePlaying);
   QCoreApplication::processEvents();
   EXPECT_EQ(device.Position(), stopped);
+}
+
+TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("song.mid").toStdString();
+  testing::WriteFile(path, TwoTempos());
+  for (const AudioOutput output : {AudioOutput::Silent, AudioOutput::System}) {
+    testing::RecordingMessageBox messages;
+    FluidSynthOptions options;
+    options.output = output;
+    auto device = std::make_unique<FluidSynthSequencer>(messages, options);
+    device->SetFileName(path);
+    device->SetCommand("Open");
+    device->PressPlay();
+    device->SetUpdateInterval(1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return device->Position() >= 1; }, kPatienceMs))
+        << "output " << device->OutputName();
+    // No Stop: the rendering thread is still at work when the device goes.
+    device.reset();
+  }
 }
 
 TEST(RealTime, TheSystemOutputPlaysOrFallsBackToTheSilentSink) {
