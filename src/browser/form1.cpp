@@ -9,14 +9,12 @@
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/drivepaths.h"
 #include "platform/qt/filelistbox.h"
-#include "settings/settingskeys.h"
-#include "settings/settingsstore.h"
+#include "settings/optionssettings.h"
 #include "song/songinforeader.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -28,14 +26,6 @@ namespace {
 // Client area in twips.
 constexpr int kWidthTwips = 8055;
 constexpr int kHeightTwips = 5535;
-
-std::string PathBytes(const QString &path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString PathText(const std::string &path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QLabel *InfoLabel(QWidget *parent, const char *name) {
   auto *label = new QLabel(parent);
@@ -163,13 +153,8 @@ void Form1::Load(Form4 *splash) {
   // The drive first, then the directory, each read from the store; the
   // lists pass the change on down to the song list. A directory that is gone
   // opens its nearest existing parent.
-  const std::string current = PathBytes(QDir::currentPath());
-  const std::string drivePath = ReadSetting(
-      settings_, kAppName, settings::kOptions, settings::kPath, current);
-  Drive1->SetDrive(PathText(drivePath));
-  const std::string directory = ReadSetting(
-      settings_, kAppName, settings::kOptions, settings::kPath, current);
-  Dir1->SetPath(PathText(directory));
+  Drive1->SetDrive(PathText(ReadStartPath(settings_)));
+  Dir1->SetPath(PathText(ReadStartPath(settings_)));
 
   show();
 }

@@ -89,10 +89,10 @@ enum class VlqStatus { Ok, End, Overflow };
 
 // A MIDI variable-length quantity: seven bits a byte, most significant first,
 // the top bit set on every byte but the last. Any number of bytes is taken;
-// the value must fit a signed 32-bit integer.
+// the value must fit a signed 32-bit integer: the byte that takes it beyond
+// gives Overflow at once, whatever follows.
 inline VlqStatus ReadVlq(ByteCursor &cursor, std::int32_t &value) {
   std::uint64_t sum = 0;
-  bool overflow = false;
   for (;;) {
     std::uint8_t byte = 0;
     if (!cursor.ReadByte(byte)) {
@@ -100,15 +100,11 @@ inline VlqStatus ReadVlq(ByteCursor &cursor, std::int32_t &value) {
     }
     sum = sum * 128 + (byte & 0x7F);
     if (sum > 0x7FFFFFFF) {
-      overflow = true;
-      sum = 0x7FFFFFFF; // keeps the sum bounded while the bytes are read on
+      return VlqStatus::Overflow;
     }
     if (byte < 128) {
       break;
     }
-  }
-  if (overflow) {
-    return VlqStatus::Overflow;
   }
   value = static_cast<std::int32_t>(sum);
   return VlqStatus::Ok;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace cantalo {
@@ -13,20 +14,6 @@ namespace cantalo {
 namespace {
 
 constexpr std::string_view kSuffix = ".  It is not a valid Karaoke file.";
-
-ReadResult ChunkLengthTooLarge() {
-  return {ReadOutcome::Failed, "Chunk length does not fit 31 bits"};
-}
-
-// Reads a chunk length. A file that ends inside it fails the check of its
-// chunk; a length with its top bit set does not fit and is an error.
-enum class LengthStatus { Ok, Missing, TooLarge };
-LengthStatus ReadChunkLength(ByteCursor &cursor, std::uint32_t &length) {
-  if (!cursor.ReadUint32(length)) {
-    return LengthStatus::Missing;
-  }
-  return length >= 0x80000000u ? LengthStatus::TooLarge : LengthStatus::Ok;
-}
 
 // The data of a track: up to `length` bytes, fewer when the file ends sooner.
 std::span<const std::uint8_t> TrackData(ByteCursor &cursor,
@@ -117,61 +104,39 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
                             const std::string &path, std::string &fileInfo,
                             std::string &songInfo, MessageBox &messages) {
   ByteCursor cursor(data);
-  auto refuse = [&](std::string_view prefix) {
-    return RefuseFormat(messages, prefix, path, kSuffix);
+  // Reads a chunk's tag and length. A wrong tag, or a file that ends inside
+  // either, fails the check of `prefix`; a length with its top bit set does
+  // not fit and is an error. Empty when the chunk is there.
+  auto readChunk = [&](std::string_view tag, std::string_view prefix,
+                       std::uint32_t &length) -> std::optional<ReadResult> {
+    if (!cursor.ReadTag(tag) || !cursor.ReadUint32(length)) {
+      return RefuseFormat(messages, prefix, path, kSuffix);
+    }
+    if (length >= 0x80000000u) {
+      return ReadResult{ReadOutcome::Failed,
+                        "Chunk length does not fit 31 bits"};
+    }
+    return std::nullopt;
   };
 
-  if (!cursor.ReadTag("MThd")) {
-    return refuse(kMissingHeader);
-  }
-  std::uint32_t headerLength = 0;
-  switch (ReadChunkLength(cursor, headerLength)) {
-  case LengthStatus::Missing:
-    return refuse(kMissingHeader);
-  case LengthStatus::TooLarge:
-    return ChunkLengthTooLarge();
-  case LengthStatus::Ok:
-    break;
-  }
-  cursor.Seek(8 + std::uint64_t{headerLength});
-
   std::uint32_t length = 0;
-  if (!cursor.ReadTag("MTrk")) {
-    return refuse(kMissingTrack0);
+  if (auto stop = readChunk("MThd", kMissingHeader, length)) {
+    return *stop;
   }
-  switch (ReadChunkLength(cursor, length)) {
-  case LengthStatus::Missing:
-    return refuse(kMissingTrack0);
-  case LengthStatus::TooLarge:
-    return ChunkLengthTooLarge();
-  case LengthStatus::Ok:
-    break;
+  cursor.Seek(8 + std::uint64_t{length});
+
+  if (auto stop = readChunk("MTrk", kMissingTrack0, length)) {
+    return *stop;
   }
   cursor.Skip(length);
 
-  if (!cursor.ReadTag("MTrk")) {
-    return refuse(kMissingTrack1);
-  }
-  switch (ReadChunkLength(cursor, length)) {
-  case LengthStatus::Missing:
-    return refuse(kMissingTrack1);
-  case LengthStatus::TooLarge:
-    return ChunkLengthTooLarge();
-  case LengthStatus::Ok:
-    break;
+  if (auto stop = readChunk("MTrk", kMissingTrack1, length)) {
+    return *stop;
   }
   fileInfo = CollectTaggedTexts(TrackData(cursor, length), "@I");
 
-  if (!cursor.ReadTag("MTrk")) {
-    return refuse(kMissingTrack2);
-  }
-  switch (ReadChunkLength(cursor, length)) {
-  case LengthStatus::Missing:
-    return refuse(kMissingTrack2);
-  case LengthStatus::TooLarge:
-    return ChunkLengthTooLarge();
-  case LengthStatus::Ok:
-    break;
+  if (auto stop = readChunk("MTrk", kMissingTrack2, length)) {
+    return *stop;
   }
   songInfo = CollectTaggedTexts(TrackData(cursor, length), "@T");
   return {};

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <stdexcept>
@@ -144,6 +145,39 @@ TEST_F(Browser, StartsInTheStoredDirectory) {
             (QStringList{"my song.kar", "OTHER.KAR", "plain.kar"}));
   EXPECT_TRUE(browser->FileName().isEmpty());
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// A backing that logs the keys read, over the fixture's settings.
+class ReadLoggingBacking final : public SettingsBacking {
+public:
+  explicit ReadLoggingBacking(const SettingsBacking &inner) : inner_(inner) {}
+  std::optional<std::string> Value(std::string_view app,
+                                   std::string_view section,
+                                   std::string_view key) const override {
+    reads.push_back(std::string(section) + "/" + std::string(key));
+    return inner_.Value(app, section, key);
+  }
+  void SetValue(std::string_view, std::string_view, std::string_view,
+                std::string_view) override {
+    ++writes;
+  }
+
+  mutable std::vector<std::string> reads;
+  int writes = 0;
+
+private:
+  const SettingsBacking &inner_;
+};
+
+TEST_F(Browser, ReadsPathTwiceAtStartUpAndWritesNothing) {
+  StorePath(songs);
+  ReadLoggingBacking logged(settings);
+  Form1 browser(logged, messages, BrowserWindows{});
+  browser.Load(nullptr);
+  EXPECT_EQ(logged.reads,
+            (std::vector<std::string>{"Options/Path", "Options/Path"}));
+  EXPECT_EQ(logged.writes, 0);
+  EXPECT_EQ(browser.FileDirectory(), songs);
 }
 
 TEST_F(Browser, StartsInTheCurrentDirectoryWithoutAStoredPath) {
@@ -458,6 +492,15 @@ TEST_F(Browser, IsLaidOutFromTwipsWithItsCaptions) {
                               : qobject_cast<QPushButton *>(control)->text();
     EXPECT_EQ(shown, text) << name;
   }
+}
+
+TEST_F(Browser, CentresItselfOnTheScreenByTruncatedHalves) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  const QRect screen = browser->screen()->geometry();
+  EXPECT_EQ(browser->pos(),
+            QPoint(screen.left() + (screen.width() - browser->width()) / 2,
+                   screen.top() + (screen.height() - browser->height()) / 2));
 }
 
 TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {

@@ -153,6 +153,22 @@ TEST(ReadSongInfo, FindsAPairInsideAShortTextToo) {
   EXPECT_EQ(ReadInfo(bytes).fileInfo, outerText + "\r\nin\r\n");
 }
 
+TEST(ReadSongInfo, GoesOnAfterATextWhoseLengthTookTwoBytes) {
+  // A text of 128 bytes or more is taken whole: a pair within its
+  // characters opens no text of its own.
+  const Bytes inner{0xFF, 0x01, 0x04, '@', 'I', 'i', 'n'};
+  Bytes outer = testing::ToBytes("@I" + std::string(150, 'o'));
+  outer.insert(outer.end(), inner.begin(), inner.end());
+  auto bytes =
+      MidiBuilder()
+          .AddTrack(Track().End())
+          .AddTrack(Track().Meta(0, 0x01, outer).Text(0, "@Inext").End())
+          .AddTrack(Track().End())
+          .Build();
+  const std::string outerText(outer.begin() + 2, outer.end());
+  EXPECT_EQ(ReadInfo(bytes).fileInfo, outerText + "\r\nnext\r\n");
+}
+
 TEST(ReadSongInfo, ReadsTextsUpTo127BytesWithTheirOneByteLength) {
   // Every length a single byte holds reads as before the length became a
   // variable-length quantity: the text whole, nothing more.

@@ -451,6 +451,11 @@ TEST(ReadSong, FailsWithoutAMessageOnANumberThatDoesNotFit) {
        WithLyrics(Track()
                       .Raw({0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})
                       .End())},
+      {"delta beyond 32 bits before the track ends",
+       WithLyrics(Track().Text(0, "a").Raw({0x88, 0x80, 0x80, 0x80, 0x80}))},
+      {"meta length beyond 32 bits before the track ends",
+       WithLyrics(Track().Text(0, "a").Raw(
+           {0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}))},
       {"closing tick beyond 32 bits",
        WithLyrics(Track().Text(0x7FFFFFFFu - 100, "a").End())},
       {"32767 tempo entries and one more",

@@ -7,8 +7,9 @@ namespace cantalo::kardump {
 
 namespace {
 
-// Keeps the readers' messages for the output instead of showing them.
-class KeptMessages final : public MessageBox {
+// Shows nothing: the text a reader would show reaches the output through
+// its result's message.
+class SilentMessages final : public MessageBox {
 public:
   void Show(const std::string &, const std::string &, MessageIcon) override {}
 };
@@ -57,7 +58,7 @@ int ExitStatus(ReadOutcome outcome) {
 }
 
 InfoDump DumpSongInfo(const std::string &path) {
-  KeptMessages messages;
+  SilentMessages messages;
   std::string fileInfo = kUnreachedText;
   std::string songInfo = kUnreachedText;
   InfoDump dump;
@@ -72,7 +73,7 @@ InfoDump DumpSongInfo(const std::string &path) {
 }
 
 SongDump DumpSong(const std::string &path) {
-  KeptMessages messages;
+  SilentMessages messages;
   std::int16_t division = kUnreachedDivision;
   TempoMap tempoMap;
   tempoMap.Append(kUnreachedTempo);

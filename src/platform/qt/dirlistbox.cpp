@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -17,14 +17,6 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
 constexpr int kIndentPixels = 12;
-
-std::string Bytes(const QString &path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString Text(const std::string &path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // Draws each entry indented by its depth below the drive's mount point.
 class IndentDelegate final : public QStyledItemDelegate {
@@ -54,9 +46,10 @@ DirListBox::DirListBox(QWidget *parent)
   setItemDelegate(new IndentDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   for (const Volume &volume : MountedVolumes()) {
-    mountPoints_.push_back(Bytes(volume.mountPoint));
+    mountPoints_.push_back(PathBytes(volume.mountPoint));
   }
-  path_ = Text(NearestExistingDirectory(Bytes(QDir::currentPath()), "/"));
+  path_ =
+      PathText(NearestExistingDirectory(PathBytes(QDir::currentPath()), "/"));
   Fill();
   connect(this, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem *item) { OpenItem(item); });
@@ -71,19 +64,21 @@ void DirListBox::SetDrives(std::vector<std::string> mountPoints,
 QString DirListBox::Path() const { return path_; }
 
 void DirListBox::SetPath(const QString &path) {
-  const std::string base = Bytes(QDir::currentPath());
-  const QString shown = Text(NearestExistingDirectory(Bytes(path), base));
+  const std::string base = PathBytes(QDir::currentPath());
+  const QString shown =
+      PathText(NearestExistingDirectory(PathBytes(path), base));
   const bool changed = shown != path_;
   path_ = shown;
   Fill(); // also when unchanged: setting the same path reads it afresh
-  memory_->Remember(DriveOfPath(mountPoints_, Bytes(path_)), Bytes(path_));
+  memory_->Remember(DriveOfPath(mountPoints_, PathBytes(path_)),
+                    PathBytes(path_));
   if (changed) {
     emit PathChanged(path_);
   }
 }
 
 void DirListBox::SetDrive(const QString &mountPoint) {
-  SetPath(Text(memory_->CurrentDirectory(Bytes(mountPoint))));
+  SetPath(PathText(memory_->CurrentDirectory(PathBytes(mountPoint))));
 }
 
 void DirListBox::Fill() {
@@ -93,7 +88,7 @@ void DirListBox::Fill() {
   const QIcon closedIcon = look->standardIcon(QStyle::SP_DirClosedIcon);
 
   // The folders from the drive's mount point down to the directory shown.
-  const QString drive = Text(DriveOfPath(mountPoints_, Bytes(path_)));
+  const QString drive = PathText(DriveOfPath(mountPoints_, PathBytes(path_)));
   QStringList chain{drive};
   const QString below = path_.mid(drive.size());
   for (const QString &part : below.split('/', Qt::SkipEmptyParts)) {
@@ -102,7 +97,9 @@ void DirListBox::Fill() {
   QString walked;
   int depth = 0;
   for (const QString &name : chain) {
-    walked = depth == 0 ? name : Text(FullPath(Bytes(walked), Bytes(name)));
+    walked = depth == 0
+                 ? name
+                 : PathText(FullPath(PathBytes(walked), PathBytes(name)));
     auto *item = new QListWidgetItem(openIcon, name, this);
     item->setData(kPathRole, walked);
     item->setData(kDepthRole, depth);
@@ -115,7 +112,8 @@ void DirListBox::Fill() {
                             QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
   for (const QString &name : children) {
     auto *item = new QListWidgetItem(closedIcon, name, this);
-    item->setData(kPathRole, Text(FullPath(Bytes(path_), Bytes(name))));
+    item->setData(kPathRole,
+                  PathText(FullPath(PathBytes(path_), PathBytes(name))));
     item->setData(kDepthRole, depth);
   }
   setCurrentItem(current);
@@ -134,8 +132,8 @@ void DirListBox::keyPressEvent(QKeyEvent *event) {
     OpenItem(currentItem());
     return;
   case Qt::Key_Backspace: {
-    const std::string drive = DriveOfPath(mountPoints_, Bytes(path_));
-    if (Bytes(path_) != drive) {
+    const std::string drive = DriveOfPath(mountPoints_, PathBytes(path_));
+    if (PathBytes(path_) != drive) {
       SetPath(QFileInfo(path_).path());
     }
     return;

@@ -11,12 +11,20 @@
 
 namespace cantalo {
 
+std::string PathBytes(const QString &path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString PathText(const std::string &bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
 std::vector<Volume> MountedVolumes() {
   std::vector<Volume> volumes{{QStringLiteral("/"), QString()}};
   for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
     const QString mountPoint = QDir::cleanPath(storage.rootPath());
     if (!storage.isValid() || !storage.isReady() ||
-        !IsBrowsableVolume(QFile::encodeName(mountPoint).toStdString(),
+        !IsBrowsableVolume(PathBytes(mountPoint),
                            storage.fileSystemType().toStdString()) ||
         !QFileInfo(mountPoint).isDir()) {
       continue;
@@ -81,18 +89,17 @@ QString DriveListBox::Drive() const {
 }
 
 void DriveListBox::SetDrive(const QString &path) {
-  const std::string drive = DriveOfPath(
-      MountPoints(),
-      CleanPath(QFile::encodeName(path).toStdString(),
-                QFile::encodeName(QDir::currentPath()).toStdString()));
-  const int index = findData(QFile::decodeName(drive.c_str()));
+  const std::string drive =
+      DriveOfPath(MountPoints(),
+                  CleanPath(PathBytes(path), PathBytes(QDir::currentPath())));
+  const int index = findData(PathText(drive));
   setCurrentIndex(index < 0 ? 0 : index);
 }
 
 std::vector<std::string> DriveListBox::MountPoints() const {
   std::vector<std::string> mountPoints;
   for (const Volume &volume : volumes_) {
-    mountPoints.push_back(QFile::encodeName(volume.mountPoint).toStdString());
+    mountPoints.push_back(PathBytes(volume.mountPoint));
   }
   return mountPoints;
 }

@@ -8,6 +8,11 @@
 
 namespace cantalo {
 
+// A path as the file system's bytes, and such bytes as a path for the
+// widgets; the lists and the windows convert paths only by these.
+std::string PathBytes(const QString &path);
+QString PathText(const std::string &bytes);
+
 // A mounted volume the drive list offers: its mount point and its label
 // (empty when it has none).
 struct Volume {

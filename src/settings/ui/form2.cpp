@@ -5,17 +5,14 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
-#include "settings/windowplacement.h"
 
+#include "browser/formlayout.h"
 #include "browser/logo.h"
 #include "platform/qt/drivepaths.h"
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cmath>
 
@@ -43,14 +40,6 @@ void FitCaption(QWidget *widget) {
   if (needed > widget->width()) {
     widget->resize(needed, widget->height());
   }
-}
-
-std::string PathBytes(const QString &path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString PathText(const std::string &path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 QString ToQString(std::string_view text) {
@@ -280,16 +269,8 @@ void Form2::Load() {
     }
   };
 
-  // 1. Centre the dialog on the screen, in twips.
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    const auto top = CentredPosition(area.height() * kTwipsPerPixel,
-                                     height() * kTwipsPerPixel);
-    const auto left = CentredPosition(area.width() * kTwipsPerPixel,
-                                      width() * kTwipsPerPixel);
-    move(area.left() + static_cast<int>(left / kTwipsPerPixel),
-         area.top() + static_cast<int>(top / kTwipsPerPixel));
-  }
+  // 1. Centre the dialog on the screen.
+  CentreOnScreen(*this);
 
   // 2. The font, applied to the preview.
   for (OptionsKey key : kFontKeys) {

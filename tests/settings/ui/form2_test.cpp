@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -25,6 +26,27 @@ TEST_F(Form2Test, LoadFromAFreshStoreShowsTheDefaults) {
   EXPECT_EQ(Label2(), "1");
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(SettingsFileExists());
+}
+
+TEST_F(Form2Test, LoadReadsEveryKeyInItsOrderAndPathThreeTimes) {
+  Open();
+  EXPECT_EQ(
+      store.reads,
+      (std::vector<std::string>{
+          "Options/FontName", "Options/FontSize", "Options/FontBold",
+          "Options/FontItalic", "Options/FontColor", "Options/BackColor",
+          "Options/HighColor", "Options/BallColor", "Options/Ball",
+          "Options/Bitmap", "Options/FileName", "Options/Path", "Options/Path",
+          "Options/Path", "Options/NumLines", "Options/VertJust"}));
+  EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(Form2Test, LoadCentresTheDialogOnTheScreen) {
+  Open();
+  const QRect screen = form->screen()->geometry();
+  EXPECT_EQ(form->pos(),
+            QPoint(screen.left() + (screen.width() - form->width()) / 2,
+                   screen.top() + (screen.height() - form->height()) / 2));
 }
 
 TEST_F(Form2Test, LoadShowsTheStoredValues) {

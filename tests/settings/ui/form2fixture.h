@@ -62,13 +62,15 @@ private:
   }
 };
 
-// A settings backing over a QSettings file that also logs the keys written.
+// A settings backing over a QSettings file that also logs the keys read and
+// written.
 class LoggedQtBacking final : public SettingsBacking {
 public:
   explicit LoggedQtBacking(const QString &directory) : inner(directory) {}
   std::optional<std::string> Value(std::string_view app,
                                    std::string_view section,
                                    std::string_view key) const override {
+    reads.push_back(std::string(section) + "/" + std::string(key));
     return inner.Value(app, section, key);
   }
   void SetValue(std::string_view app, std::string_view section,
@@ -78,6 +80,7 @@ public:
   }
 
   QtSettingsBacking inner;
+  mutable std::vector<std::string> reads;
   std::vector<std::string> writes;
 };
 
