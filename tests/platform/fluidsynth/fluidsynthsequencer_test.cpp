@@ -3,6 +3,7 @@
 #include "fakes/recordingmessagebox.h"
 #include "midifixture.h"
 #include "platform/qt/mmcontrol.h"
+#include "song/songfile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +326,14 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
   }
   messages.messages.clear();
   OpenPath(dir.filePath("missing.mid").toStdString());
+  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(messages.messages.size(), 1u);
+  // A song followed by more bytes than any song file has.
+  messages.messages.clear();
+  const std::string huge = dir.filePath("huge.mid").toStdString();
+  testing::WriteFile(huge, TwoTempos());
+  std::filesystem::resize_file(huge, kMaxSongFileBytes + 1);
+  OpenPath(huge);
   EXPECT_EQ(device.Mode(), kModeNotReady);
   EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(recorder.requests.empty());
