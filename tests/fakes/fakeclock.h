@@ -12,7 +12,11 @@ public:
   explicit FakeClock(std::int32_t now = 1) : now_(now) {}
   std::int32_t timeGetTime() const override { return now_; }
   void Set(std::int32_t now) { now_ = now; }
-  void Advance(std::int32_t milliseconds) { now_ += milliseconds; }
+  // Wraps past the largest reading as the real clock does.
+  void Advance(std::int32_t milliseconds) {
+    now_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(now_) +
+                                     static_cast<std::uint32_t>(milliseconds));
+  }
 
 private:
   std::int32_t now_;

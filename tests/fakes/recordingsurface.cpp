@@ -48,8 +48,12 @@ double RecordingSurface::ScaleY(double value, ScaleUnit from,
 }
 
 void RecordingSurface::Print(std::string_view text) {
-  ops.push_back({OpKind::Print, std::string(text), currentX_, currentY_, 0, 0,
-                 0, 0, 0, fillColor_, foreColor_});
+  ops.push_back({.kind = OpKind::Print,
+                 .text = std::string(text),
+                 .x1 = currentX_,
+                 .y1 = currentY_,
+                 .fill = fillColor_,
+                 .fore = foreColor_});
   // Leaves the position after the last line printed, as the real one does.
   const auto lastCr = text.rfind('\r');
   const auto lines = std::count(text.begin(), text.end(), '\r');
@@ -60,8 +64,10 @@ void RecordingSurface::Print(std::string_view text) {
 }
 
 void RecordingSurface::Cls() {
-  ops.push_back({OpKind::Cls, {}, 0, 0, 0, 0, 0, 0, backColor_, fillColor_,
-                 foreColor_});
+  ops.push_back({.kind = OpKind::Cls,
+                 .colour = backColor_,
+                 .fill = fillColor_,
+                 .fore = foreColor_});
   currentX_ = 0;
   currentY_ = 0;
 }
@@ -74,26 +80,46 @@ void RecordingSurface::SetBackColor(Colour colour) {
 void RecordingSurface::Line(double x1, double y1, double x2, double y2,
                             Colour colour) {
   fillColor_ = colour;
-  ops.push_back({OpKind::Line, {}, x1, y1, x2, y2, 0, 0, colour, fillColor_,
-                 foreColor_});
+  ops.push_back({.kind = OpKind::Line,
+                 .x1 = x1,
+                 .y1 = y1,
+                 .x2 = x2,
+                 .y2 = y2,
+                 .colour = colour,
+                 .fill = fillColor_,
+                 .fore = foreColor_});
   currentX_ = x2;
   currentY_ = y2;
 }
 
 void RecordingSurface::Circle(double x, double y, double radius,
                               Colour colour) {
-  ops.push_back({OpKind::Circle, {}, x, y, radius, 0, 0, 0, colour, fillColor_,
-                 foreColor_});
+  ops.push_back({.kind = OpKind::Circle,
+                 .x1 = x,
+                 .y1 = y,
+                 .x2 = radius,
+                 .colour = colour,
+                 .fill = fillColor_,
+                 .fore = foreColor_});
   currentX_ = x;
   currentY_ = y;
 }
 
 void RecordingSurface::PaintPicture(const PictureHandle &, double x, double y,
-                                    double width, double height,
-                                    double sourceX, double sourceY, double,
-                                    double) {
-  ops.push_back({OpKind::PaintPicture, {}, x, y, width, height, sourceX,
-                 sourceY, 0, fillColor_, foreColor_});
+                                    double width, double height, double sourceX,
+                                    double sourceY, double sourceWidth,
+                                    double sourceHeight) {
+  ops.push_back({.kind = OpKind::PaintPicture,
+                 .x1 = x,
+                 .y1 = y,
+                 .x2 = width,
+                 .y2 = height,
+                 .sourceX = sourceX,
+                 .sourceY = sourceY,
+                 .sourceWidth = sourceWidth,
+                 .sourceHeight = sourceHeight,
+                 .fill = fillColor_,
+                 .fore = foreColor_});
 }
 
 LoadPictureResult RecordingSurface::LoadPicture(const std::string &fileName) {

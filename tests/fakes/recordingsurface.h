@@ -32,12 +32,13 @@ public:
 
   // One drawing operation. Print: text at (x1, y1). Line: box (x1, y1)-(x2, y2)
   // in colour. Circle: centre (x1, y1), radius x2, colour, fill. PaintPicture:
-  // destination (x1, y1), size (x2, y2), source (sourceX, sourceY).
+  // destination (x1, y1), size (x2, y2), source (sourceX, sourceY), size
+  // (sourceWidth, sourceHeight).
   struct Op {
     OpKind kind;
-    std::string text;
+    std::string text{};
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    double sourceX = 0, sourceY = 0;
+    double sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
     Colour colour = 0;
     Colour fill = 0;
     Colour fore = 0;
@@ -60,9 +61,8 @@ public:
   void Line(double x1, double y1, double x2, double y2, Colour colour) override;
   void Circle(double x, double y, double radius, Colour colour) override;
   void PaintPicture(const PictureHandle &picture, double x, double y,
-                    double width, double height, double sourceX,
-                    double sourceY, double sourceWidth,
-                    double sourceHeight) override;
+                    double width, double height, double sourceX, double sourceY,
+                    double sourceWidth, double sourceHeight) override;
 
   double CurrentX() const override { return currentX_; }
   double CurrentY() const override { return currentY_; }

@@ -1,5 +1,6 @@
 #include "fakes/fakesequencer.h"
 #include "fakes/recordinglabel.h"
+#include "fakes/recordingsurface.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ TEST(RecordingLabel, KeepsWhatItIsGiven) {
   EXPECT_EQ(label.Left() + label.Top() + label.Width() + label.Height(), 10);
   EXPECT_FALSE(label.Visible());
   EXPECT_EQ(label.refreshes, 1);
+}
+
+TEST(RecordingSurface, RecordsBothRectanglesOfAPictureCopy) {
+  testing::RecordingSurface surface(200, 100);
+  surface.PaintPicture(nullptr, 1, 2, 3, 4, 5, 6, 7, 8);
+  ASSERT_EQ(surface.ops.size(), 1u);
+  const auto &op = surface.ops[0];
+  EXPECT_EQ(op.kind, testing::RecordingSurface::OpKind::PaintPicture);
+  EXPECT_EQ((std::vector<double>{op.x1, op.y1, op.x2, op.y2, op.sourceX,
+                                 op.sourceY, op.sourceWidth, op.sourceHeight}),
+            (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 } // namespace

@@ -39,12 +39,15 @@ TEST(SteadyClock, ReadsForwardAndNotZero) {
             0);
 }
 
-TEST(FakeClock, ReadsWhatTheTestSets) {
+TEST(FakeClock, ReadsWhatTheTestSetsAndWraps) {
   testing::FakeClock clock;
   EXPECT_EQ(clock.timeGetTime(), 1);
   clock.Set(1000);
   clock.Advance(25);
   EXPECT_EQ(clock.timeGetTime(), 1025);
+  clock.Set(std::numeric_limits<std::int32_t>::max());
+  clock.Advance(2);
+  EXPECT_EQ(clock.timeGetTime(), std::numeric_limits<std::int32_t>::min() + 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
 #include "platform/fluidsynth/midifilewalk.h"
+#include "song/songfile.h"
 
 #include <fluidsynth.h>
 
@@ -9,8 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
 namespace cantalo {
 
@@ -19,8 +19,6 @@ namespace {
 // Frames rendered at once by the silent sink: FluidSynth's own block, which
 // keeps the position within about 2 ms of the wall clock.
 constexpr int kBlockFrames = 64;
-// A song file larger than this is not a song.
-constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 // The system outputs tried, in order.
 constexpr std::array<const char *, 2> kSystemDrivers = {"pulseaudio", "alsa"};
 
@@ -51,24 +49,6 @@ void QuietFluidSynthLog() {
   (void)once;
 }
 
-std::optional<std::string> ReadFile(const std::string &path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxFileBytes) {
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)),
-                    std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 int NoteLoaded(void *data, int) {
   *static_cast<bool *>(data) = true;
   return FLUID_OK;
@@ -77,7 +57,7 @@ int NoteLoaded(void *data, int) {
 // FluidSynth's player accepts any bytes and fails only when it plays them, so
 // a throwaway player on a throwaway synthesizer plays one block of the file:
 // its tick is reported only when the file loaded.
-bool FluidSynthLoads(const std::string &bytes) {
+bool FluidSynthLoads(const std::vector<std::uint8_t> &bytes) {
   fluid_settings_t *settings = new_fluid_settings();
   if (settings == nullptr) {
     return false;
@@ -345,16 +325,20 @@ void FluidSynthSequencer::Close() {
 
 void FluidSynthSequencer::Open() {
   Close();
-  auto bytes = ReadFile(fileName_);
-  const MidiFileFacts facts = bytes ? WalkMidiFile(*bytes) : MidiFileFacts{};
-  if (!facts.valid || !FluidSynthLoads(*bytes) || synth_ == nullptr) {
+  std::vector<std::uint8_t> bytes;
+  const bool read = LoadSongFile(fileName_, bytes).Ok();
+  const MidiFileFacts facts =
+      read ? WalkMidiFile(std::string_view(
+                 reinterpret_cast<const char *>(bytes.data()), bytes.size()))
+           : MidiFileFacts{};
+  if (!facts.valid || !FluidSynthLoads(bytes) || synth_ == nullptr) {
     messages_.Show("This file cannot be played as a MIDI song:\n" + fileName_,
                    "", MessageIcon::Exclamation);
     return;
   }
   {
     std::lock_guard lock(renderMutex_);
-    bytes_ = std::move(*bytes);
+    bytes_ = std::move(bytes);
     division_ = facts.division;
     totalTicks_ = facts.totalTicks;
     mode_ = kModeStopped;
@@ -371,7 +355,10 @@ void FluidSynthSequencer::Play() {
   // Without `From`, a play goes on where the device stands.
   std::int64_t tick = tick_;
   if (from_) {
-    tick = std::max<std::int64_t>(0, std::int64_t{*from_} * division_ / 4);
+    // The first tick of sixteenth `From`, so that Position reads `From` again
+    // when the division is not a multiple of 4.
+    const std::int64_t scaled = std::int64_t{*from_} * division_;
+    tick = std::max<std::int64_t>(0, (scaled + 3) / 4);
     from_.reset();
   }
   if (tick >= totalTicks_) {

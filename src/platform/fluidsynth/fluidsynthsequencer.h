@@ -151,7 +151,7 @@ private:
   double sampleRate_ = 44100;
 
   // The open song.
-  std::string bytes_;
+  std::vector<std::uint8_t> bytes_;
   int division_ = 0;
   std::int64_t totalTicks_ = 0;
 

@@ -24,10 +24,11 @@ void WrapOneLine(const QString &line, double width,
       if (rest[i] != u' ' || rest[i - 1] == u' ') {
         continue;
       }
-      if (metrics.horizontalAdvance(rest.left(i)) <= width || breakAt < 0) {
+      const bool fits = metrics.horizontalAdvance(rest.left(i)) <= width;
+      if (fits || breakAt < 0) {
         breakAt = i;
       }
-      if (metrics.horizontalAdvance(rest.left(i)) > width) {
+      if (!fits) {
         break;
       }
     }

@@ -39,7 +39,8 @@ public:
   void SetTop(double top) override;
   void SetWidth(double width) override;
   void SetHeight(double height) override;
-  bool Visible() const override { return isVisible(); }
+  // What was set, whether or not the surface under it is shown yet.
+  bool Visible() const override { return isVisibleTo(parentWidget()); }
   void SetVisible(bool visible) override { setVisible(visible); }
 
   void Refresh() override { repaint(); }

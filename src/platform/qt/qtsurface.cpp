@@ -137,17 +137,20 @@ void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
                              double width, double height, double sourceX,
                              double sourceY, double sourceWidth,
                              double sourceHeight) {
+  // Unscaled: as much of the source rectangle as the destination holds. An
+  // empty one copies nothing (the toolkit would take it as "the rest of the
+  // picture").
+  const QRect source(Pixel(sourceX), Pixel(sourceY),
+                     std::min(Pixel(width), Pixel(sourceWidth)),
+                     std::min(Pixel(height), Pixel(sourceHeight)));
   const auto *own = dynamic_cast<const QtPicture *>(picture.get());
-  if (own == nullptr) {
+  if (own == nullptr || source.isEmpty()) {
     return;
   }
   Fit();
   QPainter painter(&image_);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QRect(Pixel(x), Pixel(y), Pixel(width), Pixel(height)),
-                    own->Image(),
-                    QRect(Pixel(sourceX), Pixel(sourceY), Pixel(sourceWidth),
-                          Pixel(sourceHeight)));
+  painter.drawImage(QPoint(Pixel(x), Pixel(y)), own->Image(), source);
   Changed();
 }
 

@@ -3,6 +3,7 @@
 #include "fakes/recordingmessagebox.h"
 #include "midifixture.h"
 #include "platform/qt/mmcontrol.h"
+#include "song/songfile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,29 @@ TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
   EXPECT_EQ(device.Position(), 40);
 }
 
+TEST_F(DeviceTest, APlayFromStartsAtTheFirstTickOfThatSixteenth) {
+  // Division 30: a sixteenth is 7.5 ticks, so most sixteenths begin between
+  // two ticks. 120 beats a minute, 32 sixteenths.
+  Open(MidiFile(30, {MidiTrack().Tempo(0, 500000).End(240)}));
+  for (const std::int32_t from : {1, 2, 3, 5, 30, 31}) {
+    device.SetFrom(from);
+    device.PressPlay();
+    EXPECT_EQ(device.Position(), from) << "From " << from;
+    device.Advance(5);
+    EXPECT_EQ(device.Position(), from) << "From " << from;
+    device.SetCommand("Stop");
+  }
+}
+
+TEST_F(DeviceTest, APlayFromPastATempoChangeGoesOnInTheNewTempo) {
+  Open(TwoTempos());
+  // Sixteenth 40 lies in the second tempo, a quarter every 250 ms.
+  device.SetFrom(40);
+  device.PressPlay();
+  device.Advance(510);
+  EXPECT_EQ(device.Position(), 48);
+}
+
 TEST_F(DeviceTest, RewindGoesBackToTheStart) {
   Open(TwoTempos());
   device.PressPlay();
@@ -303,6 +328,14 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
   OpenPath(dir.filePath("missing.mid").toStdString());
   EXPECT_EQ(device.Mode(), kModeNotReady);
   EXPECT_EQ(messages.messages.size(), 1u);
+  // A song followed by more bytes than any song file has.
+  messages.messages.clear();
+  const std::string huge = dir.filePath("huge.mid").toStdString();
+  testing::WriteFile(huge, TwoTempos());
+  std::filesystem::resize_file(huge, kMaxSongFileBytes + 1);
+  OpenPath(huge);
+  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(recorder.requests.empty());
 }
 
@@ -409,6 +442,27 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   EXPECT_NE(device.Mode(), kModePlaying);
   QCoreApplication::processEvents();
   EXPECT_EQ(device.Position(), stopped);
+}
+
+TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("song.mid").toStdString();
+  testing::WriteFile(path, TwoTempos());
+  for (const AudioOutput output : {AudioOutput::Silent, AudioOutput::System}) {
+    testing::RecordingMessageBox messages;
+    FluidSynthOptions options;
+    options.output = output;
+    auto device = std::make_unique<FluidSynthSequencer>(messages, options);
+    device->SetFileName(path);
+    device->SetCommand("Open");
+    device->PressPlay();
+    device->SetUpdateInterval(1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return device->Position() >= 1; }, kPatienceMs))
+        << "output " << device->OutputName();
+    // No Stop: the rendering thread is still at work when the device goes.
+    device.reset();
+  }
 }
 
 TEST(RealTime, TheSystemOutputPlaysOrFallsBackToTheSilentSink) {

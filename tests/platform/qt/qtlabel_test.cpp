@@ -79,6 +79,15 @@ TEST(QtLabel, ShowsItsCaptionTransparentlyOverTheSurface) {
   EXPECT_FALSE(label.Visible());
 }
 
+TEST(QtLabel, VisibleReadsWhatWasSetBeforeTheSurfaceIsShown) {
+  QtSurface surface;
+  QtLabel label(&surface);
+  for (const bool visible : {true, false, true}) {
+    label.SetVisible(visible);
+    EXPECT_EQ(label.Visible(), visible);
+  }
+}
+
 TEST(QtLabel, WrapsToItsWidth) {
   QtLabel label;
   label.SetFont({"DejaVu Sans", 12, false, false});

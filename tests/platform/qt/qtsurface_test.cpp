@@ -50,6 +50,14 @@ protected:
     return path.toStdString();
   }
 
+  // A saved 40 x 40 picture: magenta on the left half, blue on the right.
+  std::string TwoColourPicture() {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(ToQColor(kMagenta));
+    QPainter(&image).fillRect(20, 0, 20, 40, ToQColor(kBlue));
+    return SavePicture(image);
+  }
+
   QTemporaryDir dir;
   QtSurface surface;
 };
@@ -159,10 +167,7 @@ TEST_F(QtSurfaceTest, ClsShowsTheBackColourAndThePictureAgain) {
 }
 
 TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
-  QImage image(40, 40, QImage::Format_RGB32);
-  image.fill(ToQColor(kMagenta));
-  QPainter(&image).fillRect(20, 0, 20, 40, ToQColor(kBlue));
-  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  const LoadPictureResult loaded = surface.LoadPicture(TwoColourPicture());
   ASSERT_EQ(loaded.error, 0);
   surface.SetPicture(loaded.picture);
   surface.Line(0, 0, 39, 39, kRed);
@@ -174,6 +179,29 @@ TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
   EXPECT_EQ(PixelAt(14, 10), Rgb(kRed));
   EXPECT_EQ(PixelAt(25, 10), Rgb(kRed));
   EXPECT_EQ(PixelAt(15, 15), Rgb(kRed));
+}
+
+TEST_F(QtSurfaceTest, PaintPictureCopiesTheSourceUnscaled) {
+  const LoadPictureResult loaded = surface.LoadPicture(TwoColourPicture());
+  ASSERT_EQ(loaded.error, 0);
+  surface.Line(0, 0, 79, 39, kRed);
+  // A destination twice the source's size takes the source at its own size.
+  surface.PaintPicture(loaded.picture, 50, 10, 20, 10, 15, 10, 10, 5);
+  EXPECT_EQ(PixelAt(50, 10), Rgb(kMagenta));
+  EXPECT_EQ(PixelAt(54, 14), Rgb(kMagenta));
+  EXPECT_EQ(PixelAt(55, 10), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(59, 14), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(60, 10), Rgb(kRed));
+  EXPECT_EQ(PixelAt(50, 15), Rgb(kRed));
+  // A source reaching past the picture copies what the picture has.
+  surface.PaintPicture(loaded.picture, 0, 30, 10, 5, 35, 30, 10, 5);
+  EXPECT_EQ(PixelAt(0, 30), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(4, 34), Rgb(kBlue));
+  EXPECT_EQ(PixelAt(5, 30), Rgb(kRed));
+  // An empty rectangle copies nothing.
+  surface.PaintPicture(loaded.picture, 0, 0, 0, 5, 0, 0, 0, 5);
+  EXPECT_EQ(PixelAt(0, 0), Rgb(kRed));
+  EXPECT_EQ(PixelAt(20, 2), Rgb(kRed));
 }
 
 TEST_F(QtSurfaceTest, SongBytesAreDrawnAsWindows1252) {
