@@ -1,7 +1,7 @@
 #include "layout/composepage.h"
 
-#include "platform/rounding.h"
 #include "layout/wraplines.h"
+#include "platform/rounding.h"
 
 #include <algorithm>
 #include <limits>

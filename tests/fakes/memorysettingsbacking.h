@@ -15,8 +15,8 @@ public:
   std::optional<std::string> Value(std::string_view app,
                                    std::string_view section,
                                    std::string_view key) const override {
-    auto found = values.find({std::string(app), std::string(section),
-                              std::string(key)});
+    auto found =
+        values.find({std::string(app), std::string(section), std::string(key)});
     if (found == values.end()) {
       return std::nullopt;
     }

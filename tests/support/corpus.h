@@ -4,6 +4,7 @@
 // them. Tests skip with a clear message when it is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -29,7 +30,7 @@ inline std::vector<std::filesystem::path> CorpusFiles() {
 } // namespace cantalo::testing
 
 // Skips the current test when the corpus folder is absent.
-#define CANTALO_REQUIRE_CORPUS()                                              \
+#define CANTALO_REQUIRE_CORPUS()                                               \
   do {                                                                         \
     if (!std::filesystem::is_directory(::cantalo::testing::CorpusDir())) {     \
       GTEST_SKIP() << "corpus folder " << ::cantalo::testing::CorpusDir()      \
