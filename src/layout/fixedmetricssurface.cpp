@@ -1,5 +1,7 @@
 #include "layout/fixedmetricssurface.h"
 
+#include <algorithm>
+
 namespace cantalo {
 
 namespace {
@@ -28,9 +30,23 @@ double FixedMetricsSurface::ScaleY(double value, ScaleUnit from,
   return ScaleX(value, from, to);
 }
 
+void FixedMetricsSurface::Print(std::string_view text) {
+  const auto lastCr = text.rfind('\r');
+  const auto lines = std::count(text.begin(), text.end(), '\r');
+  currentY_ += metrics_.LineHeight() * static_cast<double>(lines);
+  currentX_ = lastCr == std::string_view::npos
+                  ? currentX_ + TextWidth(text)
+                  : TextWidth(text.substr(lastCr + 1));
+}
+
 void FixedMetricsSurface::Cls() {
   currentX_ = 0;
   currentY_ = 0;
+}
+
+void FixedMetricsSurface::SetBackColor(Colour colour) {
+  backColor_ = colour;
+  Cls();
 }
 
 void FixedMetricsSurface::Line(double, double, double x2, double y2,

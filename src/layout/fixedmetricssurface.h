@@ -6,8 +6,10 @@
 namespace cantalo {
 
 // A surface of a given size that measures with FixedMetrics and draws
-// nothing: lays a song out without a display, as the dump tool does.
-class FixedMetricsSurface final : public Surface {
+// nothing: lays a song out without a display, as the dump tool does. It keeps
+// the state a surface keeps (print position, colours, font, picture), so the
+// tests' recording surface is this one with a record of the drawing.
+class FixedMetricsSurface : public Surface {
 public:
   FixedMetricsSurface(double scaleWidth, double scaleHeight,
                       FixedMetrics metrics)
@@ -22,12 +24,13 @@ public:
   }
   double ScaleWidth() const override { return scaleWidth_; }
   double ScaleHeight() const override { return scaleHeight_; }
-  // Pixels only: 15 twips and 2540/96 HIMETRIC to the pixel (96 DPI).
+  // 15 twips and 2540/96 HIMETRIC to the pixel (96 DPI).
   double ScaleX(double value, ScaleUnit from, ScaleUnit to) const override;
   double ScaleY(double value, ScaleUnit from, ScaleUnit to) const override;
 
-  // Drawing does nothing; the print position is kept for callers that set it.
-  void Print(std::string_view) override {}
+  // Drawing shows nothing; the print position moves as on a real surface:
+  // after the text, or at the end of its last line after a CR.
+  void Print(std::string_view text) override;
   double CurrentX() const override { return currentX_; }
   double CurrentY() const override { return currentY_; }
   void SetCurrentX(double x) override { currentX_ = x; }
@@ -39,7 +42,8 @@ public:
                     double, double, double, double) override {}
 
   Colour BackColor() const override { return backColor_; }
-  void SetBackColor(Colour colour) override { backColor_ = colour; }
+  // Erases, as Cls does.
+  void SetBackColor(Colour colour) override;
   Colour ForeColor() const override { return foreColor_; }
   void SetForeColor(Colour colour) override { foreColor_ = colour; }
   Colour FillColor() const override { return fillColor_; }
@@ -52,6 +56,12 @@ public:
   }
   // Loads nothing: every file name but "" is a file not found.
   LoadPictureResult LoadPicture(const std::string &fileName) override;
+
+  void Resize(double scaleWidth, double scaleHeight) {
+    scaleWidth_ = scaleWidth;
+    scaleHeight_ = scaleHeight;
+  }
+  FixedMetrics &Metrics() { return metrics_; }
 
 private:
   double scaleWidth_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/fixedmetrics.h"
+#include "layout/fixedmetricssurface.h"
 #include "platform/surface.h"
 
 #include <map>
@@ -25,8 +25,9 @@ private:
 // A surface with fixed metrics that records what is drawn on it, so tests of
 // the logic can check exact boxes, circles and texts. Every byte is
 // `charWidth` pixels wide (unless given its own width) and a line is
-// `lineHeight` pixels high. 15 twips per pixel, 96 DPI.
-class RecordingSurface final : public Surface {
+// `lineHeight` pixels high. 15 twips per pixel, 96 DPI. Measuring and the
+// surface's state are the dump tool's FixedMetricsSurface.
+class RecordingSurface final : public FixedMetricsSurface {
 public:
   enum class OpKind { Print, Cls, Line, Circle, PaintPicture };
 
@@ -45,15 +46,9 @@ public:
   };
 
   RecordingSurface(double scaleWidth, double scaleHeight, double charWidth = 4,
-                   double lineHeight = 13);
-
-  // Measuring.
-  double TextWidth(std::string_view text) const override;
-  double TextHeight(std::string_view text) const override;
-  double ScaleWidth() const override { return scaleWidth_; }
-  double ScaleHeight() const override { return scaleHeight_; }
-  double ScaleX(double value, ScaleUnit from, ScaleUnit to) const override;
-  double ScaleY(double value, ScaleUnit from, ScaleUnit to) const override;
+                   double lineHeight = 13)
+      : FixedMetricsSurface(scaleWidth, scaleHeight,
+                            FixedMetrics(charWidth, lineHeight)) {}
 
   // Drawing, recorded in `ops`.
   void Print(std::string_view text) override;
@@ -64,50 +59,15 @@ public:
                     double width, double height, double sourceX, double sourceY,
                     double sourceWidth, double sourceHeight) override;
 
-  double CurrentX() const override { return currentX_; }
-  double CurrentY() const override { return currentY_; }
-  void SetCurrentX(double x) override { currentX_ = x; }
-  void SetCurrentY(double y) override { currentY_ = y; }
-
-  Colour BackColor() const override { return backColor_; }
-  void SetBackColor(Colour colour) override;
-  Colour ForeColor() const override { return foreColor_; }
-  void SetForeColor(Colour colour) override { foreColor_ = colour; }
-  Colour FillColor() const override { return fillColor_; }
-  void SetFillColor(Colour colour) override { fillColor_ = colour; }
-
-  SurfaceFont Font() const override { return font_; }
-  void SetFont(const SurfaceFont &font) override { font_ = font; }
-
-  PictureHandle Picture() const override { return picture_; }
-  void SetPicture(PictureHandle picture) override {
-    picture_ = std::move(picture);
-  }
   // Answers from `pictures` by file name; a name not there gives error 53.
   LoadPictureResult LoadPicture(const std::string &fileName) override;
 
   // Test controls.
-  void Resize(double scaleWidth, double scaleHeight) {
-    scaleWidth_ = scaleWidth;
-    scaleHeight_ = scaleHeight;
-  }
-  void SetCharWidth(char c, double width) { metrics_.SetCharWidth(c, width); }
-  void SetLineHeight(double height) { metrics_.SetLineHeight(height); }
+  void SetCharWidth(char c, double width) { Metrics().SetCharWidth(c, width); }
+  void SetLineHeight(double height) { Metrics().SetLineHeight(height); }
 
   std::vector<Op> ops;
   std::map<std::string, LoadPictureResult> pictures;
-
-private:
-  double scaleWidth_;
-  double scaleHeight_;
-  FixedMetrics metrics_;
-  double currentX_ = 0;
-  double currentY_ = 0;
-  Colour backColor_ = kButtonFace;
-  Colour foreColor_ = kBlack;
-  Colour fillColor_ = kBlack;
-  SurfaceFont font_;
-  PictureHandle picture_;
 };
 
 } // namespace cantalo::testing
