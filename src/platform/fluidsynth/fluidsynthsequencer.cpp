@@ -95,8 +95,6 @@ std::vector<std::string> FluidSynthOptions::DefaultSoundFontSearch() {
       "/usr/share/sounds/sf3/default-GM.sf3",
       "/usr/share/sounds/sf2/FluidR3_GM.sf2",
       "/usr/share/sounds/sf2/TimGM6mb.sf2",
-      "/usr/share/sounds/sf3/MuseScore_General.sf3",
-      "/usr/share/sounds/sf2/MuseScore_General.sf2",
       "/usr/share/sounds/sf2/FluidR3_GS.sf2",
       "/usr/share/soundfonts/default.sf2",
       "/usr/share/soundfonts/FluidR3_GM.sf2",
