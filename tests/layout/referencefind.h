@@ -52,4 +52,19 @@ inline std::vector<TestSyllable> RandomSong(std::mt19937 &random,
   return song;
 }
 
+// One source line of 1 to `maxCount` syllables drawn from `pieces`: the
+// first opens a paragraph, the rest are joined.
+inline std::vector<TestSyllable> RandomLine(std::mt19937 &random,
+                                            std::span<const char *const> pieces,
+                                            int maxCount) {
+  std::vector<TestSyllable> song;
+  const int count =
+      1 + static_cast<int>(random() % static_cast<unsigned>(maxCount));
+  for (int i = 0; i < count; ++i) {
+    song.push_back(
+        {pieces[random() % pieces.size()], i == 0 ? ParagraphStart : Joined});
+  }
+  return song;
+}
+
 } // namespace cantalo::testing

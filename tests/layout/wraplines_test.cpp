@@ -14,6 +14,7 @@ namespace {
 using testing::Kinds;
 using testing::Lines;
 using testing::MakeSong;
+using testing::RandomLine;
 using testing::RandomSong;
 using testing::RecordingSurface;
 using testing::ReferenceFindRemainderStart;
@@ -339,13 +340,7 @@ TEST(FindRemainderStart, AgreesWithJoiningEveryTailAfresh) {
   const char *pieces[] = {"la", "la ", " ",   "  ",    "",
                           "o",  "lo",  "a l", "la la "};
   for (int round = 0; round < 3000; ++round) {
-    std::vector<TestSyllable> song;
-    const int count = 1 + static_cast<int>(random() % 8);
-    for (int i = 0; i < count; ++i) {
-      song.push_back({pieces[random() % std::size(pieces)],
-                      i == 0 ? ParagraphStart : Joined});
-    }
-    const SyllableArray syllables = MakeSong(song);
+    const SyllableArray syllables = MakeSong(RandomLine(random, pieces, 8));
     std::string line;
     for (int i = 1; i <= syllables.Upper(); ++i) {
       line += syllables[i].text;
@@ -373,13 +368,7 @@ TEST(RemainderFinder, AgreesWithJoiningEveryTailAfreshOverShorteningRests) {
   std::mt19937 random(7);
   const char *pieces[] = {"la", "la ", " ", "", "o ", "lo", "a l", "la la "};
   for (int round = 0; round < 3000; ++round) {
-    std::vector<TestSyllable> song;
-    const int count = 1 + static_cast<int>(random() % 10);
-    for (int i = 0; i < count; ++i) {
-      song.push_back({pieces[random() % std::size(pieces)],
-                      i == 0 ? ParagraphStart : Joined});
-    }
-    const SyllableArray syllables = MakeSong(song);
+    const SyllableArray syllables = MakeSong(RandomLine(random, pieces, 10));
     const int last = syllables.Upper() - static_cast<int>(random() % 2);
     std::string rest;
     for (int i = 1; i <= last; ++i) {
