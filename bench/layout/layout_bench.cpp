@@ -2,7 +2,7 @@
 // wide, lines 13 high). The layout runs on every resize and page turn: a real
 // song must wrap far below one frame (16 ms), the largest song must stay
 // interactive.
-#include "fakes/recordingsurface.h"
+#include "platform/fake/recordingsurface.h"
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
 #include "platform/messagebox.h"

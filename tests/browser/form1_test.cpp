@@ -10,8 +10,8 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 
-#include "fakes/memorysettingsbacking.h"
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "karaokefiles.h"
 #include "support/corpus.h"
 

@@ -1,6 +1,6 @@
 #include "twinkle.h"
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "layout/composepage.h"
 #include "layout/fixedmetricssurface.h"
 #include "layout/wraplines.h"

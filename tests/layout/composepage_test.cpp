@@ -1,6 +1,6 @@
 #include "layout/composepage.h"
 
-#include "fakes/recordingsurface.h"
+#include "platform/fake/recordingsurface.h"
 #include "layout/referencefind.h"
 #include "layout/songbuilder.h"
 #include "layout/wraplines.h"

@@ -1,6 +1,6 @@
 #include "layout/fixedmetricssurface.h"
 
-#include "fakes/recordingsurface.h"
+#include "platform/fake/recordingsurface.h"
 
 #include <gtest/gtest.h>
 

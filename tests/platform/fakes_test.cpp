@@ -1,6 +1,6 @@
-#include "fakes/fakesequencer.h"
-#include "fakes/recordinglabel.h"
-#include "fakes/recordingsurface.h"
+#include "platform/fake/fakesequencer.h"
+#include "platform/fake/recordinglabel.h"
+#include "platform/fake/recordingsurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fakes/fakeclock.h"
+#include "platform/fake/fakeclock.h"
 #include "platform/steadyclock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "fakes/memorysettingsbacking.h"
+#include "platform/fake/memorysettingsbacking.h"
 #include "settings/optionssettings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"

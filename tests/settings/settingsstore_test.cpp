@@ -1,4 +1,4 @@
-#include "fakes/memorysettingsbacking.h"
+#include "platform/fake/memorysettingsbacking.h"
 #include "settings/settingsstore.h"
 
 #include <gtest/gtest.h>

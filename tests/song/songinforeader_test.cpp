@@ -2,7 +2,7 @@
 #include "song/songfile.h"
 #include "song/songinforeader.h"
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 #include "support/midibuilder.h"
 

@@ -1,6 +1,6 @@
 #include "song/songreader.h"
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 #include "support/midibuilder.h"
 

@@ -3,7 +3,7 @@
 
 #include "song/songreader.h"
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 #include "support/midibuilder.h"
 

@@ -2,7 +2,7 @@
 #include "platform/qt/qtsurface.h"
 #include "song/songreader.h"
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 
 #include <gtest/gtest.h>

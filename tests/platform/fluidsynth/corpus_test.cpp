@@ -1,4 +1,4 @@
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/midifilewalk.h"
 #include "support/corpus.h"

@@ -1,6 +1,6 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "midifixture.h"
 #include "platform/qt/mmcontrol.h"
 #include "song/songfile.h"

@@ -1,4 +1,4 @@
-#include "fakes/fakesequencer.h"
+#include "platform/fake/fakesequencer.h"
 #include "platform/qt/mmcontrol.h"
 
 #include <QTest>

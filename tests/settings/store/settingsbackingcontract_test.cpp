@@ -1,4 +1,4 @@
-#include "fakes/memorysettingsbacking.h"
+#include "platform/fake/memorysettingsbacking.h"
 #include "platform/qt/qtsettingsbacking.h"
 
 #include "freshcopy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakes/recordingmessagebox.h"
+#include "platform/fake/recordingmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"

@@ -1,4 +1,4 @@
-#include "fakes/recordingsurface.h"
+#include "platform/fake/recordingsurface.h"
 
 namespace cantalo::testing {
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/label.h"
+#include "platform/positionbar.h"
+#include "platform/sequencer.h"
+#include "platform/surface.h"
+#include "player/playerstate.h"
+
+#include <cstdint>
+
+namespace cantalo {
+
+// What loading the background picture gave (the picture part of Load).
+enum class BackgroundLoad {
+  // `useBitmap` is off: nothing was tried.
+  None,
+  // The picture is in slot 1 and on the lyric surface.
+  Loaded,
+  // The file or its path does not exist: this opening runs without a
+  // picture (the player's copy of the options has `useBitmap` false and no
+  // `bitmapFile`; the settings are not changed).
+  Dropped,
+  // The file exists but is not a picture: Load ends and the window closes.
+  Failed,
+};
+
+// The player's heart, on the window's state: the status tick that keeps the
+// highlight and the page on the music, the bouncing ball, and the transport
+// (play, pause and rewind requests, the position bar's drag and change).
+// Plain C++ over the lyric surface `Picture1`, the interim label `Label1`,
+// the sequencer device, the millisecond clock and the position bar
+// `VScroll1`. It registers itself as the device's and the bar's listener.
+// Every handler does nothing while `state.songRead` is false.
+class PlayerCore final : public SequencerListener, public PositionBarListener {
+public:
+  PlayerCore(PlayerState &state, Surface &picture1, Label &label1,
+             Sequencer &device, Clock &clock, PositionBar &vscroll1);
+  ~PlayerCore() override;
+  PlayerCore(const PlayerCore &) = delete;
+  PlayerCore &operator=(const PlayerCore &) = delete;
+
+  // The core's share of Load, after the song was read into `state` (and
+  // `songRead` set): source lines, display lines wrapped to the lyric
+  // surface, `relayoutPending` false, and the bar's range 0..N + 1.
+  void PrepareLines();
+  // The picture part of Load, when `useBitmap` is on: one new slot, the
+  // picture of `bitmapFile` loaded into it and put on the lyric surface.
+  BackgroundLoad LoadBackground();
+  // The starting values of the synchronisation and the ball, measured on
+  // the lyric surface in its current font.
+  void SetStartingValues();
+
+  // Resize's first step: a playing device is stopped and the bar steps back.
+  void StopForResize();
+  // Resize's last steps, once the lyric surface has its new size: the
+  // interim page in the label, and `relayoutPending`.
+  void ShowInterimPage();
+
+  // The sequencer's notifications.
+  void PlayRequested() override;
+  void StatusUpdate() override;
+  void PauseRequested() override;
+  void RewindRequested() override;
+
+  // The position bar's events: Scroll is the drag, Change the seek.
+  void Scroll() override;
+  void Change() override;
+
+private:
+  PlayerState &state_;
+  Surface &picture1_;
+  Label &label1_;
+  Sequencer &device_;
+  Clock &clock_;
+  PositionBar &vscroll1_;
+};
+
+// The device position of song tick `tick`: tick * 4 / division, the
+// remainder dropped.
+std::int32_t SongPointer(std::int32_t tick, std::int16_t division);
+
+} // namespace cantalo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "layout/lyricline.h"
+#include "platform/surface.h"
+#include "settings/displayoptions.h"
+#include "song/indexedarray.h"
+#include "song/song.h"
+
+#include <cstdint>
+#include <string>
+
+namespace cantalo {
+
+// One loaded background picture, with the integer the design reserves
+// beside it.
+struct BitmapSlot {
+  PictureHandle picture;
+  std::int32_t reserved = 0;
+};
+
+// The bouncing ball's record. Coordinates are pixels on the lyric surface.
+struct BallState {
+  // Clock reading (ms) of the last highlight, or of the first tick after a
+  // start, seek, pause or rewind; 0 means not set.
+  std::int32_t timeMark = 0;
+  std::int16_t radius = 0;
+  // x of the centre of the syllable highlighted last: where the next hop
+  // starts.
+  std::int16_t anchorX = 0;
+  // Centre of the ball as last drawn.
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+
+  bool operator==(const BallState &) const = default;
+};
+
+// The player window's state, in the design's field order.
+struct PlayerState {
+  SyllableArray syllables;
+  // The next syllable to highlight; -1: take it from the position bar at the
+  // next tick; N + 2: the lyrics are finished. 32 bits, because N + 2 is
+  // 32,768 for the largest song, one past what 16 bits hold.
+  std::int32_t syllableIndex = -1;
+  // The display line that heads the current page.
+  std::int16_t lineIndex = 0;
+  TempoMap tempoMap;
+  std::int16_t tempoIndex = 1;
+  IndexedArray<BitmapSlot, 1> bitmapSlots;
+  std::int16_t bitmapIndex = 0;
+  BallState ball;
+  std::int16_t division = 0;
+  LyricLineArray sourceLines;
+  LyricLineArray displayLines;
+  std::string pageText;
+  // Resized since the display lines were last wrapped: the next play request
+  // (or seek) wraps them again.
+  bool relayoutPending = false;
+  DisplayOptions options;
+
+  // Whether Load read the song. The handlers do nothing on a song that was
+  // not read.
+  bool songRead = false;
+};
+
+} // namespace cantalo
