@@ -14,6 +14,7 @@ namespace cantalo::testing {
 // `Length` read what the test sets. The buttons deliver their request to the
 // listener, then act as the device does: play sets `Mode` 526 and moves
 // `Position` to a pending `From`; pause and rewind stop; rewind goes to 0.
+// `Position` moves only when the test sets it.
 class FakeSequencer final : public Sequencer {
 public:
   void SetDeviceType(const std::string &type) override {
@@ -50,17 +51,33 @@ public:
 
   void SetListener(SequencerListener *value) override { listener = value; }
 
+  // Each button acts only in the modes in which the control enables it, as
+  // the device does: play while stopped, pause while playing, rewind once a
+  // file is open; a press in another mode does nothing at all.
   void PressPlay() override {
+    if (mode != kModeStopped) {
+      return;
+    }
     if (listener != nullptr) {
       listener->PlayRequested();
+    }
+    if (mode != kModeStopped) {
+      return;
     }
     if (from) {
       position = *from;
       from.reset();
+      atEnd = false;
+    } else if (atEnd) {
+      // At the end of the song there is nothing left to play.
+      return;
     }
     mode = kModePlaying;
   }
   void PressPause() override {
+    if (mode != kModePlaying) {
+      return;
+    }
     if (listener != nullptr) {
       listener->PauseRequested();
     }
@@ -69,6 +86,9 @@ public:
     }
   }
   void PressRewind() override {
+    if (mode == kModeNotReady) {
+      return;
+    }
     if (listener != nullptr) {
       listener->RewindRequested();
     }
@@ -76,6 +96,16 @@ public:
       mode = kModeStopped;
     }
     position = 0;
+    atEnd = false;
+  }
+
+  // The song reaches its end while playing: the device stops by itself and
+  // `Position` stays where it is.
+  void End() {
+    if (mode == kModePlaying) {
+      mode = kModeStopped;
+      atEnd = true;
+    }
   }
 
   // Delivers one status tick, as the device does every UpdateInterval ms.
@@ -92,6 +122,8 @@ public:
   std::int32_t position = 0;
   std::int32_t length = 0;
   std::optional<std::int32_t> from;
+  // Stopped at the end of the song: a play without `From` starts nothing.
+  bool atEnd = false;
   SequencerListener *listener = nullptr;
 };
 
