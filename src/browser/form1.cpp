@@ -1,9 +1,9 @@
 #include "browser/form1.h"
 
 #include "browser/form4.h"
-#include "browser/formlayout.h"
+#include "ui/formlayout.h"
 #include "browser/labeltext.h"
-#include "browser/logo.h"
+#include "ui/logo.h"
 #include "platform/messagebox.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"

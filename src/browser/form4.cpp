@@ -1,7 +1,7 @@
 #include "browser/form4.h"
 
-#include "browser/formlayout.h"
-#include "browser/logo.h"
+#include "ui/formlayout.h"
+#include "ui/logo.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
-#include "browser/formlayout.h"
-#include "browser/logo.h"
+#include "ui/formlayout.h"
+#include "ui/logo.h"
 #include "platform/qt/drivepaths.h"
 
 #include <QDir>

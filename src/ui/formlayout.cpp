@@ -1,4 +1,4 @@
-#include "browser/formlayout.h"
+#include "ui/formlayout.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "browser/logo.h"
+#include "ui/logo.h"
 
 #include <QtGlobal>
 
