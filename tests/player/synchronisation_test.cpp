@@ -203,6 +203,7 @@ TEST(StatusTick, ATickThatFindsTheDeviceStoppedEndsTheSynchronisation) {
   EXPECT_EQ(rig.state.syllableIndex, before.syllableIndex);
   EXPECT_EQ(rig.state.ball, before.ball);
   EXPECT_EQ(rig.bar.Value(), 2);
+  EXPECT_EQ(rig.surface.CurrentX(), 90); // the highlight edge kept
   EXPECT_FALSE(rig.Tick(1400, 4));
 
   // Without the ball nothing is drawn.
