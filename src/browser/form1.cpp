@@ -7,7 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/optionssettings.h"
 #include "song/songinforeader.h"

@@ -1,12 +1,13 @@
 #include "song/songreader.h"
 
+#include "files/songfile.h"
 #include "song/bytecursor.h"
 #include "song/formatfailure.h"
-#include "song/songfile.h"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cantalo {
@@ -312,8 +313,8 @@ ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
                     std::int16_t &division, TempoMap &tempoMap,
                     MessageBox &messages) {
   std::vector<std::uint8_t> bytes;
-  if (ReadResult loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
-    return loaded;
+  if (FileLoad loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
+    return {ReadOutcome::Failed, std::move(loaded.error)};
   }
   return ReadSongData(bytes, path, syllables, division, tempoMap, messages);
 }

@@ -5,7 +5,7 @@
 #include "ui/logo.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"

@@ -1,6 +1,6 @@
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 
 #include "karaokefiles.h"

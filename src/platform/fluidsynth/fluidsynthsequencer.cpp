@@ -1,7 +1,7 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
+#include "files/songfile.h"
 #include "platform/fluidsynth/midifilewalk.h"
-#include "song/songfile.h"
 
 #include <fluidsynth.h>
 

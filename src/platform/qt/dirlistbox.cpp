@@ -1,7 +1,7 @@
 #include "platform/qt/dirlistbox.h"
 
+#include "files/drivepaths.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/qt/drivelistbox.h"
 
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QFile>

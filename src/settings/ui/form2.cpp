@@ -8,7 +8,7 @@
 
 #include "ui/formlayout.h"
 #include "ui/logo.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,9 +1,10 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
+#include "files/songfile.h"
+#include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
-#include "midifixture.h"
 #include "platform/qt/mmcontrol.h"
-#include "song/songfile.h"
+#include "support/tempdir.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,21 +21,23 @@
 namespace cantalo {
 namespace {
 
+using testing::AsString;
+using testing::Bytes;
 using testing::MidiFile;
-using testing::MidiTrack;
+using testing::Track;
 
 constexpr const char *kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // Division 96; 120 beats a minute for 4 quarters (2 s), then 240 (a quarter
 // is 250 ms) to the end at 16 quarters (5 s). Length 64.
 std::string TwoTempos() {
-  return MidiFile(96,
-                  {MidiTrack().Tempo(0, 500000).Tempo(384, 250000).End(1152),
-                   MidiTrack()
-                       .Program(0, 0, 19)
-                       .NoteOn(0, 0, 60, 127)
-                       .NoteOff(1536, 0, 60)
-                       .End(0)});
+  return AsString(
+      MidiFile(96, {Track().Tempo(0, 500000).Tempo(384, 250000).End(1152),
+                    Track()
+                        .Program(0, 0, 19)
+                        .NoteOn(0, 0, 60, 127)
+                        .NoteOff(1536, 0, 60)
+                        .End(0)}));
 }
 
 // Records each notification with the device's mode when it came.
@@ -75,6 +78,9 @@ protected:
         dir.filePath(QString::fromStdString(name)).toStdString();
     testing::WriteFile(path, bytes);
     OpenPath(path);
+  }
+  void Open(const Bytes &bytes, const std::string &name = "song.mid") {
+    Open(AsString(bytes), name);
   }
   void OpenPath(const std::string &path) {
     device.SetDeviceType("Sequencer");
@@ -178,7 +184,7 @@ TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
 TEST_F(DeviceTest, APlayFromStartsAtTheFirstTickOfThatSixteenth) {
   // Division 30: a sixteenth is 7.5 ticks, so most sixteenths begin between
   // two ticks. 120 beats a minute, 32 sixteenths.
-  Open(MidiFile(30, {MidiTrack().Tempo(0, 500000).End(240)}));
+  Open(MidiFile(30, {Track().Tempo(0, 500000).End(240)}));
   for (const std::int32_t from : {1, 2, 3, 5, 30, 31}) {
     device.SetFrom(from);
     device.PressPlay();
@@ -271,7 +277,7 @@ TEST_F(DeviceTest, StopSilencesTheOutputAtOnce) {
 TEST_F(DeviceTest, APlayFromAnyPositionStartsWithTheSongsSettingsByThen) {
   // Channel 0: program 10 and volume 100 at 0, a pitch bend at 1 quarter,
   // program 40 and volume 50 at 2 quarters.
-  Open(MidiFile(96, {MidiTrack()
+  Open(MidiFile(96, {Track()
                          .Program(0, 0, 10)
                          .Controller(0, 0, 7, 100)
                          .NoteOn(0, 0, 60, 100)
@@ -343,7 +349,7 @@ TEST_F(DeviceTest, OpeningAnotherFileStopsTheFirst) {
   Open(TwoTempos());
   device.PressPlay();
   device.Advance(600);
-  Open(MidiFile(48, {MidiTrack().End(48 * 8)}), "other.mid");
+  Open(MidiFile(48, {Track().End(48 * 8)}), "other.mid");
   EXPECT_EQ(device.Mode(), kModeStopped);
   EXPECT_EQ(device.Position(), 0);
   EXPECT_EQ(device.Length(), 32);

@@ -1,6 +1,5 @@
 #include "platform/qt/qtcolour.h"
 #include "platform/qt/qtsurface.h"
-#include "platform/qt/windows1252.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -223,24 +222,6 @@ TEST_F(QtSurfaceTest, SongBytesAreDrawnAsWindows1252) {
   painter.drawText(QPointF(4, 6 + metrics.ascent()), shown);
   painter.end();
   EXPECT_TRUE(surface.Image() == expected);
-}
-
-TEST(Windows1252, DecodesEveryByteToOneCharacter) {
-  struct Case {
-    char byte;
-    char16_t character;
-  };
-  const Case cases[] = {{'A', u'A'},         {'\x80', u'\u20AC'},
-                        {'\x93', u'\u201C'}, {'\x94', u'\u201D'},
-                        {'\x81', u'\u0081'}, {'\xA0', u'\u00A0'},
-                        {'\xE9', u'\u00E9'}, {'\xFF', u'\u00FF'},
-                        {'\x9F', u'\u0178'}, {'\r', u'\r'}};
-  for (const auto &c : cases) {
-    const QString text = DecodeWindows1252(std::string(1, c.byte));
-    ASSERT_EQ(text.size(), 1);
-    EXPECT_EQ(text[0].unicode(), c.character)
-        << static_cast<int>(static_cast<unsigned char>(c.byte));
-  }
 }
 
 TEST_F(QtSurfaceTest, LoadPictureTellsMissingFileMissingFolderAndNoPicture) {

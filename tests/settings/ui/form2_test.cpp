@@ -1,7 +1,7 @@
 #include "form2fixture.h"
 #include "settings/optionssettings.h"
 
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QFileInfo>

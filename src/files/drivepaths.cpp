@@ -1,4 +1,4 @@
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <algorithm>
 #include <array>
