@@ -68,7 +68,7 @@ FluidSynthOptions Manual() {
 class DeviceTest : public ::testing::Test {
 protected:
   explicit DeviceTest(FluidSynthOptions options = Manual())
-      : device(messages, std::move(options)), recorder(device) {
+      : device(messages, notice, std::move(options)), recorder(device) {
     device.SetListener(&recorder);
   }
 
@@ -101,6 +101,8 @@ protected:
 
   QTemporaryDir dir;
   testing::RecordingMessageBox messages;
+  // The run's notice about a missing SoundFont: each test is a run of its own.
+  SoundFontNotice notice;
   FluidSynthSequencer device;
   Recorder recorder;
 };
@@ -362,9 +364,7 @@ protected:
     options.soundFontSearch.clear();
     return options;
   }
-  NoSoundFontTest() : DeviceTest(Options()) {
-    FluidSynthSequencer::ForgetSoundFontNotice();
-  }
+  NoSoundFontTest() : DeviceTest(Options()) {}
 };
 
 TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
@@ -382,7 +382,7 @@ TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
   Open(TwoTempos(), "again.mid");
   EXPECT_EQ(messages.messages.size(), 1u);
   testing::RecordingMessageBox otherMessages;
-  FluidSynthSequencer other(otherMessages, Options());
+  FluidSynthSequencer other(otherMessages, notice, Options());
   other.SetFileName(dir.filePath("again.mid").toStdString());
   other.SetCommand("Open");
   EXPECT_EQ(other.Mode(), kModeStopped);
@@ -411,7 +411,8 @@ TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
     FluidSynthOptions options = Manual();
     options.soundFontPath = c.configured;
     options.soundFontSearch = c.search;
-    FluidSynthSequencer device(messages, options);
+    SoundFontNotice notice;
+    FluidSynthSequencer device(messages, notice, options);
     EXPECT_EQ(device.SoundFont(), c.used) << c.configured;
   }
   const auto usual = FluidSynthOptions::DefaultSoundFontSearch();
@@ -426,7 +427,8 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   testing::RecordingMessageBox messages;
   FluidSynthOptions options;
   options.output = AudioOutput::Silent;
-  FluidSynthSequencer device(messages, options);
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, options);
   EXPECT_EQ(device.OutputName(), "silent");
   Recorder recorder(device);
   device.SetListener(&recorder);
@@ -458,7 +460,9 @@ TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
     testing::RecordingMessageBox messages;
     FluidSynthOptions options;
     options.output = output;
-    auto device = std::make_unique<FluidSynthSequencer>(messages, options);
+    SoundFontNotice notice;
+    auto device =
+        std::make_unique<FluidSynthSequencer>(messages, notice, options);
     device->SetFileName(path);
     device->SetCommand("Open");
     device->PressPlay();
@@ -473,7 +477,8 @@ TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
 
 TEST(RealTime, TheSystemOutputPlaysOrFallsBackToTheSilentSink) {
   testing::RecordingMessageBox messages;
-  FluidSynthSequencer device(messages);
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice);
   EXPECT_FALSE(device.OutputName().empty());
   QTemporaryDir dir;
   const std::string path = dir.filePath("song.mid").toStdString();
