@@ -1,18 +1,19 @@
 #include "browser/form1.h"
 #include "browser/form4.h"
-#include "ui/formlayout.h"
 #include "browser/labeltext.h"
-#include "ui/logo.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "ui/formlayout.h"
+#include "ui/logo.h"
 
+#include "karaokefiles.h"
+#include "platform/fake/loggingsettingsbacking.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
-#include "karaokefiles.h"
 #include "support/corpus.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ protected:
     };
     windows.endProgram = [this] { ++programEnded; };
     auto browser =
-        std::make_unique<Form1>(settings, messages, std::move(windows));
+        std::make_unique<Form1>(settings, messages, std::move(windows), drives);
     browser->Load(nullptr);
     return browser;
   }
@@ -123,6 +124,8 @@ protected:
   QString songs;
   testing::MemorySettingsBacking settings;
   RecordingMessageBox messages;
+  DriveDirectories driveMemory;
+  Drives drives{MountedVolumes(), &driveMemory};
   int optionsShown = 0;
   int playerShown = 0;
   int programEnded = 0;
@@ -136,9 +139,9 @@ protected:
 TEST_F(Browser, StartsInTheStoredDirectory) {
   StorePath(songs);
   auto browser = LoadBrowser();
-  auto *drives = Control<DriveListBox>(*browser, "Drive1");
-  EXPECT_EQ(drives->Drive().toStdString(),
-            DriveOfPath(drives->MountPoints(), Bytes(songs)));
+  auto *driveList = Control<DriveListBox>(*browser, "Drive1");
+  EXPECT_EQ(driveList->Drive().toStdString(),
+            DriveOfPath(driveList->MountPoints(), Bytes(songs)));
   EXPECT_EQ(Control<DirListBox>(*browser, "Dir1")->Path(), songs);
   EXPECT_EQ(browser->FileDirectory(), songs);
   EXPECT_EQ(Songs(*browser),
@@ -147,36 +150,14 @@ TEST_F(Browser, StartsInTheStoredDirectory) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
-// A backing that logs the keys read, over the fixture's settings.
-class ReadLoggingBacking final : public SettingsBacking {
-public:
-  explicit ReadLoggingBacking(const SettingsBacking &inner) : inner_(inner) {}
-  std::optional<std::string> Value(std::string_view app,
-                                   std::string_view section,
-                                   std::string_view key) const override {
-    reads.push_back(std::string(section) + "/" + std::string(key));
-    return inner_.Value(app, section, key);
-  }
-  void SetValue(std::string_view, std::string_view, std::string_view,
-                std::string_view) override {
-    ++writes;
-  }
-
-  mutable std::vector<std::string> reads;
-  int writes = 0;
-
-private:
-  const SettingsBacking &inner_;
-};
-
 TEST_F(Browser, ReadsPathTwiceAtStartUpAndWritesNothing) {
   StorePath(songs);
-  ReadLoggingBacking logged(settings);
-  Form1 browser(logged, messages, BrowserWindows{});
+  testing::LoggingSettingsBacking logged(settings);
+  Form1 browser(logged, messages, BrowserWindows{}, drives);
   browser.Load(nullptr);
   EXPECT_EQ(logged.reads,
             (std::vector<std::string>{"Options/Path", "Options/Path"}));
-  EXPECT_EQ(logged.writes, 0);
+  EXPECT_TRUE(logged.writes.empty());
   EXPECT_EQ(browser.FileDirectory(), songs);
 }
 
@@ -306,25 +287,24 @@ TEST_F(Browser, ChangingTheDriveOpensItsCurrentDirectory) {
   const QString usb = root + "/usb";
   WriteFile(usb + "/USB SONG.KAR", KaraokeFile({}, {"@TFrom the stick"}));
   StorePath(songs);
-  auto browser = LoadBrowser();
-  auto *drives = Control<DriveListBox>(*browser, "Drive1");
-  auto *dirs = Control<DirListBox>(*browser, "Dir1");
   DriveDirectories memory;
-  drives->SetVolumes({{"/", ""}, {usb, "STICK"}});
-  dirs->SetDrives(drives->MountPoints(), &memory);
+  drives = Drives{{{"/", ""}, {usb, "STICK"}}, &memory};
+  auto browser = LoadBrowser();
+  auto *driveList = Control<DriveListBox>(*browser, "Drive1");
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
   dirs->SetPath(songs);
   Select(*browser, "my song.kar");
 
-  drives->setCurrentIndex(1); // at first the drive's mount point
+  driveList->setCurrentIndex(1); // at first the drive's mount point
   EXPECT_EQ(dirs->Path(), usb);
   EXPECT_EQ(browser->FileDirectory(), usb);
   EXPECT_EQ(Songs(*browser), QStringList{"USB SONG.KAR"});
   EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
   dirs->SetPath(usb + "/karaoke");
 
-  drives->setCurrentIndex(0); // back where it was on "/"
+  driveList->setCurrentIndex(0); // back where it was on "/"
   EXPECT_EQ(browser->FileDirectory(), songs);
-  drives->setCurrentIndex(1); // and where it was on the stick
+  driveList->setCurrentIndex(1); // and where it was on the stick
   EXPECT_EQ(browser->FileDirectory(), usb + "/karaoke");
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -431,7 +411,7 @@ TEST_F(Browser, AFailedDoubleClickOpeningIsReportedLikePlay) {
 
 TEST_F(Browser, WindowsNotBuiltYetAreSaidToBeNotAvailable) {
   StorePath(songs);
-  Form1 browser(settings, messages, BrowserWindows{});
+  Form1 browser(settings, messages, BrowserWindows{}, drives);
   browser.Load(nullptr);
   browser.Command1_Click(0);
   Select(browser, "OTHER.KAR");
@@ -515,7 +495,8 @@ TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
   bool splashWasVisible = false;
   splash->Load([&] {
     splashWasVisible = splash->isVisible();
-    browser = std::make_unique<Form1>(settings, messages, BrowserWindows{});
+    browser =
+        std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
     browser->Load(splash);
   });
   EXPECT_TRUE(splashWasVisible);
@@ -560,7 +541,9 @@ TEST(BrowserOnTheCorpus, ListsOnlyKarFilesAndShowsARealSongsTexts) {
       QDir::cleanPath(QString::fromStdString(testing::CorpusDir().string()));
   settings.SetValue(kAppName, settings::kOptions, settings::kPath,
                     Bytes(corpus));
-  Form1 browser(settings, messages, BrowserWindows{});
+  DriveDirectories driveMemory;
+  Form1 browser(settings, messages, BrowserWindows{},
+                Drives{MountedVolumes(), &driveMemory});
   browser.Load(nullptr);
   auto *files = browser.findChild<FileListBox *>("File1");
   ASSERT_NE(files, nullptr);

@@ -197,9 +197,9 @@ TEST_F(Form2Test, OkWritesTheFourteenKeysInOrderAndTextForm) {
                 "Options/Bitmap", "Options/FileName", "Options/Path",
                 "Options/NumLines", "Options/VertJust"}));
 
-  QFile file(store.inner.FilePath(kAppName));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const std::string text = file.readAll().toStdString();
+  QFile written(file.FilePath(kAppName));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
   for (const std::string line :
        {"FontName=DejaVu Sans", "FontSize=9.75", "FontBold=True",
         "FontItalic=False", "FontColor=0", "BackColor=1193046",
@@ -521,9 +521,9 @@ TEST_F(Form2Test, ChangingTheDriveShowsItsDirectoryAndSetsTheStartupPath) {
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
   DriveDirectories memory;
   memory.Remember(volume.toStdString(), (volume + "/karaoke").toStdString());
-  form = std::make_unique<Form2>(
-      store, messages, dialogs, nullptr,
-      Form2Drives{{{"/", ""}, {volume, "songs"}}, &memory});
+  form =
+      std::make_unique<Form2>(store, messages, dialogs,
+                              Drives{{{"/", ""}, {volume, "songs"}}, &memory});
   auto *drive1 = Control<DriveListBox>("Drive1");
   ASSERT_EQ(drive1->count(), 2);
   drive1->setCurrentIndex(1);
@@ -538,9 +538,8 @@ TEST_F(Form2Test, LoadTakesTheDriveOfTheStoredPathFirst) {
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
   StoreOption(settings::kPath, (volume + "/karaoke/new").toStdString());
   DriveDirectories memory;
-  form =
-      std::make_unique<Form2>(store, messages, dialogs, nullptr,
-                              Form2Drives{{{"/", ""}, {volume, ""}}, &memory});
+  form = std::make_unique<Form2>(store, messages, dialogs,
+                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
   EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
   EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + "/karaoke/new");
   EXPECT_EQ(Options().startPath, (volume + "/karaoke/new").toStdString());
@@ -552,9 +551,8 @@ TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
   StoreOption(settings::kPath, (volume + "/gone").toStdString());
   DriveDirectories memory;
-  form =
-      std::make_unique<Form2>(store, messages, dialogs, nullptr,
-                              Form2Drives{{{"/", ""}, {volume, ""}}, &memory});
+  form = std::make_unique<Form2>(store, messages, dialogs,
+                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
   EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
   EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume);
   EXPECT_EQ(Options().startPath, volume.toStdString());
