@@ -11,7 +11,6 @@
 #include "ui/logo.h"
 
 #include "karaokefiles.h"
-#include "platform/fake/loggingsettingsbacking.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
@@ -23,22 +22,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
 
+// The browser window's wiring, lists and layout. The behaviour itself is
+// tested on the controller (core/browsercontroller_test.cpp).
 namespace cantalo {
 namespace {
 
 using testing::KaraokeFile;
 using testing::RecordingMessageBox;
-using testing::WriteFile;
 
-std::string Upper(std::string text) {
-  for (char &c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
+void WriteFile(const QString &path, const std::string &bytes) {
+  testing::WriteFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
 std::string Bytes(const QString &path) {
@@ -150,17 +148,6 @@ TEST_F(Browser, StartsInTheStoredDirectory) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(Browser, ReadsPathTwiceAtStartUpAndWritesNothing) {
-  StorePath(songs);
-  testing::LoggingSettingsBacking logged(settings);
-  Form1 browser(logged, messages, BrowserWindows{}, drives);
-  browser.Load(nullptr);
-  EXPECT_EQ(logged.reads,
-            (std::vector<std::string>{"Options/Path", "Options/Path"}));
-  EXPECT_TRUE(logged.writes.empty());
-  EXPECT_EQ(browser.FileDirectory(), songs);
-}
-
 TEST_F(Browser, StartsInTheCurrentDirectoryWithoutAStoredPath) {
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(songs));
@@ -213,59 +200,6 @@ TEST_F(Browser, MovingTheSelectionWithTheKeyboardFillsTheLabels) {
   EXPECT_EQ(browser->SongInfoText(), "My Song\r\nSome Artist\r\n");
 }
 
-TEST_F(Browser, ANonKaraokeFileGivesTheReadersMessageAndTheBrowserGoesOn) {
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  Select(*browser, "my song.kar");
-  Select(*browser, "plain.kar");
-  ASSERT_EQ(messages.messages.size(), 1u);
-  // The path has one separator between folder and name.
-  EXPECT_EQ(messages.messages[0].text,
-            "Missing MIDI Header Track in " + Upper(Bytes(songs)) +
-                "/PLAIN.KAR.  It is not a valid Karaoke file.");
-  EXPECT_EQ(messages.messages[0].title, "Cantalo Player 1.5");
-  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
-  EXPECT_EQ(LabelText(*browser, "Label1"), "");
-  EXPECT_EQ(LabelText(*browser, "Label2"), "");
-
-  Select(*browser, "OTHER.KAR");
-  EXPECT_EQ(LabelText(*browser, "Label1"), "Other\n");
-  EXPECT_EQ(messages.messages.size(), 1u);
-}
-
-TEST_F(Browser, AMissingTrack2LeavesOnlyTheFileInformation) {
-  WriteFile(songs + "/short.kar",
-            testing::Chunk("MThd", std::string("\x00\x01\x00\x02\x00\x60", 6)) +
-                testing::Track({}) + testing::Track({"@IOnly info"}));
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  Select(*browser, "short.kar");
-  EXPECT_EQ(LabelText(*browser, "Label1"), "");
-  EXPECT_EQ(LabelText(*browser, "Label2"), "Only info\n");
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text.rfind("Missing MIDI Track 2 in ", 0), 0u);
-}
-
-TEST_F(Browser, AFileThatCannotBeReadGetsTheBrowsersOwnMessage) {
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  // Listed, then removed before it is selected.
-  ASSERT_TRUE(QFile::remove(songs + "/OTHER.KAR"));
-  Select(*browser, "OTHER.KAR");
-  ASSERT_EQ(messages.messages.size(), 1u);
-  const RecordingMessageBox::Message &shown = messages.messages[0];
-  EXPECT_EQ(shown.text.rfind("The file " + Bytes(songs) +
-                                 "/OTHER.KAR could not be read.",
-                             0),
-            0u)
-      << shown.text;
-  EXPECT_EQ(shown.title, "");
-  EXPECT_EQ(shown.icon, MessageIcon::None);
-
-  Select(*browser, "my song.kar"); // and it goes on
-  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
-}
-
 TEST_F(Browser, ChangingTheDirectoryKeepsTheLabelsAndClearsTheSelection) {
   StorePath(songs);
   auto browser = LoadBrowser();
@@ -306,14 +240,6 @@ TEST_F(Browser, ChangingTheDriveOpensItsCurrentDirectory) {
   EXPECT_EQ(browser->FileDirectory(), songs);
   driveList->setCurrentIndex(1); // and where it was on the stick
   EXPECT_EQ(browser->FileDirectory(), usb + "/karaoke");
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(Browser, PlayWithNoFileSelectedDoesNothing) {
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  Control<QPushButton>(*browser, "Command1(1)")->click();
-  EXPECT_EQ(playerShown, 0);
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -396,17 +322,6 @@ TEST_F(Browser, EnterOnASongOrOnTheFocusedButtonOpensThePlayer) {
   QTest::keyClick(play, Qt::Key_Return);
   EXPECT_EQ(playerShown, 2);
   EXPECT_EQ(playerSaw.fileName, "my song.kar");
-}
-
-TEST_F(Browser, AFailedDoubleClickOpeningIsReportedLikePlay) {
-  StorePath(songs);
-  showSucceeds = false;
-  auto browser = LoadBrowser();
-  Select(*browser, "OTHER.KAR");
-  emit Control<FileListBox>(*browser, "File1")->Activated();
-  EXPECT_EQ(playerShown, 1);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, kErrorLoadingForm3);
 }
 
 TEST_F(Browser, WindowsNotBuiltYetAreSaidToBeNotAvailable) {

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace cantalo {
@@ -27,7 +30,9 @@ protected:
     ASSERT_TRUE(temp.isValid());
     root = QDir::cleanPath(temp.path());
   }
-  void Touch(const QString &name) { testing::WriteFile(root + "/" + name, ""); }
+  void Touch(const QString &name) {
+    testing::WriteFile(QFile::encodeName(root + "/" + name).toStdString(), "");
+  }
 
   QTemporaryDir temp;
   QString root;
