@@ -22,19 +22,19 @@ int main(int argc, char **argv) {
 
   cantalo::QtSettingsBacking settings;
   cantalo::QtMessageBox messages;
-  // The mounted volumes, and the memory of each one's current directory for
-  // this run, shared by every window's lists.
+  // The memory of each drive's current directory for this run, shared by
+  // every window's lists. The volumes are listed as each window opens.
   cantalo::DriveDirectories driveMemory;
-  const cantalo::Drives drives{cantalo::MountedVolumes(), &driveMemory};
 
   // The player window joins here once it exists; until then the browser
   // says it is not available.
   cantalo::BrowserWindows windows;
   // The options dialog, built afresh for each opening and destroyed after.
   windows.showOptions = [&settings, &messages,
-                         &drives](cantalo::Form1 &browser) {
+                         &driveMemory](cantalo::Form1 &browser) {
     cantalo::QtCommonDialogs dialogs;
-    cantalo::Form2 dialog(settings, messages, dialogs, drives, &browser);
+    cantalo::Form2 dialog(settings, messages, dialogs,
+                          {cantalo::MountedVolumes(), &driveMemory}, &browser);
     dialogs.SetParent(&dialog);
     dialog.exec();
     return true;
@@ -45,8 +45,9 @@ int main(int argc, char **argv) {
   std::unique_ptr<cantalo::Form1> browser;
   auto *splash = new cantalo::Form4();
   splash->Load([&] {
-    browser = std::make_unique<cantalo::Form1>(settings, messages,
-                                               std::move(windows), drives);
+    browser = std::make_unique<cantalo::Form1>(
+        settings, messages, std::move(windows),
+        cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
     messages.SetParent(browser.get());
     browser->Load(splash);
   });

@@ -9,8 +9,8 @@
 namespace cantalo {
 
 // The drives a window's drive and directory lists offer, and the memory of
-// each drive's current directory. The program's start-up makes both once
-// and gives them to every window.
+// each drive's current directory. The program makes the memory once at
+// start-up and lists the volumes as each window opens.
 struct Drives {
   std::vector<Volume> volumes;
   DriveDirectories *memory = nullptr;
