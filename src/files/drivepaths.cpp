@@ -110,9 +110,4 @@ void DriveDirectories::Remember(const std::string &mountPoint,
   directories_[mountPoint] = directory;
 }
 
-DriveDirectories &DriveDirectories::OfThisRun() {
-  static DriveDirectories memory;
-  return memory;
-}
-
 } // namespace cantalo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/pagelines.h"
 #include "platform/colour.h"
 #include "platform/surface.h"
 
@@ -60,14 +61,12 @@ struct DisplayOptions {
   bool operator==(const DisplayOptions &) const = default;
 };
 
-// Lines per page meaning "as many as fit".
-inline constexpr std::int16_t kAutoLines = -1;
-
 // The defaults of every option, as read on a first run and as the options
 // dialog's Reset sets them: "System" 8 points, plain, black text, button-face
 // background, yellow highlight, black ball, ball shown, no bitmap, Auto lines,
 // Top. `startPath` is the given text (the read default is the current
-// directory; Reset keeps the dialog's own).
+// directory; Reset keeps the dialog's own). The defaults are those of the
+// settings table (optionssettings.h).
 DisplayOptions DefaultDisplayOptions(std::string startPath = {});
 
 // The surface font that draws `font`.

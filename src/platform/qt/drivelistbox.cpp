@@ -44,11 +44,6 @@ std::vector<Volume> MountedVolumes() {
   return volumes;
 }
 
-DriveListBox::DriveListBox(QWidget *parent)
-    : DriveListBox(MountedVolumes(), parent) {
-  SetDrive(QDir::currentPath());
-}
-
 DriveListBox::DriveListBox(std::vector<Volume> volumes, QWidget *parent)
     : QComboBox(parent) {
   SetVolumes(std::move(volumes));
