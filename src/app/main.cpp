@@ -7,6 +7,7 @@
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
+#include "ui/drives.h"
 
 #include <QApplication>
 
@@ -21,14 +22,19 @@ int main(int argc, char **argv) {
 
   cantalo::QtSettingsBacking settings;
   cantalo::QtMessageBox messages;
+  // The memory of each drive's current directory for this run, shared by
+  // every window's lists. The volumes are listed as each window opens.
+  cantalo::DriveDirectories driveMemory;
 
   // The player window joins here once it exists; until then the browser
   // says it is not available.
   cantalo::BrowserWindows windows;
   // The options dialog, built afresh for each opening and destroyed after.
-  windows.showOptions = [&settings, &messages](cantalo::Form1 &browser) {
+  windows.showOptions = [&settings, &messages,
+                         &driveMemory](cantalo::Form1 &browser) {
     cantalo::QtCommonDialogs dialogs;
-    cantalo::Form2 dialog(settings, messages, dialogs, &browser);
+    cantalo::Form2 dialog(settings, messages, dialogs,
+                          {cantalo::MountedVolumes(), &driveMemory}, &browser);
     dialogs.SetParent(&dialog);
     dialog.exec();
     return true;
@@ -39,8 +45,9 @@ int main(int argc, char **argv) {
   std::unique_ptr<cantalo::Form1> browser;
   auto *splash = new cantalo::Form4();
   splash->Load([&] {
-    browser = std::make_unique<cantalo::Form1>(settings, messages,
-                                               std::move(windows));
+    browser = std::make_unique<cantalo::Form1>(
+        settings, messages, std::move(windows),
+        cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
     messages.SetParent(browser.get());
     browser->Load(splash);
   });

@@ -1,6 +1,7 @@
 #include "script.h"
 
-#include "support/midibuilder.h"
+#include "platform/fake/midibuilder.h"
+#include "support/tempdir.h"
 
 #include "runkartrace.h"
 
