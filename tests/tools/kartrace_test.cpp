@@ -195,6 +195,20 @@ TEST(Kartrace, UsesTheGivenBackgroundPicture) {
   EXPECT_THAT(missing.lines[0], HasSubstr("\"background\": \"dropped\""));
 }
 
+TEST(Kartrace, AnOptionThatDoesNotConvertKeepsItsDefaultAndIsListed) {
+  TempDir dir;
+  const auto run = RunKartrace(
+      dir,
+      kLayout + std::string("--option NumLines=many '") + WriteSong(dir) + "'",
+      "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.lines[0],
+              HasSubstr("\"command\": \"load\", \"optionFailures\": "
+                        "[\"NumLines\"], "));
+  // Auto, the default: the whole song on the page.
+  EXPECT_THAT(run.lines[1], HasSubstr("\"label\": \"Twinkle\\rLittle\""));
+}
+
 TEST(Kartrace, ARefusedSongGivesOnlyTheLoadLine) {
   TempDir dir;
   KaraokeSong song; // no lyrics
