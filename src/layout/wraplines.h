@@ -35,6 +35,54 @@ std::int16_t WrapWidth(const Surface &surface);
 std::string SplitAtWidth(const Surface &surface, std::string &rest,
                          std::int16_t wrapWidth);
 
+// SplitAtWidth again and again over one line, in time linear in the line:
+// the rest is a position in the line, not a copy; each piece between two
+// break points (a word with its space) is measured once, and their sums find
+// the break, which one exact measurement of the head and one of the head with
+// the next piece confirm (shaping may make a joined text a little narrower or
+// wider than its pieces). Exact as long as a text never gets narrower when
+// more is appended to it, which holds for advance widths.
+class LineSplitter {
+public:
+  // `line` must outlive the splitter; the first rest is all of it.
+  LineSplitter(const Surface &surface, std::string_view line,
+               std::int16_t wrapWidth);
+
+  // Splits the rest as SplitAtWidth does: gives the head, and the rest moves
+  // past it and its following spaces.
+  std::string_view Split();
+  // What is left, and where it begins in the line.
+  std::string_view Rest() const { return line_.substr(Start()); }
+  std::size_t Start() const { return bounds_[startBound_]; }
+  // Whether the TextWidth of the rest is greater than the wrap width.
+  bool RestTooWide();
+
+private:
+  // The first break point (index into bounds_) whose head is wider than the
+  // wrap width, or bounds_.size() when every head fits; kept for the rest it
+  // was found for.
+  std::size_t FirstTooWide();
+  // Whether the rest can be split at all: it has a space after its first
+  // character.
+  bool HasBreak() const;
+  // The sum of the pieces' widths from the line's start to `bound`, and the
+  // exact width of the head from the rest's start to `bound`.
+  double Sum(std::size_t bound);
+  double Exact(std::size_t bound) const;
+
+  const Surface &surface_;
+  std::string_view line_;
+  std::int16_t wrapWidth_;
+  // Where pieces end: 0, after each space, and the end of the line.
+  std::vector<std::size_t> bounds_;
+  // The sum of the widths of the pieces up to each bound, as far as measured.
+  std::vector<double> sums_;
+  std::size_t startBound_ = 0; // the bound at which the rest begins
+  std::size_t firstBreak_ = 0; // the first bound a head may end at
+  std::size_t found_ = 0;      // FirstTooWide's answer for the rest
+  bool foundValid_ = false;
+};
+
 // The first syllable m of first..last whose texts m..last, joined and
 // trimmed, occur in `rest`: the syllable at which `rest` begins, or the next
 // one when `rest` begins inside a syllable. kNoSyllable when `rest` is empty
@@ -53,10 +101,20 @@ public:
   RemainderFinder(const SyllableArray &syllables, int first, int last);
   // `rest` must be a part of the rest given to the call before.
   int Find(std::string_view rest);
+  // The same for the rest that is Joined() from `begin` to `end`, where
+  // `end` is the end of Joined() or of its text without trailing spaces:
+  // decided from positions alone, since every tail is a part of that same
+  // text. `begin` never moves back between calls.
+  int FindIn(std::size_t begin, std::size_t end);
+  // Where Joined() ends without its trailing spaces.
+  std::size_t TrimmedEnd() const { return end_; }
+  // The texts of first..last, joined.
+  const std::string &Joined() const { return joined_; }
 
 private:
   std::string joined_;              // texts of first..last
   std::vector<std::size_t> starts_; // where each syllable's text begins
+  std::vector<std::size_t> firsts_; // where each tail begins once trimmed
   std::size_t end_ = 0;             // joined_ without its trailing spaces
   int first_ = 0;
   int last_ = -1;
