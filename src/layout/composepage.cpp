@@ -176,10 +176,10 @@ std::string ComposeInterimPage(const Surface &surface,
   // holds: so each rest is a known part of them.
   RemainderFinder finder(syllables, first, last);
   const std::string &joined = finder.Joined();
-  if (surface.TextWidth(joined) <= wrapWidth) {
+  LineSplitter splitter(surface, joined, wrapWidth);
+  if (!splitter.RestTooWide()) {
     pageText = TrimSpaces(joined);
   } else {
-    LineSplitter splitter(surface, joined, wrapWidth);
     for (;;) {
       pageText = TrimSpaces(splitter.Split());
       const std::string_view rest = splitter.Rest();

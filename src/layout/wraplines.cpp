@@ -74,17 +74,42 @@ std::string SplitAtWidth(const Surface &surface, std::string &rest,
   return head;
 }
 
+double CharWidths::Sum(std::string_view text) {
+  double sum = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!known_[byte]) {
+      widths_[byte] = surface_.CharWidth(c);
+      known_[byte] = true;
+    }
+    sum += widths_[byte];
+  }
+  return sum;
+}
+
 LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
                            std::int16_t wrapWidth)
-    : surface_(surface), line_(line), wrapWidth_(wrapWidth) {
+    : surface_(surface), ownWidths_(std::make_unique<CharWidths>(surface)),
+      charWidths_(*ownWidths_), line_(line), wrapWidth_(wrapWidth) {
+  FindBounds();
+}
+
+LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
+                           std::int16_t wrapWidth, CharWidths &charWidths)
+    : surface_(surface), charWidths_(charWidths), line_(line),
+      wrapWidth_(wrapWidth) {
+  FindBounds();
+}
+
+void LineSplitter::FindBounds() {
   bounds_.push_back(0);
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == ' ') {
+  for (std::size_t i = 0; i < line_.size(); ++i) {
+    if (line_[i] == ' ') {
       bounds_.push_back(i + 1);
     }
   }
-  if (bounds_.back() != line.size()) {
-    bounds_.push_back(line.size());
+  if (bounds_.back() != line_.size()) {
+    bounds_.push_back(line_.size());
   }
   sums_.reserve(bounds_.size());
   sums_.push_back(0);
@@ -105,12 +130,12 @@ bool LineSplitter::HasBreak() const {
 }
 
 double LineSplitter::Sum(std::size_t bound) {
-  // Pieces are measured as far as a head has needed them, each once.
+  // Summed as far as a head has needed.
   while (sums_.size() <= bound) {
     const std::size_t b = sums_.size();
     sums_.push_back(sums_.back() +
-                    surface_.TextWidth(line_.substr(
-                        bounds_[b - 1], bounds_[b] - bounds_[b - 1])));
+                    charWidths_.Sum(line_.substr(bounds_[b - 1],
+                                                 bounds_[b] - bounds_[b - 1])));
   }
   return sums_[bound];
 }
@@ -302,12 +327,15 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
     }
   }
   displayLines.Clear();
+  CharWidths charWidths(surface);
   int first = 1;
   int last = GroupLast(syllables, first);
   for (int k = 1; k <= sourceLines.Upper(); ++k) {
     const LyricLine &source = sourceLines[k];
-    if (surface.TextWidth(source.text) > wrapWidth) {
-      LineSplitter splitter(surface, source.text, wrapWidth);
+    // A line that is too wide is known so from its first head that does not
+    // fit; only a line that fits is measured whole.
+    LineSplitter splitter(surface, source.text, wrapWidth, charWidths);
+    if (splitter.RestTooWide()) {
       std::int16_t kind = source.kind;
       RemainderFinder finder(syllables, first, last);
       // The line is its group's texts joined and trimmed (unless the caller

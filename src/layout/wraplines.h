@@ -4,7 +4,9 @@
 #include "platform/surface.h"
 #include "song/song.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,16 +37,32 @@ std::int16_t WrapWidth(const Surface &surface);
 std::string SplitAtWidth(const Surface &surface, std::string &rest,
                          std::int16_t wrapWidth);
 
+// The widths of single characters on a surface, each measured once. Sums of
+// them estimate the width of a longer text: kerning and shaping make the
+// exact width differ a little.
+class CharWidths {
+public:
+  explicit CharWidths(const Surface &surface) : surface_(surface) {}
+  double Sum(std::string_view text);
+
+private:
+  const Surface &surface_;
+  std::array<double, 256> widths_{};
+  std::array<bool, 256> known_{};
+};
+
 // SplitAtWidth again and again over one line, in time linear in the line:
-// the rest is a position in the line, not a copy; each piece between two
-// break points (a word with its space) is measured once, and their sums find
-// the break, which one exact measurement of the head and one of the head with
-// the next piece confirm (shaping may make a joined text a little narrower or
-// wider than its pieces). Exact as long as a text never gets narrower when
-// more is appended to it, which holds for advance widths.
+// the rest is a position in the line, not a copy; the characters' widths
+// (measured once) are summed to find where the break falls, and exact
+// measurements of the head there and of the head with the next word settle
+// it. Exact as long as a text never gets narrower when more is appended to
+// it, which holds for advance widths.
 class LineSplitter {
 public:
   // `line` must outlive the splitter; the first rest is all of it.
+  // `charWidths` (of the same surface) may serve several lines.
+  LineSplitter(const Surface &surface, std::string_view line,
+               std::int16_t wrapWidth, CharWidths &charWidths);
   LineSplitter(const Surface &surface, std::string_view line,
                std::int16_t wrapWidth);
 
@@ -62,20 +80,24 @@ private:
   // wrap width, or bounds_.size() when every head fits; kept for the rest it
   // was found for.
   std::size_t FirstTooWide();
+  // The break points of the line, and the first head's.
+  void FindBounds();
   // Whether the rest can be split at all: it has a space after its first
   // character.
   bool HasBreak() const;
-  // The sum of the pieces' widths from the line's start to `bound`, and the
-  // exact width of the head from the rest's start to `bound`.
+  // The sum of the characters' widths from the line's start to `bound`, and
+  // the exact width of the head from the rest's start to `bound`.
   double Sum(std::size_t bound);
   double Exact(std::size_t bound) const;
 
   const Surface &surface_;
+  std::unique_ptr<CharWidths> ownWidths_;
+  CharWidths &charWidths_;
   std::string_view line_;
   std::int16_t wrapWidth_;
   // Where pieces end: 0, after each space, and the end of the line.
   std::vector<std::size_t> bounds_;
-  // The sum of the widths of the pieces up to each bound, as far as measured.
+  // The sum of the characters' widths up to each bound, as far as needed.
   std::vector<double> sums_;
   std::size_t startBound_ = 0; // the bound at which the rest begins
   std::size_t firstBreak_ = 0; // the first bound a head may end at

@@ -74,6 +74,13 @@ double QtSurface::TextWidth(std::string_view text) const {
   return width;
 }
 
+double QtSurface::CharWidth(char c) const {
+  // The glyph's advance, without shaping a text around it.
+  const QString decoded = DecodeWindows1252(std::string_view(&c, 1));
+  return decoded.size() == 1 ? metrics_.horizontalAdvance(decoded[0])
+                             : TextWidth(std::string_view(&c, 1));
+}
+
 double QtSurface::TextHeight(std::string_view text) const {
   const auto crs = std::count(text.begin(), text.end(), '\r');
   return metrics_.height() * static_cast<double>(1 + crs);

@@ -43,6 +43,7 @@ public:
   explicit QtSurface(QWidget *parent = nullptr);
 
   double TextWidth(std::string_view text) const override;
+  double CharWidth(char c) const override;
   double TextHeight(std::string_view text) const override;
   void Print(std::string_view text) override;
 
