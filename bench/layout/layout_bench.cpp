@@ -247,6 +247,32 @@ void BM_QtWrap(benchmark::State &state) {
   Label(state, layout);
 }
 
+// WrapLines on the Qt surface as a window being resized runs it: each time at
+// the next of the widths 207, 214, ... 1915, each once (so the heads at each
+// width are new), with the lines measured by the wrap at the start kept.
+// range(2): the font.
+void BM_QtResizeWrap(benchmark::State &state) {
+  const auto surface = MakeQtSurface(kNarrow, state.range(2));
+  const SongShape shape = ShapeOf(state);
+  Layout layout = Wrapped(*surface, shape.count, shape.perLine);
+  int width = static_cast<int>(kNarrow);
+  for (auto _ : state) {
+    width = width + 7 > static_cast<int>(kWide) ? static_cast<int>(kNarrow)
+                                                : width + 7;
+    surface->resize(width, static_cast<int>(kHeight));
+    WrapLines(*surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+BENCHMARK(BM_QtResizeWrap)
+    ->ArgNames({"from", "song", "font"})
+    ->ArgsProduct({{static_cast<int>(kNarrow)}, {0, 2}, {0, 1}})
+    ->Iterations((static_cast<int>(kWide) - static_cast<int>(kNarrow)) / 7)
+    ->Unit(benchmark::kMillisecond);
+
 // ComposeInterimPage on the Qt surface after a resize from the other width,
 // at a middle syllable; range(2): the font.
 void BM_QtComposeInterimPage(benchmark::State &state) {

@@ -429,5 +429,55 @@ TEST(ComposeInterimPage, AgreesWithTheStepsWhereWidthsAreNotSums) {
   }
 }
 
+// ComposePage as its steps read, measuring the whole page after each line.
+std::string ReferenceComposePage(const Surface &surface,
+                                 const LyricLineArray &displayLines, int k,
+                                 std::int16_t numLines) {
+  std::string pageText = std::string(kIndent) + displayLines[k].text;
+  int lineCount = 1;
+  int j = k + 1;
+  while (j <= displayLines.Upper() &&
+         (numLines == -1 || lineCount != numLines)) {
+    pageText += kCr;
+    if (displayLines[j].kind == ParagraphStart &&
+        (numLines > 2 || numLines == -1)) {
+      pageText += kCr;
+      ++lineCount;
+      if (lineCount == numLines) {
+        break;
+      }
+    }
+    pageText += std::string(kIndent) + displayLines[j].text;
+    const double height = surface.TextHeight(pageText);
+    ++j;
+    ++lineCount;
+    if (height > surface.ScaleHeight()) {
+      break;
+    }
+  }
+  return pageText;
+}
+
+TEST(ComposePage, AgreesWithTheStepsMeasuringTheWholePage) {
+  std::mt19937 random(41);
+  const char *pieces[] = {"la", "la ", " ", "love ", "you", "o", "oh ", "  "};
+  for (int round = 0; round < 300; ++round) {
+    const Stale stale = WrappedAt(static_cast<int>(random() % 30) - 3,
+                                  RandomSong(random, pieces, 40));
+    RecordingSurface surface(100, static_cast<double>(random() % 120));
+    surface.SetLineHeight(static_cast<double>(1 + random() % 40) / 4);
+    for (int k = 1; k <= stale.displayLines.Upper(); ++k) {
+      for (const int lines : {-1, 1, 2, 3, 4, 9}) {
+        const auto numLines = static_cast<std::int16_t>(lines);
+        ASSERT_EQ(
+            Readable(ComposePage(surface, stale.displayLines, k, numLines)),
+            Readable(
+                ReferenceComposePage(surface, stale.displayLines, k, numLines)))
+            << "round " << round << ", line " << k << ", " << lines << " lines";
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace cantalo
