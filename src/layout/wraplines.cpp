@@ -90,18 +90,22 @@ double CharWidths::Sum(std::string_view text) {
 LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
                            std::int16_t wrapWidth)
     : surface_(surface), ownWidths_(std::make_unique<CharWidths>(surface)),
-      charWidths_(*ownWidths_), line_(line), wrapWidth_(wrapWidth) {
-  FindBounds();
+      charWidths_(*ownWidths_), wrapWidth_(wrapWidth) {
+  Reset(line);
 }
 
 LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
                            std::int16_t wrapWidth, CharWidths &charWidths)
-    : surface_(surface), charWidths_(charWidths), line_(line),
-      wrapWidth_(wrapWidth) {
-  FindBounds();
+    : surface_(surface), charWidths_(charWidths), wrapWidth_(wrapWidth) {
+  Reset(line);
 }
 
-void LineSplitter::FindBounds() {
+void LineSplitter::Reset(std::string_view line) {
+  line_ = line;
+  bounds_.clear();
+  sums_.clear();
+  startBound_ = 0;
+  foundValid_ = false;
   bounds_.push_back(0);
   for (std::size_t i = 0; i < line_.size(); ++i) {
     if (line_[i] == ' ') {
@@ -111,7 +115,6 @@ void LineSplitter::FindBounds() {
   if (bounds_.back() != line_.size()) {
     bounds_.push_back(line_.size());
   }
-  sums_.reserve(bounds_.size());
   sums_.push_back(0);
   firstBreak_ = 1;
   while (firstBreak_ < bounds_.size() && bounds_[firstBreak_] < 2) {
@@ -328,13 +331,14 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
   }
   displayLines.Clear();
   CharWidths charWidths(surface);
+  LineSplitter splitter(surface, {}, wrapWidth, charWidths);
   int first = 1;
   int last = GroupLast(syllables, first);
   for (int k = 1; k <= sourceLines.Upper(); ++k) {
     const LyricLine &source = sourceLines[k];
     // A line that is too wide is known so from its first head that does not
     // fit; only a line that fits is measured whole.
-    LineSplitter splitter(surface, source.text, wrapWidth, charWidths);
+    splitter.Reset(source.text);
     if (splitter.RestTooWide()) {
       std::int16_t kind = source.kind;
       RemainderFinder finder(syllables, first, last);

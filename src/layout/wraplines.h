@@ -66,6 +66,9 @@ public:
   LineSplitter(const Surface &surface, std::string_view line,
                std::int16_t wrapWidth);
 
+  // Starts again on another line, keeping the room the last one needed.
+  void Reset(std::string_view line);
+
   // Splits the rest as SplitAtWidth does: gives the head, and the rest moves
   // past it and its following spaces.
   std::string_view Split();
@@ -80,8 +83,6 @@ private:
   // wrap width, or bounds_.size() when every head fits; kept for the rest it
   // was found for.
   std::size_t FirstTooWide();
-  // The break points of the line, and the first head's.
-  void FindBounds();
   // Whether the rest can be split at all: it has a space after its first
   // character.
   bool HasBreak() const;
