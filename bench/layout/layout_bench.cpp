@@ -1,17 +1,22 @@
 // Speed of the lyric layout on the recording surface (every byte 4 pixels
-// wide, lines 13 high). The layout runs on every resize and page turn: a real
-// song must wrap far below one frame (16 ms), the largest song must stay
-// interactive.
-#include "platform/fake/recordingsurface.h"
+// wide, lines 13 high) and on the real Qt surface (offscreen) with the
+// default font and a large karaoke font. The layout runs on every resize and
+// page turn: a real song must wrap far below one frame (16 ms), the largest
+// song must stay interactive.
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
+#include "platform/fake/recordingsurface.h"
 #include "platform/messagebox.h"
+#include "platform/qt/qtsurface.h"
 #include "song/songreader.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -206,6 +211,153 @@ BENCHMARK(BM_LineIndexAtTheLastSyllable)
     ->Apply(Shapes)
     ->Unit(benchmark::kMicrosecond);
 
+// The Qt surface: the player's lyric surface, hidden, `width` by kHeight, in
+// font 0 (the default, "System" 8) or font 1 (36-point bold, a karaoke size).
+const SurfaceFont kDefaultFont{};
+const SurfaceFont kLargeFont{"DejaVu Sans", 36, true, false};
+
+std::unique_ptr<QtSurface> MakeQtSurface(double width, std::int64_t font) {
+  auto surface = std::make_unique<QtSurface>();
+  surface->resize(static_cast<int>(width), static_cast<int>(kHeight));
+  surface->SetFont(font == 0 ? kDefaultFont : kLargeFont);
+  return surface;
+}
+
+// Measurements made so far are forgotten, as after a change of font: setting
+// the font again (to the same one) starts from nothing.
+void ForgetMeasures(QtSurface &surface) { surface.SetFont(surface.Font()); }
+
+// WrapLines alone on the Qt surface. range(2): the font; range(3): 1 when
+// every iteration starts from a fresh font (nothing measured yet), 0 when the
+// surface keeps what it measured in the last run.
+void BM_QtWrap(benchmark::State &state) {
+  const auto surface =
+      MakeQtSurface(static_cast<double>(state.range(0)), state.range(2));
+  const SongShape shape = ShapeOf(state);
+  const bool fresh = state.range(3) != 0;
+  Layout layout = Wrapped(*surface, shape.count, shape.perLine);
+  for (auto _ : state) {
+    if (fresh) {
+      ForgetMeasures(*surface);
+    }
+    WrapLines(*surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+// WrapLines on the Qt surface as a window being resized runs it: each time at
+// the next of the widths 207, 214, ... 1915, each once (so the heads at each
+// width are new), with the lines measured by the wrap at the start kept.
+// range(2): the font.
+void BM_QtResizeWrap(benchmark::State &state) {
+  const auto surface = MakeQtSurface(kNarrow, state.range(2));
+  const SongShape shape = ShapeOf(state);
+  Layout layout = Wrapped(*surface, shape.count, shape.perLine);
+  int width = static_cast<int>(kNarrow);
+  for (auto _ : state) {
+    width = width + 7 > static_cast<int>(kWide) ? static_cast<int>(kNarrow)
+                                                : width + 7;
+    surface->resize(width, static_cast<int>(kHeight));
+    WrapLines(*surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
+BENCHMARK(BM_QtResizeWrap)
+    ->ArgNames({"from", "song", "font"})
+    ->ArgsProduct({{static_cast<int>(kNarrow)}, {0, 2}, {0, 1}})
+    ->Iterations((static_cast<int>(kWide) - static_cast<int>(kNarrow)) / 7)
+    ->Unit(benchmark::kMillisecond);
+
+// ComposeInterimPage on the Qt surface after a resize from the other width,
+// at a middle syllable; range(2): the font.
+void BM_QtComposeInterimPage(benchmark::State &state) {
+  const double width = static_cast<double>(state.range(0));
+  const auto old =
+      MakeQtSurface(width == kNarrow ? kWide : kNarrow, state.range(2));
+  const auto surface = MakeQtSurface(width, state.range(2));
+  const SongShape shape = ShapeOf(state);
+  const Layout layout = Wrapped(*old, shape.count, shape.perLine);
+  const auto pos = static_cast<std::int16_t>(layout.syllables.Upper() / 2);
+  const std::int16_t lineIndex = LineIndex(layout.syllables, pos);
+  for (auto _ : state) {
+    ForgetMeasures(*surface);
+    benchmark::DoNotOptimize(ComposeInterimPage(*surface, layout.syllables, pos,
+                                                layout.displayLines, lineIndex,
+                                                kAutoLines));
+  }
+  Label(state, layout);
+}
+
+// Arguments: width, song shape, font, fresh; the one-line song only where
+// `oneLine` says.
+void QtShapes(benchmark::internal::Benchmark *bench, bool oneLine) {
+  bench->ArgNames({"width", "song", "font", "fresh"});
+  for (int song : {0, 1, 2}) {
+    if (song == 1 && !oneLine) {
+      continue;
+    }
+    for (int font : {0, 1}) {
+      for (int width : {static_cast<int>(kNarrow), static_cast<int>(kWide)}) {
+        for (int fresh : {1, 0}) {
+          bench->Args({width, song, font, fresh});
+        }
+      }
+    }
+  }
+  bench->Unit(benchmark::kMillisecond);
+}
+
+void QtInterimShapes(benchmark::internal::Benchmark *bench) {
+  bench->ArgNames({"width", "song", "font"});
+  for (int song : {0, 2}) {
+    for (int font : {0, 1}) {
+      for (int width : {static_cast<int>(kNarrow), static_cast<int>(kWide)}) {
+        bench->Args({width, song, font});
+      }
+    }
+  }
+  bench->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_QtWrap)->Apply([](benchmark::internal::Benchmark *bench) {
+  QtShapes(bench, true);
+});
+BENCHMARK(BM_QtComposeInterimPage)->Apply(QtInterimShapes);
+
+// One source line of range(0) syllables, wrapped to a full-width window: the
+// cost per syllable must not grow with the line. range(1): 0 the recording
+// surface, 1 the Qt surface in the default font, measuring from nothing.
+void BM_OneLineScaling(benchmark::State &state) {
+  const int count = static_cast<int>(state.range(0));
+  const RecordingSurface recording(kWide, kHeight);
+  const auto qt = MakeQtSurface(kWide, 0);
+  const bool onQt = state.range(1) != 0;
+  const Surface &surface = onQt ? static_cast<const Surface &>(*qt) : recording;
+  Layout layout = Wrapped(surface, count, count);
+  for (auto _ : state) {
+    if (onQt) {
+      ForgetMeasures(*qt);
+    }
+    WrapLines(surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  state.counters["per_syllable"] =
+      benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+  Label(state, layout);
+}
+
+BENCHMARK(BM_OneLineScaling)
+    ->ArgNames({"syllables", "qt"})
+    ->ArgsProduct({{1024, 2048, 4096, 8192, 16384, kMaxSyllables}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // The songs of the corpus beside the checkout, read as the player reads them.
 class QuietMessages final : public MessageBox {
 public:
@@ -242,6 +394,25 @@ void PlayRealSongPages(benchmark::State &state, const SyllableArray &song,
   Label(state, layout);
 }
 
+// BuildSourceLines and WrapLines of one real song on the Qt surface, in
+// `font`, measuring from nothing each time (`fresh`) or keeping what the last
+// run measured.
+void QtWrapRealSong(benchmark::State &state, const SyllableArray &song,
+                    double width, std::int64_t font, bool fresh) {
+  const auto surface = MakeQtSurface(width, font);
+  Layout layout{song, {}, {}, 0};
+  for (auto _ : state) {
+    if (fresh) {
+      ForgetMeasures(*surface);
+    }
+    BuildSourceLines(layout.syllables, layout.sourceLines);
+    WrapLines(*surface, layout.syllables, layout.sourceLines,
+              layout.displayLines, layout.lineIndex, 0);
+    benchmark::DoNotOptimize(layout.displayLines);
+  }
+  Label(state, layout);
+}
+
 void RegisterCorpusSongs() {
   std::error_code error;
   std::vector<std::filesystem::path> files;
@@ -271,6 +442,16 @@ void RegisterCorpusSongs() {
       benchmark::RegisterBenchmark(("BM_PlayRealSongPages/" + name).c_str(),
                                    PlayRealSongPages, syllables, width)
           ->Unit(benchmark::kMicrosecond);
+      for (const std::int64_t font : {0, 1}) {
+        for (const bool fresh : {true, false}) {
+          const std::string qtName = "BM_QtWrapRealSong/" + name +
+                                     "/font:" + std::to_string(font) +
+                                     "/fresh:" + std::to_string(fresh ? 1 : 0);
+          benchmark::RegisterBenchmark(qtName.c_str(), QtWrapRealSong,
+                                       syllables, width, font, fresh)
+              ->Unit(benchmark::kMicrosecond);
+        }
+      }
     }
   }
 }
@@ -279,6 +460,11 @@ void RegisterCorpusSongs() {
 } // namespace cantalo
 
 int main(int argc, char **argv) {
+  // The Qt surface needs an application; no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
   // Real songs from the corpus when it is there; the synthetic ones always.
   cantalo::RegisterCorpusSongs();
   benchmark::Initialize(&argc, argv);

@@ -4,7 +4,9 @@
 #include "platform/rounding.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <string_view>
 
 namespace cantalo {
 
@@ -28,6 +30,25 @@ void JoinWithSpace(std::string &pageText, const std::string &text) {
   pageText += ' ';
   pageText += text;
 }
+
+// The TextHeight of a page text as it grows, counted as it is appended
+// rather than the whole page measured again after each line: a surface's
+// text height is the line height times one more than its CR characters.
+class PageHeight {
+public:
+  PageHeight(const Surface &surface, std::string_view text)
+      : lineHeight_(surface.TextHeight({})) {
+    Add(text);
+  }
+  void Add(std::string_view text) {
+    crs_ += std::count(text.begin(), text.end(), kCr);
+  }
+  double Height() const { return lineHeight_ * static_cast<double>(1 + crs_); }
+
+private:
+  double lineHeight_;
+  std::ptrdiff_t crs_ = 0;
+};
 
 } // namespace
 
@@ -57,14 +78,17 @@ std::string ComposePage(const Surface &surface,
   const std::int16_t limit = PageLineLimit(numLines);
   const double scaleHeight = surface.ScaleHeight();
   pageText += displayLines[k].text;
+  PageHeight pageHeight(surface, pageText);
   int lineCount = 1;
   for (int j = k + 1; j <= displayLines.Upper() &&
                       (limit == kAutoLines || lineCount != limit);) {
     pageText += kCr;
+    pageHeight.Add("\r");
     if (displayLines[j].kind == ParagraphStart && SpacesParagraphs(limit)) {
       // The empty line counts against the limit like any line; when it is
       // the last one the page ends with it and line j waits for a later page.
       pageText += kCr;
+      pageHeight.Add("\r");
       ++lineCount;
       if (lineCount == limit) {
         break;
@@ -72,9 +96,10 @@ std::string ComposePage(const Surface &surface,
     }
     pageText += kIndent;
     pageText += displayLines[j].text;
+    pageHeight.Add(displayLines[j].text);
     // Tested after appending: the line that crosses the bottom stays, and the
     // surface cuts it off. The top margin is left out of the comparison.
-    const double height = surface.TextHeight(pageText);
+    const double height = pageHeight.Height();
     ++j;
     ++lineCount;
     if (height > scaleHeight) {
@@ -147,17 +172,18 @@ std::string ComposeInterimPage(const Surface &surface,
   }
   const int last = next < upper ? next - 1 : upper - 1;
 
-  std::string rest;
-  for (int m = first; m <= last; ++m) {
-    rest += syllables[m].text;
-  }
-  if (surface.TextWidth(rest) <= wrapWidth) {
-    pageText = TrimSpaces(rest);
+  // The rest is kept as a position in the joined texts, which the finder
+  // holds: so each rest is a known part of them.
+  RemainderFinder finder(syllables, first, last);
+  const std::string &joined = finder.Joined();
+  LineSplitter splitter(surface, joined, wrapWidth);
+  if (!splitter.RestTooWide()) {
+    pageText = TrimSpaces(joined);
   } else {
-    RemainderFinder finder(syllables, first, last);
     for (;;) {
-      pageText = TrimSpaces(SplitAtWidth(surface, rest, wrapWidth));
-      const int start = finder.Find(rest);
+      pageText = TrimSpaces(splitter.Split());
+      const std::string_view rest = splitter.Rest();
+      const int start = finder.FindIn(splitter.Start(), joined.size());
       if (start != kNoSyllable && start > syllablePos) {
         // The current syllable lies in the piece just split off: that piece,
         // then the rest of the source line unwrapped.
@@ -166,7 +192,7 @@ std::string ComposeInterimPage(const Surface &surface,
         break;
       }
       // As in WrapLines, an empty rest ends the wrap also below a zero width.
-      if (rest.empty() || surface.TextWidth(rest) <= wrapWidth) {
+      if (rest.empty() || !splitter.RestTooWide()) {
         if (!rest.empty()) {
           pageText = TrimSpaces(rest);
         }
@@ -182,6 +208,9 @@ std::string ComposeInterimPage(const Surface &surface,
     ++c;
   }
   const double scaleHeight = surface.ScaleHeight();
+  // Heights count CR characters only: the page's are counted as they are
+  // appended rather than the whole page measured after each line.
+  PageHeight height(surface, pageText);
   int lineCount = 1; // also when the current source line gave two lines
   for (int i = c + 1; i <= displayLines.Upper(); ++i) {
     const LyricLine &line = displayLines[i];
@@ -194,19 +223,24 @@ std::string ComposeInterimPage(const Surface &surface,
     }
     if (line.kind == WrapStart) {
       JoinWithSpace(pageText, line.text);
+      height.Add(line.text);
     } else if (line.kind == ParagraphStart && SpacesParagraphs(limit)) {
       pageText += kCr;
       pageText += kCr;
       pageText += line.text;
+      height.Add("\r\r");
+      height.Add(line.text);
       lineCount += 2;
     } else {
       pageText += kCr;
       pageText += line.text;
+      height.Add("\r");
+      height.Add(line.text);
       ++lineCount;
     }
     // Heights count CR-separated lines only; the line that reaches the
     // surface's height stays.
-    if (surface.TextHeight(pageText) >= scaleHeight) {
+    if (height.Height() >= scaleHeight) {
       break;
     }
   }

@@ -68,39 +68,156 @@ std::int16_t WrapWidth(const Surface &surface) {
 
 std::string SplitAtWidth(const Surface &surface, std::string &rest,
                          std::int16_t wrapWidth) {
-  // Positions e, p and the cut count bytes from 1, as in the steps they
-  // follow; e = 1 means that no break point has been accepted yet.
-  const std::size_t length = rest.size();
-  std::size_t e = 1;
-  for (;;) {
-    // The first space at or after position e + 1 (index e).
-    const auto found = rest.find(' ', e);
-    std::size_t p = found == std::string::npos ? 0 : found + 1;
-    if (p == 0 && e == 1) {
-      std::string head = std::move(rest);
-      rest.clear();
-      return head;
+  LineSplitter splitter(surface, rest, wrapWidth);
+  std::string head(splitter.Split());
+  rest.erase(0, splitter.Start());
+  return head;
+}
+
+double CharWidths::Sum(std::string_view text) {
+  double sum = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!known_[byte]) {
+      widths_[byte] = surface_.CharWidth(c);
+      known_[byte] = true;
     }
-    if (p == 0) {
-      p = length;
-      if (p == e) {
-        // The whole rest fits: callers split only text that does not, but a
-        // rest that fits is taken whole rather than searched forever.
-        std::string head = std::move(rest);
-        rest.clear();
-        return head;
-      }
-    }
-    if (surface.TextWidth(std::string_view(rest).substr(0, p)) > wrapWidth) {
-      const std::size_t cut = e == 1 ? p : e;
-      std::string head = rest.substr(0, cut);
-      // From position cut (the space) on, without the leading spaces.
-      const auto next = rest.find_first_not_of(' ', cut - 1);
-      rest.erase(0, next == std::string::npos ? rest.size() : next);
-      return head;
-    }
-    e = p;
+    sum += widths_[byte];
   }
+  return sum;
+}
+
+LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
+                           std::int16_t wrapWidth)
+    : surface_(surface), ownWidths_(std::make_unique<CharWidths>(surface)),
+      charWidths_(*ownWidths_), wrapWidth_(wrapWidth) {
+  Reset(line);
+}
+
+LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
+                           std::int16_t wrapWidth, CharWidths &charWidths)
+    : surface_(surface), charWidths_(charWidths), wrapWidth_(wrapWidth) {
+  Reset(line);
+}
+
+void LineSplitter::Reset(std::string_view line) {
+  line_ = line;
+  bounds_.clear();
+  sums_.clear();
+  startBound_ = 0;
+  foundValid_ = false;
+  bounds_.push_back(0);
+  for (std::size_t i = 0; i < line_.size(); ++i) {
+    if (line_[i] == ' ') {
+      bounds_.push_back(i + 1);
+    }
+  }
+  if (bounds_.back() != line_.size()) {
+    bounds_.push_back(line_.size());
+  }
+  sums_.push_back(0);
+  firstBreak_ = 1;
+  while (firstBreak_ < bounds_.size() && bounds_[firstBreak_] < 2) {
+    ++firstBreak_;
+  }
+}
+
+bool LineSplitter::HasBreak() const {
+  // A break is a space after the rest's first character; the end of the
+  // line counts only after one.
+  if (firstBreak_ >= bounds_.size()) {
+    return false;
+  }
+  const std::size_t at = bounds_[firstBreak_];
+  return firstBreak_ + 1 < bounds_.size() || line_[at - 1] == ' ';
+}
+
+double LineSplitter::Sum(std::size_t bound) {
+  // Summed as far as a head has needed.
+  while (sums_.size() <= bound) {
+    const std::size_t b = sums_.size();
+    sums_.push_back(sums_.back() +
+                    charWidths_.Sum(line_.substr(bounds_[b - 1],
+                                                 bounds_[b] - bounds_[b - 1])));
+  }
+  return sums_[bound];
+}
+
+double LineSplitter::Exact(std::size_t bound) const {
+  const std::size_t start = Start();
+  return surface_.TextWidth(line_.substr(start, bounds_[bound] - start));
+}
+
+std::size_t LineSplitter::FirstTooWide() {
+  if (foundValid_) {
+    return found_;
+  }
+  // The steps measure the heads at the break points in turn and stop at the
+  // first that is too wide. The sums of the pieces tell where that is; the
+  // exact widths of the heads there settle it, moving on or back where the
+  // sums were wrong.
+  const std::size_t count = bounds_.size();
+  const double base = Sum(startBound_);
+  std::size_t i = firstBreak_;
+  while (i < count && Sum(i) - base <= wrapWidth_) {
+    ++i;
+  }
+  foundValid_ = true;
+  if (i == count) {
+    i = count - 1; // the whole rest
+    if (Exact(i) <= wrapWidth_) {
+      found_ = count;
+      return found_;
+    }
+  } else if (Exact(i) <= wrapWidth_) {
+    do {
+      ++i;
+    } while (i < count && Exact(i) <= wrapWidth_);
+    found_ = i; // the head before it was measured and fits
+    return found_;
+  }
+  // Head i is too wide; the heads before it must fit.
+  while (i > firstBreak_ && Exact(i - 1) > wrapWidth_) {
+    --i;
+  }
+  found_ = i;
+  return found_;
+}
+
+bool LineSplitter::RestTooWide() {
+  if (!HasBreak()) {
+    return surface_.TextWidth(Rest()) > wrapWidth_;
+  }
+  // A head wider than the room makes the whole rest wider too; when every
+  // head fits, the last one was the whole rest.
+  return FirstTooWide() < bounds_.size();
+}
+
+std::string_view LineSplitter::Split() {
+  const std::size_t start = Start();
+  std::size_t cut = line_.size();
+  if (HasBreak()) {
+    const std::size_t i = FirstTooWide();
+    if (i < bounds_.size()) {
+      // A first head that does not fit goes whole; else the last that fits.
+      cut = bounds_[i == firstBreak_ ? i : i - 1];
+    }
+  }
+  const std::string_view head = line_.substr(start, cut - start);
+  // The rest begins after the spaces at the cut, where a piece begins.
+  std::size_t next = cut;
+  while (next < line_.size() && line_[next] == ' ') {
+    ++next;
+  }
+  while (bounds_[startBound_] < next) {
+    ++startBound_;
+  }
+  firstBreak_ = std::max(firstBreak_, startBound_);
+  while (firstBreak_ < bounds_.size() && bounds_[firstBreak_] < next + 2) {
+    ++firstBreak_;
+  }
+  foundValid_ = false;
+  return head;
 }
 
 RemainderFinder::RemainderFinder(const SyllableArray &syllables, int first,
@@ -118,6 +235,38 @@ RemainderFinder::RemainderFinder(const SyllableArray &syllables, int first,
   // The trailing spaces trimmed off every tail alike.
   const auto lastChar = joined_.find_last_not_of(' ');
   end_ = lastChar == std::string::npos ? 0 : lastChar + 1;
+  // Where each tail begins once its leading spaces are trimmed (end_ for an
+  // empty tail), from the last syllable back.
+  firsts_.resize(starts_.size());
+  std::size_t nonSpace = end_;
+  std::size_t upTo = end_;
+  for (std::size_t m = starts_.size(); m-- > 0;) {
+    for (std::size_t i = upTo; i-- > starts_[m];) {
+      if (joined_[i] != ' ') {
+        nonSpace = i;
+      }
+    }
+    upTo = std::min(upTo, starts_[m]);
+    firsts_[m] = nonSpace;
+  }
+}
+
+int RemainderFinder::FindIn(std::size_t begin, std::size_t end) {
+  if (begin >= end) {
+    return kNoSyllable;
+  }
+  // A tail that begins inside the rest ends with it, so it occurs; one that
+  // begins before it is longer than what the rest holds up to its last
+  // character, so it cannot. An empty tail occurs in any non-empty rest.
+  for (int m = next_; m <= last_; ++m) {
+    const std::size_t at = firsts_[static_cast<std::size_t>(m - first_)];
+    if (at >= end_ || at >= begin) {
+      next_ = m;
+      return m;
+    }
+  }
+  next_ = last_ + 1;
+  return kNoSyllable;
 }
 
 int RemainderFinder::Find(std::string_view rest) {
@@ -181,29 +330,44 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
     }
   }
   displayLines.Clear();
+  CharWidths charWidths(surface);
+  LineSplitter splitter(surface, {}, wrapWidth, charWidths);
   int first = 1;
   int last = GroupLast(syllables, first);
   for (int k = 1; k <= sourceLines.Upper(); ++k) {
     const LyricLine &source = sourceLines[k];
-    if (surface.TextWidth(source.text) > wrapWidth) {
-      std::string rest = source.text;
+    // A line that is too wide is known so from its first head that does not
+    // fit; only a line that fits is measured whole.
+    splitter.Reset(source.text);
+    if (splitter.RestTooWide()) {
       std::int16_t kind = source.kind;
       RemainderFinder finder(syllables, first, last);
+      // The line is its group's texts joined and trimmed (unless the caller
+      // built it otherwise): then each rest is a known part of the joined
+      // texts, and the syllable it begins at follows from positions.
+      const std::string &joined = finder.Joined();
+      const std::size_t lead =
+          std::min(joined.find_first_not_of(' '), finder.TrimmedEnd());
+      const bool sameText =
+          std::string_view(joined).substr(lead, finder.TrimmedEnd() - lead) ==
+          source.text;
       for (;;) {
-        displayLines.Append({SplitAtWidth(surface, rest, wrapWidth), kind});
-        const int start = finder.Find(rest);
+        displayLines.Append({std::string(splitter.Split()), kind});
+        const int start = sameText ? finder.FindIn(lead + splitter.Start(),
+                                                   finder.TrimmedEnd())
+                                   : finder.Find(splitter.Rest());
         if (start != kNoSyllable) {
           syllables[start].kind = WrapStart;
         }
         // An empty rest ends the wrap too: below a zero wrap width even ""
         // counts as too wide, and each word has had its own line.
-        if (rest.empty() || surface.TextWidth(rest) <= wrapWidth) {
+        if (splitter.Rest().empty() || !splitter.RestTooWide()) {
           break;
         }
         kind = WrapStart;
       }
-      if (!rest.empty()) {
-        displayLines.Append({std::move(rest), WrapStart});
+      if (!splitter.Rest().empty()) {
+        displayLines.Append({std::string(splitter.Rest()), WrapStart});
       }
     } else {
       displayLines.Append(source);

@@ -4,7 +4,9 @@
 #include "platform/surface.h"
 #include "song/song.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,75 @@ std::int16_t WrapWidth(const Surface &surface);
 std::string SplitAtWidth(const Surface &surface, std::string &rest,
                          std::int16_t wrapWidth);
 
+// The widths of single characters on a surface, each measured once. Sums of
+// them estimate the width of a longer text: kerning and shaping make the
+// exact width differ a little.
+class CharWidths {
+public:
+  explicit CharWidths(const Surface &surface) : surface_(surface) {}
+  double Sum(std::string_view text);
+
+private:
+  const Surface &surface_;
+  std::array<double, 256> widths_{};
+  std::array<bool, 256> known_{};
+};
+
+// SplitAtWidth again and again over one line, in time linear in the line:
+// the rest is a position in the line, not a copy; the characters' widths
+// (measured once) are summed to find where the break falls, and exact
+// measurements of the head there and of the head with the next word settle
+// it. Exact as long as a text never gets narrower when more is appended to
+// it, which holds for advance widths.
+class LineSplitter {
+public:
+  // `line` must outlive the splitter; the first rest is all of it.
+  // `charWidths` (of the same surface) may serve several lines.
+  LineSplitter(const Surface &surface, std::string_view line,
+               std::int16_t wrapWidth, CharWidths &charWidths);
+  LineSplitter(const Surface &surface, std::string_view line,
+               std::int16_t wrapWidth);
+
+  // Starts again on another line, keeping the room the last one needed.
+  void Reset(std::string_view line);
+
+  // Splits the rest as SplitAtWidth does: gives the head, and the rest moves
+  // past it and its following spaces.
+  std::string_view Split();
+  // What is left, and where it begins in the line.
+  std::string_view Rest() const { return line_.substr(Start()); }
+  std::size_t Start() const { return bounds_[startBound_]; }
+  // Whether the TextWidth of the rest is greater than the wrap width.
+  bool RestTooWide();
+
+private:
+  // The first break point (index into bounds_) whose head is wider than the
+  // wrap width, or bounds_.size() when every head fits; kept for the rest it
+  // was found for.
+  std::size_t FirstTooWide();
+  // Whether the rest can be split at all: it has a space after its first
+  // character.
+  bool HasBreak() const;
+  // The sum of the characters' widths from the line's start to `bound`, and
+  // the exact width of the head from the rest's start to `bound`.
+  double Sum(std::size_t bound);
+  double Exact(std::size_t bound) const;
+
+  const Surface &surface_;
+  std::unique_ptr<CharWidths> ownWidths_;
+  CharWidths &charWidths_;
+  std::string_view line_;
+  std::int16_t wrapWidth_;
+  // Where pieces end: 0, after each space, and the end of the line.
+  std::vector<std::size_t> bounds_;
+  // The sum of the characters' widths up to each bound, as far as needed.
+  std::vector<double> sums_;
+  std::size_t startBound_ = 0; // the bound at which the rest begins
+  std::size_t firstBreak_ = 0; // the first bound a head may end at
+  std::size_t found_ = 0;      // FirstTooWide's answer for the rest
+  bool foundValid_ = false;
+};
+
 // The first syllable m of first..last whose texts m..last, joined and
 // trimmed, occur in `rest`: the syllable at which `rest` begins, or the next
 // one when `rest` begins inside a syllable. kNoSyllable when `rest` is empty
@@ -53,10 +124,20 @@ public:
   RemainderFinder(const SyllableArray &syllables, int first, int last);
   // `rest` must be a part of the rest given to the call before.
   int Find(std::string_view rest);
+  // The same for the rest that is Joined() from `begin` to `end`, where
+  // `end` is the end of Joined() or of its text without trailing spaces:
+  // decided from positions alone, since every tail is a part of that same
+  // text. `begin` never moves back between calls.
+  int FindIn(std::size_t begin, std::size_t end);
+  // Where Joined() ends without its trailing spaces.
+  std::size_t TrimmedEnd() const { return end_; }
+  // The texts of first..last, joined.
+  const std::string &Joined() const { return joined_; }
 
 private:
   std::string joined_;              // texts of first..last
   std::vector<std::size_t> starts_; // where each syllable's text begins
+  std::vector<std::size_t> firsts_; // where each tail begins once trimmed
   std::size_t end_ = 0;             // joined_ without its trailing spaces
   int first_ = 0;
   int last_ = -1;

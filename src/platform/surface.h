@@ -50,6 +50,12 @@ public:
 
   // Width in pixels of a text without CR, trailing spaces included.
   virtual double TextWidth(std::string_view text) const = 0;
+  // The width of one character alone, to estimate longer texts by: a text's
+  // TextWidth may differ a little from its characters' sum (kerning,
+  // shaping), so only TextWidth decides.
+  virtual double CharWidth(char c) const {
+    return TextWidth(std::string_view(&c, 1));
+  }
   // The line height times one more than the number of CR in `text`.
   virtual double TextHeight(std::string_view text) const = 0;
 

@@ -1,9 +1,9 @@
 #include "layout/composepage.h"
 
-#include "platform/fake/recordingsurface.h"
 #include "layout/referencefind.h"
 #include "layout/songbuilder.h"
 #include "layout/wraplines.h"
+#include "platform/fake/recordingsurface.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ using testing::MakeLines;
 using testing::MakeSong;
 using testing::RandomSong;
 using testing::RecordingSurface;
+using testing::ReferenceInterimPage;
 using testing::TestSyllable;
 
 // A page text written with '|' for CR and '_' for the indent, for reading.
@@ -365,91 +366,6 @@ TEST(ComposeInterimPage, TrimsThePiecesAndLeavesTheTrailingSentinelOut) {
   }
 }
 
-// ComposeInterimPage as its steps read, with FindRemainderStart joining every
-// tail afresh (and, as the library, ending the wrap on an empty rest below a
-// zero width).
-std::string ReferenceInterimPage(const Surface &surface,
-                                 const SyllableArray &syllables,
-                                 std::int16_t syllablePos,
-                                 const LyricLineArray &displayLines,
-                                 std::int16_t lineIndex,
-                                 std::int16_t numLines) {
-  const std::int16_t wrapWidth = WrapWidth(surface);
-  const int upper = syllables.Upper();
-  const auto opens = [&](int i) {
-    return syllables[i].kind == LineStart ||
-           syllables[i].kind == ParagraphStart;
-  };
-  const int p = syllablePos == 0 ? 1 : syllablePos;
-  int first = p;
-  while (!opens(first)) {
-    --first;
-  }
-  int last = p + 1;
-  while (last < upper && !opens(last)) {
-    ++last;
-  }
-  last = last < upper ? last - 1 : upper - 1;
-  std::string rest;
-  for (int m = first; m <= last; ++m) {
-    rest += syllables[m].text;
-  }
-  std::string pageText;
-  if (!(surface.TextWidth(rest) > wrapWidth)) {
-    pageText = TrimSpaces(rest);
-  } else {
-    for (;;) {
-      pageText = TrimSpaces(SplitAtWidth(surface, rest, wrapWidth));
-      const int e =
-          testing::ReferenceFindRemainderStart(syllables, first, last, rest);
-      if (e != kNoSyllable && e > syllablePos) {
-        pageText += kCr + std::string(TrimSpaces(rest));
-        break;
-      }
-      if (rest.empty() && wrapWidth < 0) {
-        break;
-      }
-      if (!(surface.TextWidth(rest) > wrapWidth)) {
-        if (!rest.empty()) {
-          pageText = TrimSpaces(rest);
-        }
-        break;
-      }
-    }
-  }
-  const int lines = displayLines.Upper();
-  int c = lineIndex == 0 ? 1 : lineIndex;
-  while (c + 1 <= lines && displayLines[c + 1].kind == WrapStart) {
-    ++c;
-  }
-  const auto join = [&](const std::string &text) {
-    pageText = std::string(TrimTrailingSpaces(pageText)) + ' ' + text;
-  };
-  int lineCount = 1;
-  for (int i = c + 1; i <= lines; ++i) {
-    const LyricLine &line = displayLines[i];
-    if (numLines != -1 && lineCount >= numLines) {
-      for (; i <= lines && displayLines[i].kind == WrapStart; ++i) {
-        join(displayLines[i].text);
-      }
-      break;
-    }
-    if (line.kind == ParagraphStart && (numLines > 2 || numLines == -1)) {
-      pageText += std::string(2, kCr) + line.text;
-      lineCount += 2;
-    } else if (line.kind == ParagraphStart || line.kind == LineStart) {
-      pageText += kCr + line.text;
-      lineCount += 1;
-    } else {
-      join(line.text);
-    }
-    if (surface.TextHeight(pageText) >= surface.ScaleHeight()) {
-      break;
-    }
-  }
-  return pageText;
-}
-
 TEST(ComposeInterimPage, AgreesWithTheStepsJoiningEveryTailAfresh) {
   std::mt19937 random(31);
   const char *pieces[] = {"la",  "la ",    " ",      "love ", "you", "o",
@@ -479,6 +395,85 @@ TEST(ComposeInterimPage, AgreesWithTheStepsJoiningEveryTailAfresh) {
               << heading << ", " << numLines << " lines, width "
               << newWrapWidth;
         }
+      }
+    }
+  }
+}
+
+TEST(ComposeInterimPage, AgreesWithTheStepsWhereWidthsAreNotSums) {
+  std::mt19937 random(37);
+  const char *pieces[] = {"la",  "la ",    " ",      "love ", "you", "o", "yo ",
+                          "a l", "la la ", "ba by ", "oh",    " x",  "l"};
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<TestSyllable> song = RandomSong(random, pieces, 30);
+    const Stale stale = WrappedAt(static_cast<int>(random() % 30) - 3, song);
+    const int newWrapWidth = static_cast<int>(random() % 30) - 3;
+    const double scaleHeight = 10.0 * static_cast<double>(2 + random() % 6);
+    const auto surface =
+        testing::KerningSurface::Room(newWrapWidth, scaleHeight);
+    for (int pos = 0; pos < stale.syllables.Upper(); ++pos) {
+      const auto syllablePos = static_cast<std::int16_t>(pos);
+      const std::int16_t lineIndex = LineIndex(stale.syllables, syllablePos);
+      for (const int lines : {-1, 1, 3}) {
+        const auto numLines = static_cast<std::int16_t>(lines);
+        ASSERT_EQ(Readable(ComposeInterimPage(surface, stale.syllables,
+                                              syllablePos, stale.displayLines,
+                                              lineIndex, numLines)),
+                  Readable(ReferenceInterimPage(surface, stale.syllables,
+                                                syllablePos, stale.displayLines,
+                                                lineIndex, numLines)))
+            << "round " << round << ", syllable " << pos << ", " << numLines
+            << " lines, width " << newWrapWidth;
+      }
+    }
+  }
+}
+
+// ComposePage as its steps read, measuring the whole page after each line.
+std::string ReferenceComposePage(const Surface &surface,
+                                 const LyricLineArray &displayLines, int k,
+                                 std::int16_t numLines) {
+  std::string pageText = std::string(kIndent) + displayLines[k].text;
+  int lineCount = 1;
+  int j = k + 1;
+  while (j <= displayLines.Upper() &&
+         (numLines == -1 || lineCount != numLines)) {
+    pageText += kCr;
+    if (displayLines[j].kind == ParagraphStart &&
+        (numLines > 2 || numLines == -1)) {
+      pageText += kCr;
+      ++lineCount;
+      if (lineCount == numLines) {
+        break;
+      }
+    }
+    pageText += std::string(kIndent) + displayLines[j].text;
+    const double height = surface.TextHeight(pageText);
+    ++j;
+    ++lineCount;
+    if (height > surface.ScaleHeight()) {
+      break;
+    }
+  }
+  return pageText;
+}
+
+TEST(ComposePage, AgreesWithTheStepsMeasuringTheWholePage) {
+  std::mt19937 random(41);
+  const char *pieces[] = {"la", "la ", " ", "love ", "you", "o", "oh ", "  "};
+  for (int round = 0; round < 300; ++round) {
+    const Stale stale = WrappedAt(static_cast<int>(random() % 30) - 3,
+                                  RandomSong(random, pieces, 40));
+    RecordingSurface surface(100, static_cast<double>(random() % 120));
+    surface.SetLineHeight(static_cast<double>(1 + random() % 40) / 4);
+    for (int k = 1; k <= stale.displayLines.Upper(); ++k) {
+      for (const int lines : {-1, 1, 2, 3, 4, 9}) {
+        const auto numLines = static_cast<std::int16_t>(lines);
+        ASSERT_EQ(
+            Readable(ComposePage(surface, stale.displayLines, k, numLines)),
+            Readable(
+                ReferenceComposePage(surface, stale.displayLines, k, numLines)))
+            << "round " << round << ", line " << k << ", " << lines << " lines";
       }
     }
   }

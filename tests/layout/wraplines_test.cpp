@@ -1,8 +1,8 @@
 #include "layout/wraplines.h"
 
-#include "platform/fake/recordingsurface.h"
 #include "layout/referencefind.h"
 #include "layout/songbuilder.h"
+#include "platform/fake/recordingsurface.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 namespace cantalo {
 namespace {
 
+using testing::KerningSurface;
 using testing::Kinds;
 using testing::Lines;
 using testing::MakeSong;
@@ -18,6 +19,8 @@ using testing::RandomLine;
 using testing::RandomSong;
 using testing::RecordingSurface;
 using testing::ReferenceFindRemainderStart;
+using testing::ReferenceSplitAtWidth;
+using testing::ReferenceWrapLines;
 using testing::TestSyllable;
 
 // Every byte 1 pixel wide, so the indent is 5 and `wrapWidth` is the width
@@ -389,61 +392,6 @@ TEST(RemainderFinder, AgreesWithJoiningEveryTailAfreshOverShorteningRests) {
   }
 }
 
-// WrapLines as its steps read, with FindRemainderStart joining every tail
-// afresh.
-void ReferenceWrapLines(const Surface &surface, SyllableArray &syllables,
-                        const LyricLineArray &sourceLines,
-                        LyricLineArray &displayLines) {
-  const std::int16_t wrapWidth = WrapWidth(surface);
-  const int upper = syllables.Upper();
-  for (int i = 1; i <= upper; ++i) {
-    if (syllables[i].kind == WrapStart) {
-      syllables[i].kind = Joined;
-    }
-  }
-  auto groupLast = [&](int first) {
-    int last = first;
-    while (first < upper && last < upper && syllables[last + 1].kind == 0) {
-      ++last;
-    }
-    return last;
-  };
-  int first = 1;
-  int last = groupLast(first);
-  int j = 0;
-  for (int k = 1; k <= sourceLines.Upper(); ++k) {
-    ++j;
-    displayLines.ResizePreserve(j);
-    displayLines[j].kind = sourceLines[k].kind;
-    if (surface.TextWidth(sourceLines[k].text) > wrapWidth) {
-      std::string rest = sourceLines[k].text;
-      for (;;) {
-        displayLines[j].text = SplitAtWidth(surface, rest, wrapWidth);
-        const int m = ReferenceFindRemainderStart(syllables, first, last, rest);
-        if (m != kNoSyllable) {
-          syllables[m].kind = WrapStart;
-        }
-        if (rest.empty() || surface.TextWidth(rest) <= wrapWidth) {
-          break;
-        }
-        ++j;
-        displayLines.ResizePreserve(j);
-        displayLines[j].kind = WrapStart;
-      }
-      if (!rest.empty()) {
-        ++j;
-        displayLines.ResizePreserve(j);
-        displayLines[j] = {rest, WrapStart};
-      }
-    } else {
-      displayLines[j].text = sourceLines[k].text;
-    }
-    first = last + 1;
-    last = groupLast(first);
-  }
-  displayLines.ResizePreserve(j);
-}
-
 TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
   std::mt19937 random(99);
   const char *pieces[] = {"la", "la ", " ",      "love ",  "you",
@@ -468,6 +416,134 @@ TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
       ASSERT_EQ(Kinds(syllables), Kinds(expectedSyllables))
           << "round " << round << " width " << wrapWidth;
     }
+  }
+}
+
+// Lines for the split comparisons: words, runs of spaces, a space at the
+// start, as source lines and the interim page's first rest hold them.
+std::string RandomText(std::mt19937 &random) {
+  const char *pieces[] = {"la ", "love ", "you ", "o",     "lo", " ",
+                          "  ",  "oh ",   "yo ",  "baby ", "l",  "ya"};
+  std::string text;
+  const auto count = random() % 24;
+  for (unsigned i = 0; i < count; ++i) {
+    text += pieces[random() % std::size(pieces)];
+  }
+  return text;
+}
+
+TEST(SplitAtWidth, AgreesWithMeasuringEveryHeadWhereWidthsAreNotSums) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = RandomText(random);
+    const int wrapWidth = static_cast<int>(random() % 40) - 3;
+    const KerningSurface surface = KerningSurface::Room(wrapWidth);
+    std::string rest = text;
+    std::string expectedRest = text;
+    const auto width = static_cast<std::int16_t>(wrapWidth);
+    ASSERT_EQ(SplitAtWidth(surface, rest, width),
+              ReferenceSplitAtWidth(surface, expectedRest, width))
+        << "'" << text << "' at " << wrapWidth;
+    ASSERT_EQ(rest, expectedRest) << "'" << text << "' at " << wrapWidth;
+  }
+}
+
+TEST(LineSplitter, SplitsAgainAndAgainAsTheStepsDo) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = RandomText(random);
+    const int wrapWidth = static_cast<int>(random() % 40) - 3;
+    const auto width = static_cast<std::int16_t>(wrapWidth);
+    const KerningSurface kerning = KerningSurface::Room(wrapWidth);
+    const RecordingSurface even = Room(wrapWidth);
+    const Surface &surface =
+        round % 2 == 0 ? static_cast<const Surface &>(kerning) : even;
+    LineSplitter splitter(surface, text, width);
+    std::string expectedRest = text;
+    for (int split = 0; split < 40; ++split) {
+      ASSERT_EQ(splitter.RestTooWide(),
+                surface.TextWidth(expectedRest) > wrapWidth)
+          << "'" << text << "' at " << wrapWidth << ", split " << split;
+      const std::string head(splitter.Split());
+      ASSERT_EQ(head, ReferenceSplitAtWidth(surface, expectedRest, width))
+          << "'" << text << "' at " << wrapWidth << ", split " << split;
+      ASSERT_EQ(splitter.Rest(), expectedRest);
+      ASSERT_EQ(splitter.Start(), text.size() - expectedRest.size());
+      if (expectedRest.empty()) {
+        break;
+      }
+    }
+  }
+}
+
+TEST(RemainderFinder, FindsFromPositionsWhatJoiningEveryTailFinds) {
+  std::mt19937 random(17);
+  const char *pieces[] = {"la", "la ", " ", "", "o ", "lo", "a l", "la la "};
+  for (int round = 0; round < 3000; ++round) {
+    const SyllableArray syllables = MakeSong(RandomLine(random, pieces, 10));
+    const int last = syllables.Upper() - static_cast<int>(random() % 2);
+    RemainderFinder finder(syllables, 1, last);
+    const std::string joined = finder.Joined();
+    // Rests from ever later starts, to the end of the joined texts or to
+    // the end of their trimmed text.
+    const bool trimmed = random() % 2 == 0;
+    const std::size_t end = trimmed ? finder.TrimmedEnd() : joined.size();
+    for (std::size_t begin = 0; begin <= end; begin += 1 + random() % 3) {
+      const std::string rest = joined.substr(begin, end - begin);
+      ASSERT_EQ(finder.FindIn(begin, end),
+                ReferenceFindRemainderStart(syllables, 1, last, rest))
+          << "joined '" << joined << "' rest '" << rest << "'";
+    }
+  }
+}
+
+TEST(WrapLines, AgreesWithTheStepsWhereWidthsAreNotSums) {
+  std::mt19937 random(23);
+  const char *pieces[] = {"la", "la ", " ",      "love ",  "you", "o", "yo ",
+                          "l",  "a l", "la la ", "ba by ", "oh",  "  "};
+  for (int round = 0; round < 2000; ++round) {
+    SyllableArray syllables = MakeSong(RandomSong(random, pieces, 40));
+    SyllableArray expectedSyllables = syllables;
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    LyricLineArray displayLines;
+    LyricLineArray expectedLines;
+    for (int run = 0; run < 2; ++run) {
+      const int wrapWidth = static_cast<int>(random() % 40) - 3;
+      const KerningSurface surface = KerningSurface::Room(wrapWidth);
+      std::int16_t lineIndex = 0;
+      WrapLines(surface, syllables, sourceLines, displayLines, lineIndex, 0);
+      ReferenceWrapLines(surface, expectedSyllables, sourceLines,
+                         expectedLines);
+      ASSERT_EQ(Lines(displayLines), Lines(expectedLines))
+          << "round " << round << " width " << wrapWidth;
+      ASSERT_EQ(Kinds(syllables), Kinds(expectedSyllables))
+          << "round " << round << " width " << wrapWidth;
+    }
+  }
+}
+
+TEST(WrapLines, WrapsSourceLinesThatAreNotTheirSyllablesJoined) {
+  // A caller's own source lines: the rests are looked for in the syllables'
+  // texts as the steps look, not taken for parts of them.
+  std::mt19937 random(29);
+  const char *pieces[] = {"la ", "love ", "you ", "o", "lo", " "};
+  for (int round = 0; round < 500; ++round) {
+    SyllableArray syllables = MakeSong(RandomLine(random, pieces, 20));
+    SyllableArray expectedSyllables = syllables;
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    sourceLines[1].text = "love you " + sourceLines[1].text;
+    LyricLineArray displayLines;
+    LyricLineArray expectedLines;
+    const int wrapWidth = static_cast<int>(random() % 20) + 1;
+    std::int16_t lineIndex = 0;
+    WrapLines(Room(wrapWidth), syllables, sourceLines, displayLines, lineIndex,
+              0);
+    ReferenceWrapLines(Room(wrapWidth), expectedSyllables, sourceLines,
+                       expectedLines);
+    ASSERT_EQ(Lines(displayLines), Lines(expectedLines)) << "round " << round;
+    ASSERT_EQ(Kinds(syllables), Kinds(expectedSyllables)) << "round " << round;
   }
 }
 

@@ -59,7 +59,26 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
 }
 
 double QtSurface::TextWidth(std::string_view text) const {
-  return metrics_.horizontalAdvance(DecodeWindows1252(text));
+  const auto known = widths_.find(text);
+  if (known != widths_.end()) {
+    return known->second;
+  }
+  const double width = metrics_.horizontalAdvance(DecodeWindows1252(text));
+  // Each entry costs its text and some bookkeeping.
+  widthBytes_ += text.size() + 64;
+  if (widthBytes_ > kMaxWidthBytes) {
+    widths_.clear();
+    widthBytes_ = text.size() + 64;
+  }
+  widths_.emplace(text, width);
+  return width;
+}
+
+double QtSurface::CharWidth(char c) const {
+  // The glyph's advance, without shaping a text around it.
+  const QString decoded = DecodeWindows1252(std::string_view(&c, 1));
+  return decoded.size() == 1 ? metrics_.horizontalAdvance(decoded[0])
+                             : TextWidth(std::string_view(&c, 1));
 }
 
 double QtSurface::TextHeight(std::string_view text) const {
@@ -184,7 +203,13 @@ void QtSurface::SetBackColor(Colour colour) {
 void QtSurface::SetFont(const SurfaceFont &font) {
   font_ = font;
   qfont_ = ToQFont(font);
+  ResetMetrics();
+}
+
+void QtSurface::ResetMetrics() const {
   metrics_ = QFontMetricsF(qfont_, &image_);
+  widths_.clear();
+  widthBytes_ = 0;
 }
 
 void QtSurface::SetPicture(PictureHandle picture) {
@@ -238,8 +263,15 @@ void QtSurface::Fit() const {
   QPainter painter(&grown);
   painter.drawImage(0, 0, image_);
   painter.end();
+  // Only another resolution (another screen) changes what text measures.
+  const bool sameResolution = grown.dotsPerMeterX() == image_.dotsPerMeterX() &&
+                              grown.dotsPerMeterY() == image_.dotsPerMeterY();
   image_ = std::move(grown);
-  metrics_ = QFontMetricsF(qfont_, &image_);
+  if (sameResolution) {
+    metrics_ = QFontMetricsF(qfont_, &image_);
+  } else {
+    ResetMetrics();
+  }
 }
 
 void QtSurface::PaintBackground(QImage &image) const {

@@ -9,8 +9,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace cantalo {
 
@@ -39,6 +43,7 @@ public:
   explicit QtSurface(QWidget *parent = nullptr);
 
   double TextWidth(std::string_view text) const override;
+  double CharWidth(char c) const override;
   double TextHeight(std::string_view text) const override;
   void Print(std::string_view text) override;
 
@@ -102,12 +107,28 @@ private:
   // was (a hidden widget is resized without resize events).
   void Fit() const;
   void PaintBackground(QImage &image) const;
+  // New metrics for the current font and image; what was measured with the
+  // old ones is forgotten.
+  void ResetMetrics() const;
   void Changed();
   double PixelsPer(ScaleUnit unit, double dpi) const;
 
   mutable QImage image_;
   QFont qfont_;
   mutable QFontMetricsF metrics_;
+  // Widths measured in the current metrics, by the text's bytes: the layout
+  // measures the same words and heads again on every wrap and page. Held
+  // below a size; when full it starts again.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>>
+      widths_;
+  mutable std::size_t widthBytes_ = 0;
+  static constexpr std::size_t kMaxWidthBytes = std::size_t{4} << 20;
   SurfaceFont font_;
   PictureHandle picture_;
   double currentX_ = 0;

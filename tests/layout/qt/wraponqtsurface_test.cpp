@@ -1,12 +1,16 @@
+#include "layout/composepage.h"
 #include "layout/wraplines.h"
 #include "platform/qt/qtsurface.h"
 #include "song/songreader.h"
 
+#include "layout/referencefind.h"
+#include "layout/songbuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -84,6 +88,100 @@ TEST(WrapLinesOnTheQtSurface, KeepsEveryWordAndFitsEveryLineThatCanFit) {
     }
   }
   EXPECT_GT(wrappedSongs, 0) << "no corpus song wrapped at all";
+}
+
+// The corpus songs that read, each as its syllables.
+std::vector<std::pair<std::string, SyllableArray>> CorpusSongs() {
+  std::vector<std::pair<std::string, SyllableArray>> songs;
+  for (const auto &file : testing::CorpusFiles()) {
+    testing::RecordingMessageBox messages;
+    SyllableArray syllables;
+    std::int16_t division = 0;
+    TempoMap tempoMap;
+    if (ReadSong(file.string(), syllables, division, tempoMap, messages).Ok()) {
+      songs.emplace_back(file.filename().string(), std::move(syllables));
+    }
+  }
+  return songs;
+}
+
+// The fonts the comparisons use: the default, and karaoke sizes.
+const SurfaceFont kFonts[] = {
+    {}, {"DejaVu Sans", 18, true, false}, {"DejaVu Sans", 36, true, false}};
+
+// Real fonts kern and shape, so a line is not always as wide as its words
+// measured one by one: the wrap still gives what the steps give, measuring
+// every head from its first byte.
+TEST(WrapLinesOnTheQtSurface, AgreesWithTheStepsMeasuringEveryHead) {
+  CANTALO_REQUIRE_CORPUS();
+  const auto songs = CorpusSongs();
+  ASSERT_FALSE(songs.empty());
+  int wrapped = 0;
+  for (const auto &[name, song] : songs) {
+    SyllableArray syllables = song;
+    SyllableArray expectedSyllables = song;
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    for (const SurfaceFont &font : kFonts) {
+      for (const int width : {120, 200, 333, 640, 1280}) {
+        QtSurface surface;
+        surface.resize(width, 300);
+        surface.SetFont(font);
+        LyricLineArray displayLines;
+        LyricLineArray expectedLines;
+        std::int16_t lineIndex = 0;
+        WrapLines(surface, syllables, sourceLines, displayLines, lineIndex, 0);
+        testing::ReferenceWrapLines(surface, expectedSyllables, sourceLines,
+                                    expectedLines);
+        ASSERT_EQ(testing::Lines(displayLines), testing::Lines(expectedLines))
+            << name << " in " << font.name << " " << font.size << " at "
+            << width;
+        ASSERT_EQ(testing::Kinds(syllables), testing::Kinds(expectedSyllables))
+            << name << " in " << font.name << " " << font.size << " at "
+            << width;
+        if (displayLines.Count() > sourceLines.Count()) {
+          ++wrapped;
+        }
+      }
+    }
+  }
+  EXPECT_GT(wrapped, 0) << "no corpus song wrapped at all";
+}
+
+TEST(ComposeInterimPageOnTheQtSurface, AgreesWithTheStepsMeasuringEveryHead) {
+  CANTALO_REQUIRE_CORPUS();
+  const auto songs = CorpusSongs();
+  ASSERT_FALSE(songs.empty());
+  for (const auto &[name, song] : songs) {
+    for (const SurfaceFont &font : kFonts) {
+      // Wrapped at one width, the page composed for another.
+      SyllableArray syllables = song;
+      LyricLineArray sourceLines;
+      BuildSourceLines(syllables, sourceLines);
+      QtSurface old;
+      old.resize(640, 300);
+      old.SetFont(font);
+      LyricLineArray displayLines;
+      std::int16_t lineIndex = 0;
+      WrapLines(old, syllables, sourceLines, displayLines, lineIndex, 0);
+      for (const int width : {150, 333}) {
+        QtSurface surface;
+        surface.resize(width, 300);
+        surface.SetFont(font);
+        for (int pos = 0; pos < syllables.Upper(); pos += 5) {
+          const auto syllablePos = static_cast<std::int16_t>(pos);
+          const std::int16_t index = LineIndex(syllables, syllablePos);
+          ASSERT_EQ(ComposeInterimPage(surface, syllables, syllablePos,
+                                       displayLines, index, kAutoLines),
+                    testing::ReferenceInterimPage(surface, syllables,
+                                                  syllablePos, displayLines,
+                                                  index, kAutoLines))
+              << name << " in " << font.name << " " << font.size << " at "
+              << width << ", syllable " << pos;
+        }
+      }
+    }
+  }
 }
 
 } // namespace

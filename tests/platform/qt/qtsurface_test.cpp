@@ -88,6 +88,29 @@ TEST_F(QtSurfaceTest, TextWidthCountsTrailingSpaces) {
   EXPECT_EQ(surface.TextWidth(""), 0);
 }
 
+TEST_F(QtSurfaceTest, TextWidthMeasuredAgainOrAfterAFontChangeIsTheFonts) {
+  // Widths are kept per font: the same text measured again gives the font's
+  // width, and after a change of font the new font's.
+  const QFontMetricsF small(surface.DrawingFont(), &surface.Image());
+  const std::string text = "Hello world ";
+  EXPECT_EQ(surface.TextWidth(text), small.horizontalAdvance("Hello world "));
+  EXPECT_EQ(surface.TextWidth(text), small.horizontalAdvance("Hello world "));
+  surface.SetFont({"DejaVu Sans", 32, true, false});
+  const QFontMetricsF large(surface.DrawingFont(), &surface.Image());
+  EXPECT_EQ(surface.TextWidth(text), large.horizontalAdvance("Hello world "));
+  EXPECT_GT(surface.TextWidth(text), small.horizontalAdvance("Hello world "));
+  surface.resize(400, 120);
+  EXPECT_EQ(surface.TextWidth(text), large.horizontalAdvance("Hello world "));
+}
+
+TEST_F(QtSurfaceTest, CharWidthIsTheGlyphsAdvance) {
+  const QFontMetricsF metrics(surface.DrawingFont(), &surface.Image());
+  EXPECT_EQ(surface.CharWidth('W'), metrics.horizontalAdvance(QChar('W')));
+  // Song bytes are Windows-1252: 0x80 is the euro sign.
+  EXPECT_EQ(surface.CharWidth('\x80'),
+            metrics.horizontalAdvance(QChar(0x20AC)));
+}
+
 TEST_F(QtSurfaceTest, PrintStartsEachLineAfterACarriageReturnAtTheLeftEdge) {
   const int line = static_cast<int>(surface.TextHeight("A"));
   surface.SetCurrentX(100);
