@@ -2,6 +2,7 @@
 
 #include "layout/lyricline.h"
 #include "platform/surface.h"
+#include "settings/displayoptions.h"
 #include "song/song.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace cantalo {
 
-// `numLines` for Auto: as many lines as the surface's height allows.
-inline constexpr std::int16_t kAutoLines = -1;
+// `numLines` for Auto, as many lines as the surface's height allows, is the
+// options' kAutoLines (settings/displayoptions.h), one constant for both.
 inline constexpr std::int16_t kMaxPageLines = 9;
 
 // `vertJust`: where a custom-sized page stands.
