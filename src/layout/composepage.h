@@ -1,23 +1,14 @@
 #pragma once
 
 #include "layout/lyricline.h"
+#include "layout/pagelines.h"
 #include "platform/surface.h"
-#include "settings/displayoptions.h"
 #include "song/song.h"
 
 #include <cstdint>
 #include <string>
 
 namespace cantalo {
-
-// `numLines` for Auto, as many lines as the surface's height allows, is the
-// options' kAutoLines (settings/displayoptions.h), one constant for both.
-inline constexpr std::int16_t kMaxPageLines = 9;
-
-// `vertJust`: where a custom-sized page stands.
-inline constexpr std::int16_t kJustTop = 0;
-inline constexpr std::int16_t kJustCenter = 1;
-inline constexpr std::int16_t kJustBottom = 2;
 
 // The line limit a page uses: `numLines` when it is 1..9, else Auto. The
 // options dialog gives only -1 and 1..9; any other stored value (a settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/pagelines.h"
 #include "platform/colour.h"
 #include "platform/surface.h"
 
@@ -59,9 +60,6 @@ struct DisplayOptions {
 
   bool operator==(const DisplayOptions &) const = default;
 };
-
-// Lines per page meaning "as many as fit".
-inline constexpr std::int16_t kAutoLines = -1;
 
 // The defaults of every option, as read on a first run and as the options
 // dialog's Reset sets them: "System" 8 points, plain, black text, button-face

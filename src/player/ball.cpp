@@ -1,0 +1,184 @@
+#include "player/ball.h"
+
+#include "layout/composepage.h"
+#include "platform/rounding.h"
+#include "player/player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace cantalo {
+
+namespace {
+
+PictureHandle SlotPicture(const DisplayOptions &options,
+                          const IndexedArray<BitmapSlot, 1> &bitmapSlots,
+                          std::int16_t bitmapIndex) {
+  if (!options.useBitmap || bitmapIndex < bitmapSlots.Lower() ||
+      bitmapIndex > bitmapSlots.Upper()) {
+    return nullptr;
+  }
+  return bitmapSlots[bitmapIndex].picture;
+}
+
+// A beat at entry `k`, in milliseconds.
+double BeatMs(const TempoMap &tempoMap, int k) {
+  return tempoMap[k].usPerQuarter / 1000.0;
+}
+
+// `part` / `whole`, at most 1. A whole of 0 (a gap of no time, a tempo of
+// 0 µs a quarter) has no fraction: the ball is at the end of its hop, at
+// rest over the next syllable.
+float Fraction(double part, double whole) {
+  if (!(whole > 0)) {
+    return 1.0f;
+  }
+  return static_cast<float>(std::min(1.0, part / whole));
+}
+
+} // namespace
+
+void EraseBall(const BallState &ball, const DisplayOptions &options,
+               const IndexedArray<BitmapSlot, 1> &bitmapSlots,
+               std::int16_t bitmapIndex, Surface &picture1) {
+  picture1.SetFillColor(options.backColor);
+  picture1.Circle(ball.x, ball.y, ball.radius, options.backColor);
+  const PictureHandle picture = SlotPicture(options, bitmapSlots, bitmapIndex);
+  if (picture == nullptr) {
+    return;
+  }
+  const double bw =
+      picture1.ScaleX(picture->Width(), ScaleUnit::Himetric, ScaleUnit::Pixels);
+  const double bh = picture1.ScaleY(picture->Height(), ScaleUnit::Himetric,
+                                    ScaleUnit::Pixels);
+  const std::int32_t ox = ball.x - ball.radius;
+  const std::int32_t oy = ball.y - ball.radius;
+  const std::int32_t side = 2 * ball.radius + 1;
+  if (!(ox < std::floor(bw) && oy < std::floor(bh))) {
+    return;
+  }
+  // A square that runs past the picture is patched one pixel past its edge,
+  // as the square's own last pixel is.
+  const std::int32_t width =
+      ox + side - 1 > std::floor(bw) ? RoundToInt32(bw - ox + 1) : side;
+  const std::int32_t height =
+      oy + side - 1 > std::floor(bh) ? RoundToInt32(bh - oy + 1) : side;
+  picture1.PaintPicture(picture, ox, oy, width, height, ox, oy, width, height);
+}
+
+void MoveBall(BallState &ball, const SyllableArray &syllables,
+              std::int32_t syllableIndex, const TempoMap &tempoMap,
+              std::int16_t tempoIndex, std::int32_t position,
+              std::int16_t division, const DisplayOptions &options,
+              const IndexedArray<BitmapSlot, 1> &bitmapSlots,
+              std::int16_t bitmapIndex, Surface &picture1, const Clock &clock) {
+  const int s = syllableIndex;
+  if (s > syllables.Upper() || s < 1 || tempoMap.Empty() || division <= 0) {
+    return;
+  }
+  const Syllable &next = syllables[s];
+  if (SongPointer(next.tick, division) < position) {
+    // The device is past the next syllable; the next tick highlights it.
+    return;
+  }
+  const double savedX = RoundHalfEven(picture1.CurrentX());
+  const double savedY = RoundHalfEven(picture1.CurrentY());
+  EraseBall(ball, options, bitmapSlots, bitmapIndex, picture1);
+
+  const Syllable &last = syllables[s - 1];
+  const std::string pair = last.text + next.text;
+  const std::int32_t now = clock.timeGetTime();
+  const double elapsed =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                static_cast<std::uint32_t>(ball.timeMark));
+
+  // The tempo in force at the last syllable.
+  const int upper = tempoMap.Upper();
+  int n = std::clamp<int>(tempoIndex, 1, upper);
+  while (n < upper && tempoMap[n].tick < last.tick) {
+    ++n;
+  }
+  while (n > 1 && last.tick < tempoMap[n].tick) {
+    --n;
+  }
+
+  // The gap: d ms long, L quarters; the bounces follow entry n, whose start
+  // lies m beats and g ms after the last syllable.
+  double d = 0;
+  float lengthQuarters = 0;
+  int i = n;
+  float m = 0;
+  double g = 0;
+  if (n == upper || tempoMap[n + 1].tick >= next.tick) {
+    const double quarters =
+        static_cast<double>(next.tick - last.tick) / division;
+    d = RoundHalfEven(quarters * BeatMs(tempoMap, n));
+    lengthQuarters = static_cast<float>(quarters);
+  } else {
+    std::int32_t acc = 0;
+    float sum = 0;
+    do {
+      const std::int32_t from =
+          last.tick < tempoMap[i].tick ? tempoMap[i].tick : last.tick;
+      const double len =
+          static_cast<double>(tempoMap[i + 1].tick - from) / division;
+      acc = RoundToInt32(acc + len * BeatMs(tempoMap, i));
+      ++i;
+      sum = static_cast<float>(sum + len);
+      if (position >= tempoMap[i].tick * 4.0 / division) {
+        n = i;
+        m = sum;
+        g = acc;
+      }
+    } while (i != upper && tempoMap[i + 1].tick < next.tick);
+    const double rest =
+        static_cast<double>(next.tick - tempoMap[i].tick) / division;
+    d = RoundHalfEven(acc + rest * BeatMs(tempoMap, i));
+    lengthQuarters = static_cast<float>(sum + rest);
+  }
+
+  const double reach = 0.5 * picture1.TextWidth(pair);
+  float h = 0;
+  std::int32_t x = ball.anchorX;
+  if (std::floor(lengthQuarters) <= 1) {
+    h = Fraction(elapsed, d);
+    x = RoundToInt32(ball.anchorX + h * reach);
+  } else {
+    const double final = (lengthQuarters - std::floor(lengthQuarters - 1.0f)) *
+                         BeatMs(tempoMap, i);
+    if (d - elapsed <= final) {
+      const double into = RoundHalfEven(elapsed - (d - final));
+      h = Fraction(into, final);
+      x = RoundToInt32(ball.anchorX + h * reach);
+    } else {
+      const double beat = BeatMs(tempoMap, n);
+      const double t = RoundHalfEven(elapsed - g + (m - std::floor(m)) * beat);
+      if (beat > 0) {
+        const double beats = t / beat;
+        h = static_cast<float>(std::min(1.0, beats - std::floor(beats)));
+      } else {
+        h = 1.0f;
+      }
+    }
+  }
+  h = std::max(0.0f, h);
+
+  const std::int16_t top =
+      PageTop(picture1, options.numLines, options.vertJust);
+  const double topMargin = TopMargin(picture1);
+  const double pi = 4 * std::atan(1.0);
+  std::int32_t y = RoundToInt32(
+      top - ball.radius - (topMargin - 2 * ball.radius) * std::sin(h * pi));
+  // Never lower than resting just above the current line.
+  y = std::min<std::int32_t>(y, top - ball.radius - 1);
+  ball.x = RoundToInt16(x);
+  ball.y = RoundToInt16(y);
+
+  picture1.SetFillColor(options.ballColor);
+  picture1.Circle(ball.x, ball.y, ball.radius, options.ballColor);
+  picture1.SetCurrentX(savedX);
+  picture1.SetCurrentY(savedY);
+}
+
+} // namespace cantalo

@@ -1,0 +1,151 @@
+#include "player/player.h"
+
+#include "layout/composepage.h"
+#include "layout/wraplines.h"
+#include "platform/rounding.h"
+#include "player/playerparts.h"
+#include "player/synchronisation.h"
+#include "player/transport.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace cantalo {
+
+std::int32_t SongPointer(std::int32_t tick, std::int16_t division) {
+  if (division <= 0) {
+    return 0;
+  }
+  const std::int64_t position = std::int64_t{tick} * 4 / division;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      position, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
+}
+
+PlayerCore::PlayerCore(PlayerState &state, Surface &picture1, Label &label1,
+                       Sequencer &device, Clock &clock, PositionBar &vscroll1)
+    : state_(state), picture1_(picture1), label1_(label1), device_(device),
+      clock_(clock), vscroll1_(vscroll1) {
+  device_.SetListener(this);
+  vscroll1_.SetListener(this);
+}
+
+PlayerCore::~PlayerCore() {
+  device_.SetListener(nullptr);
+  vscroll1_.SetListener(nullptr);
+}
+
+namespace {
+
+PlayerParts Parts(PlayerState &state, Surface &picture1, Label &label1,
+                  Sequencer &device, const Clock &clock, PositionBar &bar) {
+  return PlayerParts{state, picture1, label1, device, clock, bar};
+}
+
+} // namespace
+
+void PlayerCore::PrepareLines() {
+  if (!state_.songRead) {
+    return;
+  }
+  BuildSourceLines(state_.syllables, state_.sourceLines);
+  WrapLines(picture1_, state_.syllables, state_.sourceLines,
+            state_.displayLines, state_.lineIndex, 0);
+  state_.relayoutPending = false;
+  vscroll1_.SetMin(0);
+  vscroll1_.SetMax(static_cast<std::int16_t>(state_.syllables.Upper()));
+}
+
+BackgroundLoad PlayerCore::LoadBackground() {
+  if (!state_.songRead || !state_.options.useBitmap) {
+    return BackgroundLoad::None;
+  }
+  state_.bitmapSlots.Clear();
+  state_.bitmapSlots.Append(BitmapSlot{});
+  const LoadPictureResult loaded =
+      picture1_.LoadPicture(state_.options.bitmapFile);
+  if (loaded.error == kErrFileNotFound || loaded.error == kErrPathNotFound) {
+    state_.options.useBitmap = false;
+    state_.options.bitmapFile.clear();
+    picture1_.SetPicture(nullptr);
+    return BackgroundLoad::Dropped;
+  }
+  state_.bitmapSlots[1].picture = loaded.picture;
+  state_.bitmapSlots[1].reserved = 0;
+  state_.bitmapIndex = 1;
+  picture1_.SetPicture(loaded.picture);
+  // A file that is not a picture leaves the slot empty; the window's sizing
+  // from the picture then fails and Load ends.
+  return loaded.picture != nullptr ? BackgroundLoad::Loaded
+                                   : BackgroundLoad::Failed;
+}
+
+void PlayerCore::SetStartingValues() {
+  if (!state_.songRead) {
+    return;
+  }
+  state_.syllableIndex = -1;
+  state_.tempoIndex = 1;
+  state_.lineIndex = 0;
+  BallState &ball = state_.ball;
+  ball.radius = RoundToInt16(0.5 * picture1_.TextWidth("A"));
+  ball.anchorX = RoundToInt16(0.5 * IndentWidth(picture1_));
+  ball.x = ball.anchorX;
+  ball.y = RoundToInt16(TopMargin(picture1_) - ball.radius);
+  ball.timeMark = 0;
+}
+
+void PlayerCore::StopForResize() {
+  if (!state_.songRead || device_.Mode() != kModePlaying) {
+    return;
+  }
+  device_.SetCommand("Stop");
+  device_.SetUpdateInterval(0);
+  state_.ball.timeMark = 0;
+  // Between a start or a seek and the next tick this asks for -2; the bar
+  // holds it at 0.
+  vscroll1_.SetValue(state_.syllableIndex - 1);
+}
+
+void PlayerCore::ShowInterimPage() {
+  if (!state_.songRead) {
+    return;
+  }
+  state_.pageText = ComposeInterimPage(
+      picture1_, state_.syllables, static_cast<std::int16_t>(vscroll1_.Value()),
+      state_.displayLines, state_.lineIndex, state_.options.numLines);
+  label1_.SetCaption(state_.pageText);
+  state_.relayoutPending = true;
+}
+
+void PlayerCore::PlayRequested() {
+  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  Play(parts);
+}
+
+void PlayerCore::StatusUpdate() {
+  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  StatusTick(parts);
+}
+
+void PlayerCore::PauseRequested() {
+  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  Pause(parts);
+}
+
+void PlayerCore::RewindRequested() {
+  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  Rewind(parts);
+}
+
+void PlayerCore::Scroll() {
+  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  Drag(parts);
+}
+
+void PlayerCore::Change() {
+  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  Seek(parts);
+}
+
+} // namespace cantalo

@@ -1,0 +1,189 @@
+#include "player/synchronisation.h"
+
+#include "layout/composepage.h"
+#include "layout/wraplines.h"
+#include "platform/rounding.h"
+#include "player/ball.h"
+#include "player/player.h"
+
+#include <algorithm>
+#include <string>
+
+namespace cantalo {
+
+namespace {
+
+void DrawBall(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  MoveBall(state.ball, state.syllables, state.syllableIndex, state.tempoMap,
+           state.tempoIndex, parts.device.Position(), state.division,
+           state.options, state.bitmapSlots, state.bitmapIndex, parts.picture1,
+           parts.clock);
+}
+
+void EraseTheBall(PlayerParts &parts) {
+  const PlayerState &state = parts.state;
+  EraseBall(state.ball, state.options, state.bitmapSlots, state.bitmapIndex,
+            parts.picture1);
+}
+
+// The due syllable `s` opens a display line: the page is composed again from
+// that line, with `s` highlighted.
+void TurnPage(PlayerParts &parts, int s, std::int16_t top) {
+  PlayerState &state = parts.state;
+  Surface &surface = parts.picture1;
+  const Syllable &syllable = state.syllables[s];
+  const std::string_view t = WithoutLeadingSpaces(syllable.text);
+  const double indentWidth = IndentWidth(surface);
+  state.ball.anchorX = RoundToInt16(indentWidth + 0.5 * surface.TextWidth(t));
+  // Held at the last display line: after a drag dropped on the bar's own
+  // value and a resize, the wrap before play leaves `lineIndex` on the line
+  // of the next syllable, one ahead.
+  state.lineIndex = static_cast<std::int16_t>(
+      std::min<int>(state.lineIndex + 1, state.displayLines.Upper()));
+  state.pageText = ComposePage(surface, state.displayLines, state.lineIndex,
+                               state.options.numLines);
+  surface.Cls();
+  surface.SetCurrentX(0);
+  surface.SetCurrentY(top);
+  surface.Print(state.pageText);
+  const double x0 = RoundHalfEven(indentWidth);
+  // The trailing sentinel can open a display line (when the rest of a
+  // wrapped last line begins inside its last syllable); it turns the page
+  // but, as everywhere else, is never highlighted.
+  if (s != LastSyllable(state)) {
+    surface.Line(x0, top, x0 + surface.TextWidth(t),
+                 top + surface.TextHeight(syllable.text),
+                 state.options.highlightColor);
+  }
+  const double edge = RoundHalfEven(surface.CurrentX());
+  surface.SetCurrentX(x0);
+  surface.SetCurrentY(top);
+  surface.Print(t);
+  surface.SetCurrentX(s != LastSyllable(state) ? edge : x0);
+}
+
+// The due syllable `s` is joined to the one before: that one's highlight is
+// removed and `s` is highlighted.
+void MoveHighlight(PlayerParts &parts, int s, std::int16_t top) {
+  PlayerState &state = parts.state;
+  Surface &surface = parts.picture1;
+  const Syllable &previous = state.syllables[s - 1];
+  const Syllable &syllable = state.syllables[s];
+  std::int32_t g = RoundToInt32(surface.TextHeight(previous.text));
+  std::int32_t left = 0;
+  std::string_view pt;
+  if (previous.kind != Joined) {
+    left = RoundToInt32(IndentWidth(surface));
+    pt = WithoutLeadingSpaces(previous.text);
+  } else {
+    left = RoundToInt32(surface.CurrentX() - surface.TextWidth(previous.text));
+    pt = previous.text;
+  }
+  std::int32_t w = RoundToInt32(surface.TextWidth(pt));
+  state.ball.anchorX = RoundToInt16(
+      state.ball.anchorX + 0.5 * (w + surface.TextWidth(syllable.text)));
+  surface.Line(left, top, left + w, top + g, state.options.backColor);
+  const std::int32_t m = RoundToInt32(surface.CurrentX());
+  if (const PictureHandle picture = BackgroundPicture(state)) {
+    const double bw = surface.ScaleX(picture->Width(), ScaleUnit::Himetric,
+                                     ScaleUnit::Pixels);
+    const double bh = surface.ScaleY(picture->Height(), ScaleUnit::Himetric,
+                                     ScaleUnit::Pixels);
+    if (left < std::floor(bw) && top < std::floor(bh)) {
+      if (left + w > std::floor(bw)) {
+        w = RoundToInt32(bw - left);
+      }
+      if (top + g > std::floor(bh)) {
+        g = RoundToInt32(bh - top);
+      }
+      surface.PaintPicture(picture, left, top, w + 1, g + 1, left, top, w + 1,
+                           g + 1);
+    }
+  }
+  surface.SetCurrentX(left);
+  surface.SetCurrentY(top);
+  surface.Print(pt);
+  if (s != LastSyllable(state)) {
+    surface.Line(m, top, m + surface.TextWidth(syllable.text),
+                 top + surface.TextHeight(syllable.text),
+                 state.options.highlightColor);
+    const double edge = RoundHalfEven(surface.CurrentX());
+    surface.SetCurrentX(m);
+    surface.SetCurrentY(top);
+    surface.Print(syllable.text);
+    surface.SetCurrentX(edge);
+  }
+}
+
+} // namespace
+
+void StatusTick(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  if (!state.songRead) {
+    return;
+  }
+  Sequencer &device = parts.device;
+  const int last = LastSyllable(state);
+
+  // Start and end.
+  if (state.syllableIndex > last) {
+    device.SetUpdateInterval(0);
+    return;
+  }
+  // The music ended (or never started) while the lyrics had not: nothing
+  // else would ever stop the ticks, so the synchronisation ends here.
+  if (device.Mode() != kModePlaying) {
+    device.SetUpdateInterval(0);
+    if (state.options.showBall) {
+      EraseTheBall(parts);
+    }
+    return;
+  }
+  if (state.syllableIndex < 1) {
+    // From the bar, held to a syllable that can fall due.
+    state.syllableIndex = std::clamp(parts.vscroll1.Value() + 1, 1, last);
+  }
+
+  if (state.ball.timeMark == 0) {
+    state.ball.timeMark = parts.clock.timeGetTime();
+  }
+
+  // Tempo: at most one entry a tick.
+  if (state.tempoIndex < state.tempoMap.Upper() &&
+      device.Position() >=
+          SongPointer(state.tempoMap[state.tempoIndex + 1].tick,
+                      state.division)) {
+    ++state.tempoIndex;
+  }
+
+  parts.vscroll1.SetValue(state.syllableIndex);
+
+  const int s = state.syllableIndex;
+  if (device.Position() >=
+      SongPointer(state.syllables[s].tick, state.division)) {
+    state.ball.timeMark = parts.clock.timeGetTime();
+    const std::int16_t top =
+        PageTop(parts.picture1, state.options.numLines, state.options.vertJust);
+    if (state.syllables[s].kind != Joined) {
+      TurnPage(parts, s, top);
+    } else {
+      MoveHighlight(parts, s, top);
+    }
+    if (s == last) {
+      // One beat after the last syllable: the lyrics are finished; the
+      // music plays on.
+      device.SetUpdateInterval(0);
+      if (state.options.showBall) {
+        EraseTheBall(parts);
+      }
+    }
+    ++state.syllableIndex;
+  }
+
+  if (state.options.showBall) {
+    DrawBall(parts);
+  }
+}
+
+} // namespace cantalo

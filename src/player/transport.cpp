@@ -1,0 +1,204 @@
+#include "player/transport.h"
+
+#include "layout/composepage.h"
+#include "layout/wraplines.h"
+#include "platform/rounding.h"
+#include "player/player.h"
+
+#include <algorithm>
+
+namespace cantalo {
+
+namespace {
+
+void Stop(Sequencer &device) {
+  device.SetCommand("Stop");
+  device.SetUpdateInterval(0);
+}
+
+void PrintPage(PlayerParts &parts, std::int16_t top) {
+  Surface &surface = parts.picture1;
+  surface.SetCurrentX(0);
+  surface.SetCurrentY(top);
+  surface.Print(parts.state.pageText);
+}
+
+// The display line to compose from, held within 1..D.
+int PageLine(const PlayerState &state, int k) {
+  return std::clamp(k, 1, std::max(1, state.displayLines.Upper()));
+}
+
+// `tempoIndex` moved to the last entry whose tick is not above `tick`.
+void FollowTempo(PlayerState &state, std::int32_t tick) {
+  const int upper = state.tempoMap.Upper();
+  int n = std::clamp<int>(state.tempoIndex, 1, std::max(1, upper));
+  while (n < upper && state.tempoMap[n].tick < tick) {
+    ++n;
+  }
+  while (n > 1 && tick < state.tempoMap[n].tick) {
+    --n;
+  }
+  state.tempoIndex = static_cast<std::int16_t>(n);
+}
+
+} // namespace
+
+void ResetBall(PlayerParts &parts) {
+  BallState &ball = parts.state.ball;
+  ball.anchorX = RoundToInt16(0.5 * IndentWidth(parts.picture1));
+  ball.x = ball.anchorX;
+  ball.y = RoundToInt16(TopMargin(parts.picture1) - ball.radius);
+  ball.timeMark = 0;
+}
+
+void Play(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  if (!state.songRead) {
+    return;
+  }
+  const int value = parts.vscroll1.Value();
+  if (value >= LastSyllable(state)) {
+    return;
+  }
+  if (state.relayoutPending) {
+    WrapLines(parts.picture1, state.syllables, state.sourceLines,
+              state.displayLines, state.lineIndex,
+              static_cast<std::int16_t>(value + 1));
+    state.relayoutPending = false;
+    parts.label1.SetCaption("");
+    parts.label1.Refresh();
+    Seek(parts);
+  }
+  parts.device.SetUpdateInterval(1);
+}
+
+void Pause(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  if (!state.songRead) {
+    return;
+  }
+  parts.device.SetUpdateInterval(0);
+  state.ball.timeMark = 0;
+  // Between a start and the first tick this asks for -2; the bar holds it
+  // at 0.
+  parts.vscroll1.SetValue(state.syllableIndex - 1);
+}
+
+void Rewind(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  if (!state.songRead) {
+    return;
+  }
+  if (parts.device.Mode() == kModePlaying) {
+    Stop(parts.device);
+  }
+  parts.device.SetFrom(0);
+  state.syllableIndex = -1;
+  state.tempoIndex = 1;
+  state.lineIndex = 0;
+  ResetBall(parts);
+  parts.vscroll1.SetValue(0);
+}
+
+void Drag(PlayerParts &parts) {
+  if (!parts.state.songRead) {
+    return;
+  }
+  Stop(parts.device);
+}
+
+void Seek(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  if (!state.songRead) {
+    return;
+  }
+  Surface &surface = parts.picture1;
+  PositionBar &bar = parts.vscroll1;
+  if (bar.Value() == state.syllableIndex) {
+    // The tick's own updates of the bar.
+    return;
+  }
+  parts.label1.SetCaption("");
+  if (parts.device.Mode() == kModePlaying) {
+    // Clicked during playback, or moved by a pause: one more step back (at
+    // 0 the bar holds the -1 asked for at 0, and nothing runs).
+    Stop(parts.device);
+    bar.SetValue(bar.Value() - 1);
+  }
+  surface.Cls();
+  if (state.relayoutPending) {
+    WrapLines(surface, state.syllables, state.sourceLines, state.displayLines,
+              state.lineIndex, static_cast<std::int16_t>(bar.Value()));
+    state.relayoutPending = false;
+  }
+  const int v = bar.Value();
+  state.syllableIndex = v;
+  const std::int16_t top =
+      PageTop(surface, state.options.numLines, state.options.vertJust);
+  const double indentWidth = IndentWidth(surface);
+
+  if (v == 0) {
+    state.pageText = ComposePage(surface, state.displayLines,
+                                 PageLine(state, 1), state.options.numLines);
+    PrintPage(parts, top);
+    surface.SetCurrentX(indentWidth);
+    parts.device.SetFrom(0);
+    ResetBall(parts);
+    state.syllableIndex = -1;
+    state.tempoIndex = 1;
+    state.lineIndex = 0;
+    return;
+  }
+
+  const Syllable &syllable = state.syllables[v];
+  FollowTempo(state, syllable.tick);
+  int lines = 0;
+  for (int k = 0; k <= v; ++k) {
+    if (state.syllables[k].kind != Joined) {
+      ++lines;
+    }
+  }
+  state.lineIndex = static_cast<std::int16_t>(lines);
+  state.pageText = ComposePage(surface, state.displayLines,
+                               PageLine(state, lines), state.options.numLines);
+  PrintPage(parts, top);
+
+  if (v == LastSyllable(state)) {
+    // The trailing sentinel: nothing highlighted, and play starts nothing
+    // until the bar moves back.
+    parts.device.SetFrom(parts.device.Length());
+    state.syllableIndex = v + 1;
+    return;
+  }
+
+  // v's left edge: the indent and the widths of the syllables before it on
+  // its display line, rounded after each one.
+  std::int32_t x = RoundToInt32(indentWidth);
+  for (int e = v; e > 0 && state.syllables[e].kind == Joined;) {
+    --e;
+    const Syllable &before = state.syllables[e];
+    const std::string_view text = before.kind == WrapStart
+                                      ? WithoutLeadingSpaces(before.text)
+                                      : std::string_view(before.text);
+    x = RoundToInt32(x + surface.TextWidth(text));
+  }
+  const std::string_view ct = syllable.kind == WrapStart
+                                  ? WithoutLeadingSpaces(syllable.text)
+                                  : std::string_view(syllable.text);
+  surface.Line(x, top, x + surface.TextWidth(ct),
+               top + surface.TextHeight(syllable.text),
+               state.options.highlightColor);
+  BallState &ball = state.ball;
+  ball.anchorX = RoundToInt16(x + 0.5 * surface.TextWidth(ct));
+  ball.y = RoundToInt16(top - ball.radius - 1);
+  const double edge = RoundHalfEven(surface.CurrentX());
+  surface.SetCurrentX(x);
+  surface.SetCurrentY(top);
+  surface.Print(ct);
+  surface.SetCurrentX(edge);
+  ball.timeMark = 0;
+  parts.device.SetFrom(SongPointer(syllable.tick, state.division));
+  state.syllableIndex = -1;
+}
+
+} // namespace cantalo
