@@ -23,16 +23,16 @@ double CentredLeft(double room, double width) {
   return static_cast<double>(RoundToInt32(room - width) / 2);
 }
 
-bool Overlaps(const TwipsRect &a, const TwipsRect &b) {
+bool Overlaps(const TwipsRectangle &a, const TwipsRectangle &b) {
   return a.left < b.left + b.width && b.left < a.left + a.width &&
          a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
 // Whether a window placed at `window` shows on some screen. A placement that
 // is not a number shows nowhere.
-bool OnAScreen(const TwipsRect &window, const std::vector<TwipsRect> &screens) {
+bool OnAScreen(const TwipsRectangle &window, const std::vector<TwipsRectangle> &screens) {
   return std::any_of(screens.begin(), screens.end(),
-                     [&](const TwipsRect &s) { return Overlaps(window, s); });
+                     [&](const TwipsRectangle &s) { return Overlaps(window, s); });
 }
 
 // HIMETRIC (0.01 mm) to twips: 2540 HIMETRIC are 1440 twips.
@@ -184,7 +184,7 @@ bool Form3Controller::RestorePlacement() {
   double left = placement.left;
   // A placement that shows on no screen (another screen's, since removed)
   // is centred on the screen instead.
-  if (!OnAScreen(TwipsRect{left, top, view_.Width(), view_.Height()},
+  if (!OnAScreen(TwipsRectangle{left, top, view_.Width(), view_.Height()},
                  view_.Screens())) {
     top = static_cast<double>(CentredPosition(screen.height, view_.Height()));
     left = static_cast<double>(CentredPosition(screen.width, view_.Width()));

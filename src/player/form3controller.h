@@ -34,7 +34,7 @@ inline constexpr const char *kErrorInForm3Load = "Error in Form3::Load.";
 inline constexpr const char *kCaptionSuffix = " - Cantalo Player 1.5";
 
 // A rectangle in twips: a window's outer placement or a screen.
-struct TwipsRect {
+struct TwipsRectangle {
   double left = 0;
   double top = 0;
   double width = 0;
@@ -68,7 +68,7 @@ public:
   virtual double ScaleHeight() const = 0;
   // The size of the screen the window opens on, and every screen's place.
   virtual TwipsSize ScreenSize() const = 0;
-  virtual std::vector<TwipsRect> Screens() const = 0;
+  virtual std::vector<TwipsRectangle> Screens() const = 0;
 
   virtual void SetCaption(const std::string &bytes, CaptionText kind) = 0;
 

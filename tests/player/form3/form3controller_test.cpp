@@ -98,8 +98,8 @@ public:
   TwipsSize ScreenSize() const override {
     return {kScreenWidth, kScreenHeight};
   }
-  std::vector<TwipsRect> Screens() const override {
-    return {TwipsRect{0, 0, kScreenWidth, kScreenHeight}};
+  std::vector<TwipsRectangle> Screens() const override {
+    return {TwipsRectangle{0, 0, kScreenWidth, kScreenHeight}};
   }
   void SetCaption(const std::string &bytes, CaptionText kind) override {
     caption = bytes;
