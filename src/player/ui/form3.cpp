@@ -42,7 +42,8 @@ Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
                                        clock, *VScroll1);
   steps_ = std::make_unique<PlayerCoreSteps>(*core_);
   controller_ = std::make_unique<Form3Controller>(
-      state_, static_cast<Form3View &>(*this), *Picture1, *Label1, device_, *steps_, store, messages);
+      state_, static_cast<Form3View &>(*this), *Picture1, *Label1, device_,
+      *steps_, store, messages);
 }
 
 Form3::~Form3() {
@@ -104,6 +105,8 @@ void Form3::BuildControls() {
 Form3LoadOutcome Form3::Load(const Form3Source &source) {
   const Form3LoadOutcome outcome = controller_->Load(source);
   loaded_ = true;
+  // The device is open now: the transport follows its mode at once.
+  MMControl1->RefreshButtons();
   if (maximisePending_ && outcome == Form3LoadOutcome::Loaded) {
     maximisePending_ = false;
     setWindowState(Qt::WindowMaximized);
@@ -137,6 +140,43 @@ void Form3::changeEvent(QEvent *event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && controller_) {
     controller_->Resize();
+  }
+}
+
+void Form3::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  KeepOuterPlacement();
+}
+
+void Form3::moveEvent(QMoveEvent *event) {
+  QDialog::moveEvent(event);
+  KeepOuterPlacement();
+}
+
+void Form3::RememberOuter() {
+  if (!isVisible()) {
+    outer_ = frameGeometry();
+  }
+}
+
+void Form3::KeepOuterPlacement() {
+  if (!outer_ || !isVisible() ||
+      (windowState() &
+       (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    return;
+  }
+  const QRect frame = frameGeometry();
+  const int frameWidth = frame.width() - width();
+  const int frameHeight = frame.height() - height();
+  if (frameWidth <= 0 && frameHeight <= 0) {
+    return; // no frame yet, or none at all
+  }
+  const QRect wanted = *outer_;
+  outer_.reset();
+  if (frame != wanted) {
+    resize(std::max(1, wanted.width() - frameWidth),
+           std::max(1, wanted.height() - frameHeight));
+    move(wanted.topLeft());
   }
 }
 
@@ -192,11 +232,13 @@ double Form3::Height() const {
 void Form3::SetTop(double twips) {
   move(frameGeometry().x(),
        std::clamp(Pixels(twips), -kLargestSize, kLargestSize));
+  RememberOuter();
 }
 
 void Form3::SetLeft(double twips) {
   move(std::clamp(Pixels(twips), -kLargestSize, kLargestSize),
        frameGeometry().y());
+  RememberOuter();
 }
 
 void Form3::SetWidth(double twips) {
@@ -204,12 +246,14 @@ void Form3::SetWidth(double twips) {
   const int frame = frameGeometry().width() - width();
   const int inner = std::clamp(Pixels(twips) - frame, 1, kLargestSize);
   resize(inner, height());
+  RememberOuter();
 }
 
 void Form3::SetHeight(double twips) {
   const int frame = frameGeometry().height() - height();
   const int inner = std::clamp(Pixels(twips) - frame, 1, kLargestSize);
   resize(width(), inner);
+  RememberOuter();
 }
 
 TwipsSize Form3::ScreenSize() const {
@@ -230,7 +274,8 @@ std::vector<TwipsRectangle> Form3::Screens() const {
   for (const QScreen *each : QGuiApplication::screens()) {
     const QRect place = each->geometry();
     screens.push_back(TwipsRectangle{place.x() * tpp, place.y() * tpp,
-                                place.width() * tpp, place.height() * tpp});
+                                     place.width() * tpp,
+                                     place.height() * tpp});
   }
   return screens;
 }

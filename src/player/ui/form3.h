@@ -11,7 +11,10 @@
 
 #include <QDialog>
 
+#include <QRect>
+
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QStatusBar;
@@ -53,6 +56,8 @@ public:
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
 
 private:
   // The view the controller drives.
@@ -86,6 +91,11 @@ private:
   int Pixels(double twips) const;
   // The status bar keeps to the window's bottom edge.
   void PlaceStatusBar();
+  // The outer placement Load set is kept once the window's frame is known:
+  // before the window is first shown its frame is not, and the inner size
+  // set then would make it that much larger on every opening.
+  void RememberOuter();
+  void KeepOuterPlacement();
 
   Sequencer &device_;
   PlayerState state_;
@@ -105,6 +115,8 @@ private:
   // and position Load sets are the window's normal placement.
   bool maximisePending_ = false;
   bool loaded_ = false;
+  // What Load placed, in pixels with the frame, until the frame is known.
+  std::optional<QRect> outer_;
 };
 
 } // namespace cantalo

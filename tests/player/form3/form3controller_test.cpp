@@ -1,8 +1,11 @@
 #include "player/form3controller.h"
+#include "player/playercoresteps.h"
 
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakepositionbar.h"
 #include "platform/fake/fakesequencer.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordinglabel.h"
@@ -673,6 +676,78 @@ TEST_F(Form3ControllerTest, UnloadWritesThePlacementInItsOrder) {
   controller.Resize();
   EXPECT_EQ(store.writes.size(), 5u);
   EXPECT_TRUE(log.empty());
+}
+
+// The controller over the real core, as the window runs them.
+class Form3WithCoreTest : public ::testing::Test {
+protected:
+  Form3WithCoreTest() {
+    view.controller = &controller;
+    dir.Write("love.kar", KaraokeFile(TwoLineSong()));
+    source = {dir.Path().string(), "love.kar", "Love\r\n"};
+  }
+
+  TempDir dir;
+  Form3Source source;
+  std::vector<std::string> log;
+  PlayerState state;
+  RecordingSurface picture1{521, 201, 4, 13};
+  RecordingLabel label1;
+  FakeSequencer device;
+  testing::FakeClock clock;
+  testing::FakePositionBar vscroll1;
+  MemorySettingsBacking store;
+  RecordingMessageBox messages;
+  FakeView view{log, picture1};
+  PlayerCore core{state, picture1, label1, device, clock, vscroll1};
+  PlayerCoreSteps steps{core};
+  Form3Controller controller{state,  view,  picture1, label1,
+                             device, steps, store,    messages};
+};
+
+TEST_F(Form3WithCoreTest, TheBallStartsFromTheMeasuresOfTheSurface) {
+  // An "A" 9 pixels wide gives a radius of 4 (4.5 rounds to even); a
+  // five-space indent 20 pixels wide puts the ball at 10.
+  picture1.SetCharWidth('A', 9);
+  ASSERT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(state.ball.radius, 4);
+  EXPECT_EQ(state.ball.anchorX, 10);
+  EXPECT_EQ(state.ball.x, 10);
+  // The top margin, two lines of 13, less the radius.
+  EXPECT_EQ(state.ball.y, 26 - 4);
+  EXPECT_EQ(state.ball.timeMark, 0);
+  EXPECT_EQ(state.syllableIndex, -1);
+  EXPECT_EQ(state.tempoIndex, 1);
+  EXPECT_EQ(state.lineIndex, 0);
+  // The bar over the syllables, 0 to N + 1.
+  EXPECT_EQ(vscroll1.Min(), 0);
+  EXPECT_EQ(vscroll1.Max(), 5);
+}
+
+TEST_F(Form3WithCoreTest, MinimisingAPlayingWindowStopsTheSong) {
+  controller.Load(source);
+  device.PressPlay();
+  ASSERT_EQ(device.Mode(), kModePlaying);
+  device.calls.clear();
+  view.SetWindowState(kWindowMinimised);
+  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_THAT(device.calls,
+              ::testing::IsSupersetOf({"Command=Stop", "UpdateInterval=0"}));
+  // The bar, which would step back below 0 before the first tick, stays
+  // in its range.
+  EXPECT_EQ(vscroll1.Value(), 0);
+  // Minimised and stopped, a change of state does nothing to the device.
+  device.calls.clear();
+  view.SetWindowState(kWindowNormal);
+  view.SetWindowState(kWindowMinimised);
+  EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(Form3WithCoreTest, AResizeShowsTheInterimPage) {
+  controller.Load(source);
+  EXPECT_TRUE(state.relayoutPending);
+  EXPECT_EQ(label1.caption, state.pageText);
+  EXPECT_THAT(label1.caption, ::testing::HasSubstr("Love me"));
 }
 
 } // namespace
