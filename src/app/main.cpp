@@ -3,14 +3,18 @@
 // It takes no command-line arguments.
 #include "browser/form1.h"
 #include "browser/form4.h"
+#include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
+#include "platform/steadyclock.h"
+#include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
 
 #include <QApplication>
 
 #include <memory>
+#include <string>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
@@ -22,9 +26,21 @@ int main(int argc, char **argv) {
   cantalo::QtSettingsBacking settings;
   cantalo::QtMessageBox messages;
 
-  // The player window joins here once it exists; until then the browser
-  // says it is not available.
+  cantalo::SteadyClock clock;
+
   cantalo::BrowserWindows windows;
+  // The player window, with a real FluidSynth device of its own for each
+  // opening, on the SoundFont the settings name (section "Sound", key
+  // "SoundFont") when they name one.
+  windows.showPlayer = [&settings, &messages, &clock](cantalo::Form1 &browser) {
+    cantalo::FluidSynthOptions options;
+    options.soundFontPath =
+        settings.Value("Cantalo Player 1.5", "Sound", "SoundFont")
+            .value_or(std::string());
+    return cantalo::ShowForm3(browser, settings, messages, clock, [&] {
+      return std::make_unique<cantalo::FluidSynthSequencer>(messages, options);
+    });
+  };
   // The options dialog, built afresh for each opening and destroyed after.
   windows.showOptions = [&settings, &messages](cantalo::Form1 &browser) {
     cantalo::QtCommonDialogs dialogs;

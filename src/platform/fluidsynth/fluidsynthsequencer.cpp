@@ -30,6 +30,23 @@ constexpr const char *kNoSoundFontText =
     "of the settings.";
 
 std::atomic<bool> soundFontNoticeShown{false};
+std::atomic<bool> configuredNoticeShown{false};
+
+// The notice about a configured SoundFont that could not be loaded: it names
+// the file and says what plays instead.
+std::string ConfiguredSoundFontText(const std::string &configured,
+                                    const std::string &used) {
+  std::string text = "The SoundFont " + configured +
+                     " (SoundFont in the section Sound of the settings) could "
+                     "not be loaded, so ";
+  if (used.empty()) {
+    text += "songs play without sound: no other General MIDI SoundFont was "
+            "found.";
+  } else {
+    text += used + " is used instead.";
+  }
+  return text;
+}
 
 // FluidSynth reports through its own log; the device turns its failures into
 // outcomes of its own, so only panics are let through.
@@ -103,6 +120,7 @@ std::vector<std::string> FluidSynthOptions::DefaultSoundFontSearch() {
 
 void FluidSynthSequencer::ForgetSoundFontNotice() {
   soundFontNoticeShown = false;
+  configuredNoticeShown = false;
 }
 
 FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
@@ -340,6 +358,15 @@ void FluidSynthSequencer::Open() {
     division_ = facts.division;
     totalTicks_ = facts.totalTicks;
     mode_ = kModeStopped;
+  }
+  const bool configuredFailed =
+      !options_.soundFontPath.empty() && soundFont_ != options_.soundFontPath;
+  if (configuredFailed && !configuredNoticeShown.exchange(true)) {
+    messages_.Show(ConfiguredSoundFontText(options_.soundFontPath, soundFont_),
+                   "", MessageIcon::Exclamation);
+    if (soundFont_.empty()) {
+      soundFontNoticeShown = true; // said already
+    }
   }
   if (soundFont_.empty() && !soundFontNoticeShown.exchange(true)) {
     messages_.Show(kNoSoundFontText, "", MessageIcon::Exclamation);

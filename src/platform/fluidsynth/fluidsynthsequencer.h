@@ -114,8 +114,9 @@ public:
   };
   ChannelState Channel(int channel);
 
-  // The notice about a missing SoundFont is shown once per run; tests that
-  // check it start afresh with this.
+  // The notices about a missing SoundFont and about a configured one that
+  // could not be loaded are each shown once per run, when a song opens;
+  // tests that check them start afresh with this.
   static void ForgetSoundFontNotice();
 
 private:
