@@ -66,8 +66,9 @@ inline std::string Number(double value) {
 
 class Rig {
 public:
-  explicit Rig(double width = 400, double height = 200)
-      : surface(width, height, 10, 10) {
+  explicit Rig(double width = 400, double height = 200, double charWidth = 10,
+               double lineHeight = 10)
+      : surface(width, height, charWidth, lineHeight) {
     options = DefaultDisplayOptions();
     options.backColor = kBack;
     options.highlightColor = kHigh;

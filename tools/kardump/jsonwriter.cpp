@@ -1,6 +1,8 @@
 #include "jsonwriter.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace cantalo::kardump {
@@ -186,6 +188,26 @@ void JsonWriter::Cp1252String(std::string_view bytes) {
 void JsonWriter::Int(std::int64_t value) {
   BeforeValue();
   out_ << value;
+}
+
+void JsonWriter::Number(double value) {
+  BeforeValue();
+  if (!std::isfinite(value)) {
+    out_ << "null"; // JSON has no infinities
+    return;
+  }
+  if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0) {
+    out_ << static_cast<std::int64_t>(value); // whole: no exponent, no "-0"
+    return;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out_.write(buffer, result.ptr - buffer);
+}
+
+void JsonWriter::Bool(bool value) {
+  BeforeValue();
+  out_ << (value ? "true" : "false");
 }
 
 } // namespace cantalo::kardump

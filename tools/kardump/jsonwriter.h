@@ -28,6 +28,9 @@ public:
   // A text of the song file: each byte is its Windows-1252 character.
   void Cp1252String(std::string_view bytes);
   void Int(std::int64_t value);
+  // A number in its shortest form that reads back exactly ("20", "20.5").
+  void Number(double value);
+  void Bool(bool value);
 
 private:
   struct Level {

@@ -1,0 +1,214 @@
+#include "playerrig.h"
+
+#include "player/ball.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace cantalo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// "Twin" at tick 0 highlighted at 1000 ms (the ball's anchor is then 70, the
+// pair "Twinkle " 80 wide), "kle " at tick `next`. The ball rests at y 14,
+// reaches 5 at the top of its hop.
+struct BallCase {
+  const char *name;
+  std::int32_t next;              // tick of the next syllable
+  std::vector<TempoEntry> tempos; // of the song
+  std::int32_t elapsed;           // ms after the highlight
+  std::int32_t position;          // the device's
+  std::int16_t x;
+  std::int16_t y;
+};
+
+TEST(MoveBall, FollowsTheGapFromTheTempoMapAndTheClock) {
+  const std::vector<TempoEntry> one = {{500000, 0}};
+  const std::vector<TempoEntry> two = {{500000, 0}, {250000, 960}};
+  const BallCase cases[] = {
+      // 500 ms: one arc, at its highest half way.
+      {"half a beat", 480, one, 250, 2, 90, 5},
+      {"start of the arc", 480, one, 0, 0, 70, 14},
+      // 1.9 beats, 950 ms: still one arc.
+      {"1.9 beats, a fifth", 912, one, 190, 1, 78, 9},
+      {"1.9 beats, half", 912, one, 475, 3, 90, 5},
+      {"1.9 beats, the end", 912, one, 950, 6, 110, 14},
+      // 2.5 beats: a bounce in place over the first beat, then the arc
+      // over the final 1.5 beats (500 to 1250 ms).
+      {"2.5 beats, bounce", 1200, one, 250, 2, 70, 5},
+      {"2.5 beats, arc starts", 1200, one, 500, 4, 70, 14},
+      {"2.5 beats, arc half", 1200, one, 875, 7, 90, 5},
+      {"2.5 beats, arc ends", 1200, one, 1250, 9, 110, 14},
+      // 3 beats: two bounces, then the arc over the last beat.
+      {"3 beats, first bounce", 1440, one, 250, 2, 70, 5},
+      {"3 beats, second bounce", 1440, one, 750, 6, 70, 5},
+      {"3 beats, arc half", 1440, one, 1250, 10, 90, 5},
+      // 500000 us to tick 960, then 250000: d = 1250 ms, L = 3 beats, the
+      // final stretch 250 ms. Before position 8 the bounces take 500 ms
+      // beats; after it 250 ms beats counted from 1000 ms.
+      {"two tempos, first bounce", 1440, two, 250, 2, 70, 5},
+      {"two tempos, before entry 2", 1440, two, 875, 7, 70, 8},
+      {"two tempos, past entry 2", 1440, two, 875, 8, 70, 5},
+      {"two tempos, the arc", 1440, two, 1100, 8, 86, 5},
+  };
+  for (const BallCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    SongSpec spec;
+    spec.tempos = c.tempos;
+    spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
+    rig.Load(spec);
+    rig.device.PressPlay();
+    rig.Tick(1000, 0);
+    rig.Clear();
+    rig.Tick(1000 + c.elapsed, c.position);
+    EXPECT_EQ(rig.state.ball.x, c.x);
+    EXPECT_EQ(rig.state.ball.y, c.y);
+    EXPECT_EQ(rig.surface.CurrentX(), 90); // left as the highlight set it
+  }
+}
+
+TEST(MoveBall, ADevicePastTheNextSyllableLeavesTheBallAsDrawn) {
+  Rig rig;
+  SongSpec spec;
+  spec.syllables = {{"Twin", ParagraphStart, 0},
+                    {"kle ", Joined, 480},
+                    {"twin", Joined, 960}};
+  rig.Load(spec);
+  rig.device.PressPlay();
+  rig.Tick(1000, 0);
+  rig.Clear();
+  // Position 9 is past syllable 3 (8): 2 is highlighted, the ball stays.
+  rig.Tick(1600, 9);
+  EXPECT_THAT(rig.Ops(),
+              ElementsAre("box 50,20 90,30 back", "print 50,20 'Twin'",
+                          "box 90,20 130,30 high", "print 90,20 'kle '"));
+  EXPECT_EQ(rig.state.ball.x, 70);
+}
+
+TEST(MoveBall, ResumingInTheMiddleOfAGapCountsFromTheResumption) {
+  Rig rig;
+  SongSpec spec;
+  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
+  rig.Load(spec);
+  rig.device.PressPlay();
+  rig.Tick(1000, 0);
+  // Pause just after the highlight: the bar already stands on 1, no seek.
+  rig.device.PressPause();
+  EXPECT_EQ(rig.state.ball.timeMark, 0);
+  EXPECT_EQ(rig.state.syllableIndex, 2);
+  rig.device.PressPlay();
+  rig.Tick(9000, 2);
+  EXPECT_EQ(rig.state.ball.timeMark, 9000);
+  EXPECT_EQ(rig.state.ball.x, 70);
+  EXPECT_EQ(rig.state.ball.y, 14);
+  rig.Tick(9250, 2);
+  EXPECT_EQ(rig.state.ball.x, 90);
+  EXPECT_EQ(rig.state.ball.y, 5);
+}
+
+TEST(MoveBall, BouncesJustAboveAPageAtTheBottom) {
+  Rig rig;
+  rig.options.numLines = 3;
+  rig.options.vertJust = kJustBottom;
+  SongSpec spec;
+  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
+  rig.Load(spec);
+  rig.device.PressPlay();
+  rig.Tick(1000, 0);
+  // 200 less three lines of 10: the page stands at 170.
+  EXPECT_EQ(rig.Ops()[1], "print 0,170 '     Twinkle'");
+  EXPECT_EQ(rig.state.ball.y, 164);
+  rig.Tick(1250, 2);
+  EXPECT_EQ(rig.state.ball.y, 155); // its top at 170 - 20
+}
+
+TEST(MoveBall, AGapOfNoTimeOrATempoOfNoTimeRestsOverTheNextSyllable) {
+  struct Case {
+    const char *name;
+    std::int16_t division;
+    std::vector<TempoEntry> tempos;
+    std::int32_t next;
+    std::int16_t x; // 70 + h * 40
+  };
+  const Case cases[] = {
+      {"same tick", 480, {{500000, 0}}, 0, 110},
+      // One tick of 500 ms / 30000: d rounds to 0.
+      {"under half a millisecond", 30000, {{500000, 0}}, 1, 110},
+      {"0 us a quarter", 480, {{0, 0}}, 480, 110},
+      // Three beats of no time: the final stretch has none either.
+      {"0 us a quarter, long gap", 480, {{0, 0}}, 1440, 110},
+      // Bouncing with beats of no time, before the final stretch.
+      {"0 us bounces", 480, {{0, 0}, {500000, 480}}, 1440, 70},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    SongSpec spec;
+    spec.division = c.division;
+    spec.tempos = c.tempos;
+    spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
+    rig.Load(spec);
+    rig.device.PressPlay();
+    rig.Tick(1000, 0);
+    const auto &ball = rig.surface.ops.back();
+    ASSERT_EQ(ball.kind, RecordingSurface::OpKind::Circle);
+    EXPECT_EQ(ball.colour, kBallColour);
+    // h = 1: at rest, at the end of its hop.
+    EXPECT_EQ(rig.state.ball.y, 14);
+    EXPECT_EQ(rig.state.ball.x, c.x);
+  }
+}
+
+TEST(MoveBall, AfterTheEndItReturnsAtOnce) {
+  Rig rig;
+  rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
+  rig.state.syllableIndex = 3; // N + 2
+  MoveBall(rig.state.ball, rig.state.syllables, rig.state.syllableIndex,
+           rig.state.tempoMap, 1, 0, 480, rig.state.options,
+           rig.state.bitmapSlots, 1, rig.surface, rig.clock);
+  EXPECT_THAT(rig.Ops(), IsEmpty());
+}
+
+TEST(EraseBall, PatchesThePictureUnderTheBallsSquareUpToItsEdge) {
+  struct Case {
+    std::int16_t x;
+    std::vector<std::string> ops;
+  };
+  // A picture 96 pixels wide and 25.5 high; the ball's radius 5 at y 14.
+  const Case cases[] = {
+      {70, {"circle 70,14 r5 back", "picture 65,9 11x11 from 65,9 11x11"}},
+      {93, {"circle 93,14 r5 back", "picture 88,9 9x11 from 88,9 9x11"}},
+      {100, {"circle 100,14 r5 back", "picture 95,9 2x11 from 95,9 2x11"}},
+      {101, {"circle 101,14 r5 back"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x);
+    Rig rig;
+    rig.options.useBitmap = true;
+    rig.options.bitmapFile = "bg.bmp";
+    rig.surface.pictures["bg.bmp"] = {
+        std::make_shared<FakePicture>(2540, 674.6875), 0};
+    rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
+    BallState ball{0, 5, 0, c.x, 14};
+    EraseBall(ball, rig.state.options, rig.state.bitmapSlots,
+              rig.state.bitmapIndex, rig.surface);
+    EXPECT_EQ(rig.Ops(), c.ops);
+  }
+  // Low enough to reach past the picture's height: 25.5 - 19 + 1 = 7.5.
+  Rig rig;
+  rig.options.useBitmap = true;
+  rig.options.bitmapFile = "bg.bmp";
+  rig.surface.pictures["bg.bmp"] = {
+      std::make_shared<FakePicture>(2540, 674.6875), 0};
+  rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
+  EraseBall(BallState{0, 5, 0, 70, 24}, rig.state.options,
+            rig.state.bitmapSlots, rig.state.bitmapIndex, rig.surface);
+  EXPECT_THAT(rig.Ops(), ElementsAre("circle 70,24 r5 back",
+                                     "picture 65,19 11x8 from 65,19 11x8"));
+}
+
+} // namespace
+} // namespace cantalo::testing
