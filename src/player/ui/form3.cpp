@@ -99,14 +99,15 @@ void Form3::BuildControls() {
   setTabOrder(MMControl1->PrevButton(), MMControl1->PlayButton());
   setTabOrder(MMControl1->PlayButton(), MMControl1->PauseButton());
   setTabOrder(MMControl1->PauseButton(), VScroll1);
-  MMControl1->PlayButton()->setFocus();
 }
 
 Form3LoadOutcome Form3::Load(const Form3Source &source) {
   const Form3LoadOutcome outcome = controller_->Load(source);
   loaded_ = true;
-  // The device is open now: the transport follows its mode at once.
+  // The device is open now: the transport follows its mode at once, and
+  // the keyboard starts on play.
   MMControl1->RefreshButtons();
+  MMControl1->PlayButton()->setFocus();
   if (maximisePending_ && outcome == Form3LoadOutcome::Loaded) {
     maximisePending_ = false;
     setWindowState(Qt::WindowMaximized);

@@ -312,7 +312,8 @@ TEST_F(Form3Test, TheTransportTakesTabAndSpaceOrEnter) {
   form->show();
   QApplication::setActiveWindow(form.get());
   auto *control = Control<MMControl>(*form, "MMControl1");
-  control->PlayButton()->setFocus();
+  // The keyboard starts on play.
+  EXPECT_EQ(form->focusWidget(), control->PlayButton());
   QTest::keyClick(control->PlayButton(), Qt::Key_Return);
   EXPECT_EQ(device.Mode(), kModePlaying);
   // The focus went on to pause, which Space presses.
