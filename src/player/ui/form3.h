@@ -49,6 +49,9 @@ public:
   void Unload();
 
   const PlayerState &State() const { return state_; }
+  // The core that the device's notifications go to, for tools that watch
+  // the player at work (the benchmarks).
+  PlayerCore &Core() { return *core_; }
 
   // Closing stops the device, so no note rings on and no tick comes after.
   void done(int result) override;
