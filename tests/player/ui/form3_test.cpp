@@ -312,7 +312,12 @@ TEST_F(Form3Test, TheTransportTakesTabAndSpaceOrEnter) {
   form->show();
   QApplication::setActiveWindow(form.get());
   auto *control = Control<MMControl>(*form, "MMControl1");
-  // The keyboard starts on play.
+  // The keyboard starts on play; Tab goes on to the position bar (pause is
+  // off while nothing plays) and back.
+  EXPECT_EQ(form->focusWidget(), control->PlayButton());
+  QTest::keyClick(control->PlayButton(), Qt::Key_Tab);
+  EXPECT_EQ(form->focusWidget(), Control<QtPositionBar>(*form, "VScroll1"));
+  QTest::keyClick(form->focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(form->focusWidget(), control->PlayButton());
   QTest::keyClick(control->PlayButton(), Qt::Key_Return);
   EXPECT_EQ(device.Mode(), kModePlaying);
