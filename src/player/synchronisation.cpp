@@ -21,10 +21,18 @@ void DrawBall(PlayerParts &parts) {
            parts.clock);
 }
 
+// EraseBall, keeping the print position: drawing a circle leaves it at the
+// centre, and it holds the highlight edge that the ticks go on from when play
+// resumes.
 void EraseTheBall(PlayerParts &parts) {
   const PlayerState &state = parts.state;
+  Surface &surface = parts.picture1;
+  const double x = surface.CurrentX();
+  const double y = surface.CurrentY();
   EraseBall(state.ball, state.options, state.bitmapSlots, state.bitmapIndex,
-            parts.picture1);
+            surface);
+  surface.SetCurrentX(x);
+  surface.SetCurrentY(y);
 }
 
 // The due syllable `s` opens a display line: the page is composed again from

@@ -172,19 +172,22 @@ void Seek(PlayerParts &parts) {
   }
 
   // v's left edge: the indent and the widths of the syllables before it on
-  // its display line, rounded after each one.
+  // its display line, rounded after each one. A syllable that opens the line
+  // is measured without its leading spaces, as the page prints it (display
+  // lines are trimmed) and as the status tick measures it; measured whole, a
+  // line opener with a leading space would put the box and the text one
+  // space right of the page's, and leave a strip of highlight that the next
+  // tick does not erase.
+  const auto shown = [](const Syllable &s) {
+    return s.kind != Joined ? WithoutLeadingSpaces(s.text)
+                            : std::string_view(s.text);
+  };
   std::int32_t x = RoundToInt32(indentWidth);
   for (int e = v; e > 0 && state.syllables[e].kind == Joined;) {
     --e;
-    const Syllable &before = state.syllables[e];
-    const std::string_view text = before.kind == WrapStart
-                                      ? WithoutLeadingSpaces(before.text)
-                                      : std::string_view(before.text);
-    x = RoundToInt32(x + surface.TextWidth(text));
+    x = RoundToInt32(x + surface.TextWidth(shown(state.syllables[e])));
   }
-  const std::string_view ct = syllable.kind == WrapStart
-                                  ? WithoutLeadingSpaces(syllable.text)
-                                  : std::string_view(syllable.text);
+  const std::string_view ct = shown(syllable);
   surface.Line(x, top, x + surface.TextWidth(ct),
                top + surface.TextHeight(syllable.text),
                state.options.highlightColor);

@@ -165,7 +165,7 @@ TEST(StatusTick, TheEndABeatAfterTheLastSyllable) {
   EXPECT_EQ(rig.device.Mode(), kModePlaying);
   // A tick that still arrives only stops the ticks again.
   rig.Clear();
-  rig.device.Tick();
+  rig.core->StatusUpdate(); // a tick already on its way
   EXPECT_THAT(rig.Ops(), IsEmpty());
   EXPECT_THAT(rig.Calls(), ElementsAre("UpdateInterval=0"));
   EXPECT_EQ(rig.state.syllableIndex, 6);
@@ -203,6 +203,7 @@ TEST(StatusTick, ATickThatFindsTheDeviceStoppedEndsTheSynchronisation) {
   EXPECT_EQ(rig.state.syllableIndex, before.syllableIndex);
   EXPECT_EQ(rig.state.ball, before.ball);
   EXPECT_EQ(rig.bar.Value(), 2);
+  EXPECT_EQ(rig.surface.CurrentX(), 90); // the highlight edge kept
   EXPECT_FALSE(rig.Tick(1400, 4));
 
   // Without the ball nothing is drawn.
@@ -227,7 +228,7 @@ TEST(StatusTick, WhenTheLyricsHaveEndedAStoppedDeviceOnlyStopsTheTicks) {
   }
   rig.device.End();
   rig.Clear();
-  rig.device.Tick();
+  rig.core->StatusUpdate(); // a tick already on its way
   EXPECT_THAT(rig.Ops(), IsEmpty());
   EXPECT_THAT(rig.Calls(), ElementsAre("UpdateInterval=0"));
 }
@@ -291,7 +292,7 @@ TEST(StatusTick, TheLargestSongEndsAtIndex32768) {
   EXPECT_EQ(rig.state.syllableIndex, 32768);
   EXPECT_THAT(rig.Calls(), ElementsAre("UpdateInterval=0"));
   rig.Clear();
-  rig.device.Tick();
+  rig.core->StatusUpdate(); // a tick already on its way
   EXPECT_EQ(rig.state.syllableIndex, 32768);
   EXPECT_THAT(rig.Calls(), ElementsAre("UpdateInterval=0"));
   EXPECT_THAT(rig.Ops(), IsEmpty());

@@ -192,6 +192,32 @@ TEST(Seek, TheBoxStartsAtTheIndentPlusTheEarlierWidthsRoundedEachTime) {
   EXPECT_EQ(rig.state.ball.anchorX, 185);
 }
 
+TEST(Seek, ALineOpenerIsMeasuredWithoutItsLeadingSpacesAsThePageShowsIt) {
+  Rig rig;
+  rig.options.showBall = false;
+  SongSpec spec;
+  spec.syllables = {{" Twin", ParagraphStart, 0},
+                    {"kle", Joined, 480},
+                    {" Lit", LineStart, 960},
+                    {"tle", Joined, 1440}};
+  rig.Load(spec);
+  rig.bar.Click(3);
+  EXPECT_THAT(rig.Ops(),
+              ElementsAre("cls", "print 0,20 '     Little'",
+                          "box 50,20 80,30 high", "print 50,20 'Lit'"));
+  rig.Clear();
+  rig.bar.Click(2);
+  EXPECT_EQ(rig.Ops()[2], "box 90,20 120,30 high");
+  // The tick that follows erases exactly the box the seek drew.
+  rig.bar.Click(3);
+  rig.device.PressPlay();
+  rig.Clear();
+  rig.Tick(1000, 12);
+  EXPECT_THAT(rig.Ops(),
+              ElementsAre("box 50,20 80,30 back", "print 50,20 'Lit'",
+                          "box 80,20 110,30 high", "print 80,20 'tle'"));
+}
+
 TEST(Seek, ToTheSentinelShowsTheLastLineAndPlayStartsNothing) {
   Rig rig;
   rig.options.showBall = false;
