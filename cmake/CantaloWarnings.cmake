@@ -1,7 +1,10 @@
-# Warnings used by every target of the project.
+# Warnings used by every target of the project; errors with CANTALO_WERROR.
 function(cantalo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
                                            -Wno-sign-conversion)
+  if(CANTALO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A library of the project's own: sources found by pattern in its folder, so

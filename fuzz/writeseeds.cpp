@@ -1,9 +1,9 @@
 // Writes the crafted seed files of fuzz/seeds: small karaoke files that
 // reach each part of the readers. Built and run by hand when the seeds
 // change:
-//   g++ -std=c++20 -I tests fuzz/writeseeds.cpp -o /tmp/writeseeds
+//   g++ -std=c++20 -I src fuzz/writeseeds.cpp -o /tmp/writeseeds
 //   /tmp/writeseeds fuzz/seeds
-#include "support/midibuilder.h"
+#include "platform/fake/midibuilder.h"
 
 #include <cstdio>
 #include <filesystem>

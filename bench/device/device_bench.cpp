@@ -104,7 +104,8 @@ double SelfCpuSeconds() {
 void BM_PositionLag(benchmark::State &state) {
   PrintedMessages messages;
   for (auto _ : state) {
-    FluidSynthSequencer device(messages, Silent());
+    SoundFontNotice notice;
+    FluidSynthSequencer device(messages, notice, Silent());
     device.SetFileName(WriteTemp(SteadySong()));
     device.SetCommand("Open");
     const auto start = Clock::now();
@@ -138,7 +139,8 @@ BENCHMARK(BM_PositionLag)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_StatusTickRate(benchmark::State &state) {
   PrintedMessages messages;
   for (auto _ : state) {
-    FluidSynthSequencer device(messages, Silent());
+    SoundFontNotice notice;
+    FluidSynthSequencer device(messages, notice, Silent());
     TickCounter counter;
     device.SetListener(&counter);
     device.SetFileName(WriteTemp(SteadySong()));
@@ -186,7 +188,8 @@ void BM_CpuAgainstFluidSynth(benchmark::State &state) {
     const double before = SelfCpuSeconds();
     std::string soundFont;
     {
-      FluidSynthSequencer device(messages, Silent());
+      SoundFontNotice notice;
+      FluidSynthSequencer device(messages, notice, Silent());
       soundFont = device.SoundFont();
       device.SetFileName(song);
       device.SetCommand("Open");

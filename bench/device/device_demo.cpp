@@ -48,7 +48,8 @@ int main(int argc, char **argv) {
   QWidget window;
   window.setWindowTitle("Cantalo: sequencer device");
   cantalo::QtMessageBox messages(&window);
-  cantalo::FluidSynthSequencer device(messages);
+  cantalo::SoundFontNotice notice;
+  cantalo::FluidSynthSequencer device(messages, notice);
   auto *layout = new QVBoxLayout(&window);
   auto *song = new QLabel(QFileInfo(argv[1]).fileName(), &window);
   auto *sound =

@@ -9,6 +9,7 @@
 //   same file with the same SoundFont in real time, and the peak resident
 //   memory of each.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/qt/mmcontrol.h"
 #include "platform/steadyclock.h"
 #include "player/player.h"
@@ -145,15 +146,18 @@ struct PlayFigures {
   bool ok = false;
 };
 
-// Plays `song` from start to end in the player window.
-PlayFigures PlayInTheWindow(const std::string &song) {
+// Plays `song` from start to end in the player window. `timeHighlights`
+// watches the device's position from a thread polling every 0.1 ms, which
+// costs CPU of its own: the CPU figures are taken without it.
+PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights) {
   PlayFigures figures;
   PrintedMessages messages;
   testing::MemorySettingsBacking store;
   SteadyClock clock;
   FluidSynthOptions options;
   options.output = AudioOutput::Silent;
-  FluidSynthSequencer device(messages, options);
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, options);
   figures.soundFont = device.SoundFont();
   Form3 form(store, messages, device, clock);
   const std::filesystem::path path(song);
@@ -181,7 +185,7 @@ PlayFigures PlayInTheWindow(const std::string &song) {
   std::atomic<bool> watching{true};
   std::thread watcher([&] {
     std::int32_t previous = -1;
-    while (watching) {
+    while (watching && timeHighlights) {
       const std::int32_t position = device.Position();
       if (position != previous) {
         std::lock_guard lock(seenMutex);
@@ -258,7 +262,7 @@ void BM_HighlightDelay(benchmark::State &state, const std::string &song) {
     return;
   }
   for (auto _ : state) {
-    const PlayFigures figures = PlayInTheWindow(song);
+    const PlayFigures figures = PlayInTheWindow(song, true);
     if (!figures.ok) {
       state.SkipWithError("the song did not load");
       return;
@@ -278,7 +282,7 @@ BENCHMARK_CAPTURE(BM_HighlightDelay, dense, DenseSong())
 // peak resident memory of each.
 void BM_AgainstFluidSynth(benchmark::State &state) {
   for (auto _ : state) {
-    const PlayFigures figures = PlayInTheWindow(DemoSong());
+    const PlayFigures figures = PlayInTheWindow(DemoSong(), false);
     const double windowPeakMb = figures.residentMb;
     if (!figures.ok || figures.soundFont.empty()) {
       state.SkipWithError("no song or no SoundFont: nothing to compare");

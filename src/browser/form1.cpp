@@ -1,16 +1,14 @@
 #include "browser/form1.h"
 
 #include "browser/form4.h"
-#include "ui/formlayout.h"
 #include "browser/labeltext.h"
-#include "ui/logo.h"
-#include "platform/messagebox.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
-#include "settings/optionssettings.h"
-#include "song/songinforeader.h"
+#include "platform/qt/qttext.h"
+#include "ui/formlayout.h"
+#include "ui/logo.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,19 +45,19 @@ QLabel *InfoLabel(QWidget *parent, const char *name) {
 } // namespace
 
 Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
-             BrowserWindows windows, QWidget *parent)
+             BrowserWindows windows, const Drives &drives, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      settings_(settings), messages_(messages), windows_(std::move(windows)) {
+      windows_(std::move(windows)), controller_(settings, messages, *this) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Cantalo Player 1.5"));
+  setWindowTitle(ToQString(kAppName));
   const double dpi = LogicalDpi(this);
   setFixedSize(TwipsToPixels(kWidthTwips, dpi),
                TwipsToPixels(kHeightTwips, dpi));
   auto place = [dpi](QWidget *control, int left, int top, int width,
                      int height) {
-    control->setGeometry(TwipsRect(left, top, width, height, dpi));
+    PlaceInTwips(*control, left, top, width, height, dpi);
   };
 
   Image1 = new QLabel(this);
@@ -86,14 +84,11 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
     auto *label = new QLabel(QString::fromLatin1(caption.text), this);
     label->setObjectName(QStringLiteral("Label3(%1)").arg(caption.index));
     place(label, caption.left, caption.top, caption.width, caption.height);
-    // A font wider than the one the layout was made for must not cut the
-    // caption off.
-    label->resize(std::max(label->width(), label->sizeHint().width()),
-                  label->height());
+    FitCaption(*label);
     Label3[static_cast<std::size_t>(caption.index)] = label;
   }
 
-  Dir1 = new DirListBox(this);
+  Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this);
   Dir1->setObjectName(QStringLiteral("Dir1"));
   place(Dir1, 120, 1560, 3855, 1605);
 
@@ -102,8 +97,9 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
   File1->SetPattern(QStringLiteral("*.kar"));
   place(File1, 4080, 1560, 3855, 2010);
 
-  Drive1 = new DriveListBox(this);
+  Drive1 = new DriveListBox(drives.volumes, this);
   Drive1->setObjectName(QStringLiteral("Drive1"));
+  Drive1->SetDrive(QDir::currentPath());
   place(Drive1, 120, 3240, 3855, 315);
 
   Label1 = InfoLabel(this, "Label1");
@@ -125,14 +121,21 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
     control->setAutoDefault(true);
     place(control, button.left, 5040, button.width, 375);
     connect(control, &QPushButton::clicked, this,
-            [this, index] { Command1_Click(index); });
+            [this, index] { controller_.Command1_Click(index); });
     Command1[static_cast<std::size_t>(index)] = control;
   }
 
-  connect(Drive1, &DriveListBox::DriveChanged, this, &Form1::Drive1_Change);
-  connect(Dir1, &DirListBox::PathChanged, this, &Form1::Dir1_Change);
-  connect(File1, &FileListBox::SelectionChanged, this, &Form1::File1_Click);
-  connect(File1, &FileListBox::Activated, this, &Form1::File1_DblClick);
+  connect(Drive1, &DriveListBox::DriveChanged, this,
+          [this](const QString &mountPoint) {
+            controller_.Drive1_Change(PathBytes(mountPoint));
+          });
+  connect(Dir1, &DirListBox::PathChanged, this, [this](const QString &path) {
+    controller_.Dir1_Change(PathBytes(path));
+  });
+  connect(File1, &FileListBox::SelectionChanged, this,
+          [this] { controller_.File1_Click(); });
+  connect(File1, &FileListBox::Activated, this,
+          [this] { controller_.File1_DblClick(); });
 
   setTabOrder(Dir1, File1);
   setTabOrder(File1, Drive1);
@@ -143,109 +146,53 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
 }
 
 void Form1::Load(Form4 *splash) {
-  QPointer<Form4> splashWindow(splash);
-  CentreOnScreen(*this);
-  lower();
-  if (splashWindow) {
-    splashWindow->Unload();
-  }
-
-  // The drive first, then the directory, each read from the store; the
-  // lists pass the change on down to the song list. A directory that is gone
-  // opens its nearest existing parent.
-  Drive1->SetDrive(PathText(ReadStartPath(settings_)));
-  Dir1->SetPath(PathText(ReadStartPath(settings_)));
-
-  show();
+  splash_ = splash;
+  controller_.Form_Load();
 }
 
 QString Form1::FileDirectory() const { return File1->Path(); }
 
 QString Form1::FileName() const { return File1->FileName(); }
 
-void Form1::Command1_Click(int index) {
-  switch (index) {
-  case 0: // Options
-    if (!windows_.showOptions) {
-      messages_.Show(kOptionsNotAvailable, "", MessageIcon::None);
-    } else if (!RunWindow(windows_.showOptions)) {
-      messages_.Show(kErrorLoadingForm2, "", MessageIcon::None);
-    }
-    break;
-  case 1: { // PLAY
-    const std::optional<std::string> name = SelectedFileName();
-    if (!name) {
-      messages_.Show(kErrorReadingFilename, "", MessageIcon::None);
-      break;
-    }
-    if (name->empty()) {
-      break; // no file selected: nothing to play
-    }
-    ShowPlayer();
-    break;
-  }
-  case 2: // Quit
-    EndProgram();
-    break;
-  default:
-    break;
-  }
-}
-
 void Form1::closeEvent(QCloseEvent *event) {
-  // The browser is the last window: closing it ends the program.
   event->accept();
-  EndProgram();
+  controller_.Form_Unload();
 }
 
-void Form1::Drive1_Change(const QString &mountPoint) {
-  Dir1->SetDrive(mountPoint);
-}
+void Form1::CentreOnScreen() { cantalo::CentreOnScreen(*this); }
 
-void Form1::Dir1_Change(const QString &path) {
-  // The song list starts with no selection; the labels keep their texts.
-  File1->SetPath(path);
-}
+void Form1::SendToBack() { lower(); }
 
-void Form1::File1_Click() {
-  const std::optional<std::string> name = SelectedFileName();
-  if (!name) {
-    messages_.Show(kErrorReadingFilename, "", MessageIcon::None);
-    return;
+void Form1::UnloadSplash() {
+  if (splash_) {
+    splash_->Unload();
   }
-  if (name->empty()) {
-    return;
-  }
-  const std::string path = FullPath(PathBytes(File1->Path()), *name);
-  std::string fileInfo;
-  std::string songInfo;
-  const ReadResult result = ReadSongInfo(path, fileInfo, songInfo, messages_);
-  SetInfoLabels(songInfo, fileInfo);
-  if (result.outcome == ReadOutcome::Failed) {
-    std::string text = "The file " + path + " could not be read.";
-    if (!result.message.empty()) {
-      text += "\n" + result.message;
-    }
-    messages_.Show(text, "", MessageIcon::None);
-  }
+  splash_ = nullptr;
 }
 
-void Form1::File1_DblClick() {
-  // The click that selected the file came first and filled the labels.
-  if (!FileName().isEmpty()) {
-    ShowPlayer();
-  }
+void Form1::Show() { show(); }
+
+void Form1::SetDrive1(const std::string &path) {
+  Drive1->SetDrive(PathText(path));
 }
 
-void Form1::ShowPlayer() {
-  if (!windows_.showPlayer) {
-    messages_.Show(kPlayerNotAvailable, "", MessageIcon::None);
-  } else if (!RunWindow(windows_.showPlayer)) {
-    messages_.Show(kErrorLoadingForm3, "", MessageIcon::None);
-  }
+void Form1::SetDir1Drive(const std::string &mountPoint) {
+  Dir1->SetDrive(PathText(mountPoint));
 }
 
-std::optional<std::string> Form1::SelectedFileName() const {
+void Form1::SetDir1Path(const std::string &path) {
+  Dir1->SetPath(PathText(path));
+}
+
+void Form1::SetFile1Path(const std::string &path) {
+  File1->SetPath(PathText(path));
+}
+
+std::string Form1::File1Path() const { return PathBytes(File1->Path()); }
+
+// The toolkit does not list names with lost bytes today, so the replacement
+// mark is a guard.
+std::optional<std::string> Form1::File1FileName() const {
   const QString name = File1->FileName();
   if (name.contains(QChar::ReplacementCharacter)) {
     return std::nullopt;
@@ -253,27 +200,30 @@ std::optional<std::string> Form1::SelectedFileName() const {
   return PathBytes(name);
 }
 
-bool Form1::RunWindow(const std::function<bool(Form1 &)> &show) {
-  try {
-    return show(*this);
-  } catch (...) {
-    return false;
-  }
+void Form1::SetLabel1(const std::string &songInfo) {
+  Label1->setText(LabelDisplayText(songInfo));
 }
 
-void Form1::SetInfoLabels(const std::string &songInfo,
-                          const std::string &fileInfo) {
-  label1Text_ = songInfo;
-  label2Text_ = fileInfo;
-  Label1->setText(LabelDisplayText(songInfo));
+void Form1::SetLabel2(const std::string &fileInfo) {
   Label2->setText(LabelDisplayText(fileInfo));
 }
 
-void Form1::EndProgram() {
-  if (ending_) {
-    return;
+WindowOutcome Form1::ShowOptions() { return RunWindow(windows_.showOptions); }
+
+WindowOutcome Form1::ShowPlayer() { return RunWindow(windows_.showPlayer); }
+
+WindowOutcome Form1::RunWindow(const std::function<bool(Form1 &)> &show) {
+  if (!show) {
+    return WindowOutcome::NotAvailable;
   }
-  ending_ = true;
+  try {
+    return show(*this) ? WindowOutcome::Shown : WindowOutcome::Failed;
+  } catch (...) {
+    return WindowOutcome::Failed;
+  }
+}
+
+void Form1::EndProgram() {
   if (windows_.endProgram) {
     windows_.endProgram();
   } else {

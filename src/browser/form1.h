@@ -1,5 +1,9 @@
 #pragma once
 
+#include "browser/core/browsercontroller.h"
+#include "ui/drives.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -18,8 +22,6 @@ class DriveListBox;
 class FileListBox;
 class Form1;
 class Form4;
-class MessageBox;
-class SettingsBacking;
 
 // The windows the browser opens but does not own, as the program provides
 // them. Each show function creates its window, shows it modally (returning
@@ -32,25 +34,16 @@ struct BrowserWindows {
   std::function<void()> endProgram;
 };
 
-// The texts the browser shows of its own.
-inline constexpr const char *kErrorLoadingForm2 =
-    "Error loading Form2 from Form1.";
-inline constexpr const char *kErrorLoadingForm3 =
-    "Error loading Form3 from Form1.";
-inline constexpr const char *kErrorReadingFilename = "Error reading Filename.";
-inline constexpr const char *kOptionsNotAvailable =
-    "The options dialog is not available yet.";
-inline constexpr const char *kPlayerNotAvailable =
-    "The player window is not available yet.";
-
 // The song browser, the main window: drive, directory and song lists, the
 // information texts of the selected song, and the Options, PLAY and Quit
-// buttons. Its state is that of its controls.
-class Form1 : public QWidget {
+// buttons. The window holds the controls, their layout and their wiring to
+// the BrowserController, which decides.
+class Form1 : public QWidget, private BrowserView {
   Q_OBJECT
 public:
   Form1(const SettingsBacking &settings, MessageBox &messages,
-        BrowserWindows windows, QWidget *parent = nullptr);
+        BrowserWindows windows, const Drives &drives,
+        QWidget *parent = nullptr);
 
   // Start-up: centres the browser, moves it to the back, unloads `splash`
   // (when given), opens the stored start-up directory and becomes visible.
@@ -61,38 +54,39 @@ public:
   // read from the file (texts ending in CR LF).
   QString FileDirectory() const;
   QString FileName() const;
-  const std::string &SongInfoText() const { return label1Text_; }
-  const std::string &FileInfoText() const { return label2Text_; }
+  const std::string &SongInfoText() const { return controller_.SongInfoText(); }
+  const std::string &FileInfoText() const { return controller_.FileInfoText(); }
 
   // The click of the button array Command1: 0 Options, 1 PLAY, 2 Quit.
-  void Command1_Click(int index);
+  void Command1_Click(int index) { controller_.Command1_Click(index); }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
-  void Drive1_Change(const QString &mountPoint);
-  void Dir1_Change(const QString &path);
-  void File1_Click();
-  void File1_DblClick();
+  // BrowserView
+  void CentreOnScreen() override;
+  void SendToBack() override;
+  void UnloadSplash() override;
+  void Show() override;
+  void SetDrive1(const std::string &path) override;
+  void SetDir1Drive(const std::string &mountPoint) override;
+  void SetDir1Path(const std::string &path) override;
+  void SetFile1Path(const std::string &path) override;
+  std::string File1Path() const override;
+  std::optional<std::string> File1FileName() const override;
+  void SetLabel1(const std::string &songInfo) override;
+  void SetLabel2(const std::string &fileInfo) override;
+  WindowOutcome ShowOptions() override;
+  WindowOutcome ShowPlayer() override;
+  void EndProgram() override;
 
-  // Opens the player for the selected file, reporting failure.
-  void ShowPlayer();
-  // The selected file name as path bytes; nothing when the listed name does
-  // not stand for the name on disk (a replacement mark for lost bytes; the
-  // toolkit does not list such names today, so this is a guard).
-  std::optional<std::string> SelectedFileName() const;
   // Runs a show function of the seam; false when it failed or threw.
-  bool RunWindow(const std::function<bool(Form1 &)> &show);
-  void SetInfoLabels(const std::string &songInfo, const std::string &fileInfo);
-  void EndProgram();
+  WindowOutcome RunWindow(const std::function<bool(Form1 &)> &show);
 
-  const SettingsBacking &settings_;
-  MessageBox &messages_;
   BrowserWindows windows_;
-  std::string label1Text_;
-  std::string label2Text_;
-  bool ending_ = false;
+  BrowserController controller_;
+  QPointer<Form4> splash_;
 
   // The controls, named as the window names them.
   QLabel *Image1;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/apptitle.h"
+
 #include <string>
 #include <string_view>
 
 namespace cantalo {
 
 enum class MessageIcon { None, Exclamation };
-
-// The title a message box shows when it is given none.
-inline constexpr std::string_view kAppTitle = "Cantalo";
 
 // Message boxes with an OK button. The real one is modal; the test one records.
 class MessageBox {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace cantalo {
 
@@ -18,22 +17,6 @@ Decimal4 Decimal4::FromDouble(double value) {
                                : std::numeric_limits<std::int64_t>::max()};
   }
   return Decimal4{static_cast<std::int64_t>(scaled)};
-}
-
-DisplayOptions DefaultDisplayOptions(std::string startPath) {
-  DisplayOptions options;
-  options.font = SongFont{"System", Decimal4::FromWhole(8), false, false};
-  options.fontColor = kBlack;
-  options.ballColor = kBlack;
-  options.highlightColor = kYellow;
-  options.backColor = kButtonFace;
-  options.showBall = true;
-  options.useBitmap = false;
-  options.bitmapFile.clear();
-  options.startPath = std::move(startPath);
-  options.numLines = kAutoLines;
-  options.vertJust = 0;
-  return options;
 }
 
 SurfaceFont ToSurfaceFont(const SongFont &font) {

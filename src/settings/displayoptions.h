@@ -65,7 +65,8 @@ struct DisplayOptions {
 // dialog's Reset sets them: "System" 8 points, plain, black text, button-face
 // background, yellow highlight, black ball, ball shown, no bitmap, Auto lines,
 // Top. `startPath` is the given text (the read default is the current
-// directory; Reset keeps the dialog's own).
+// directory; Reset keeps the dialog's own). The defaults are those of the
+// settings table (optionssettings.h).
 DisplayOptions DefaultDisplayOptions(std::string startPath = {});
 
 // The surface font that draws `font`.

@@ -1,9 +1,5 @@
 #include "settings/optionssettings.h"
 
-#include "settings/settingskeys.h"
-#include "settings/settingsstore.h"
-#include "settings/settingstext.h"
-
 #include <filesystem>
 #include <system_error>
 
@@ -11,52 +7,62 @@ namespace cantalo {
 
 namespace {
 
-// Converts `text` with `parse` into `field`; false (field unchanged) when
-// it cannot be converted.
-template <typename Field, typename Parse>
-bool Convert(std::string_view text, Parse parse, Field &field) {
-  const auto value = parse(text);
-  if (!value) {
-    return false;
-  }
-  field = *value;
-  return true;
+using settings::AsBoolean;
+using settings::AsColour;
+using settings::AsFontSize;
+using settings::AsInt16;
+using settings::AsText;
+using settings::Row;
+using settings::SettingRow;
+using Options = DisplayOptions;
+
+// The startup directory is the one row Reset leaves, and the one whose
+// default is read at the time.
+constexpr SettingRow<Options> PathRow() {
+  SettingRow<Options> row =
+      Row<Options, AsText, &Options::startPath>(settings::kPath, "", false);
+  row.currentDefault = &CurrentDirectoryText;
+  return row;
 }
+
+constexpr std::array<SettingRow<Options>, 14> kOptionsRows = {
+    Row<Options, AsText, &Options::font, &SongFont::name>(settings::kFontName,
+                                                          "System"),
+    Row<Options, AsFontSize, &Options::font, &SongFont::size>(
+        settings::kFontSize, "8"),
+    Row<Options, AsBoolean, &Options::font, &SongFont::bold>(
+        settings::kFontBold, "False"),
+    Row<Options, AsBoolean, &Options::font, &SongFont::italic>(
+        settings::kFontItalic, "False"),
+    Row<Options, AsColour, &Options::fontColor>(settings::kFontColor, "0"),
+    Row<Options, AsColour, &Options::backColor>(settings::kBackColor,
+                                                "&H8000000F"),
+    Row<Options, AsColour, &Options::highlightColor>(settings::kHighColor,
+                                                     "65535"),
+    Row<Options, AsColour, &Options::ballColor>(settings::kBallColor, "0"),
+    Row<Options, AsBoolean, &Options::showBall>(settings::kBall, "True"),
+    Row<Options, AsBoolean, &Options::useBitmap>(settings::kBitmap, "False"),
+    Row<Options, AsText, &Options::bitmapFile>(settings::kFileName, ""),
+    PathRow(),
+    Row<Options, AsInt16, &Options::numLines>(settings::kNumLines, "-1"),
+    Row<Options, AsInt16, &Options::vertJust>(settings::kVertJust, "0"),
+};
+
+constexpr settings::SettingsSection<Options> kOptionsSection{settings::kOptions,
+                                                             kOptionsRows};
 
 } // namespace
 
-std::string_view KeyName(OptionsKey key) {
-  switch (key) {
-  case OptionsKey::FontName:
-    return settings::kFontName;
-  case OptionsKey::FontSize:
-    return settings::kFontSize;
-  case OptionsKey::FontBold:
-    return settings::kFontBold;
-  case OptionsKey::FontItalic:
-    return settings::kFontItalic;
-  case OptionsKey::FontColor:
-    return settings::kFontColor;
-  case OptionsKey::BackColor:
-    return settings::kBackColor;
-  case OptionsKey::HighColor:
-    return settings::kHighColor;
-  case OptionsKey::BallColor:
-    return settings::kBallColor;
-  case OptionsKey::Ball:
-    return settings::kBall;
-  case OptionsKey::Bitmap:
-    return settings::kBitmap;
-  case OptionsKey::FileName:
-    return settings::kFileName;
-  case OptionsKey::Path:
-    return settings::kPath;
-  case OptionsKey::NumLines:
-    return settings::kNumLines;
-  case OptionsKey::VertJust:
-    return settings::kVertJust;
+const settings::SettingsSection<DisplayOptions> &OptionsSection() {
+  return kOptionsSection;
+}
+
+std::vector<std::string_view> OptionsKeys() {
+  std::vector<std::string_view> keys;
+  for (const SettingRow<Options> &row : kOptionsRows) {
+    keys.push_back(row.key);
   }
-  return {};
+  return keys;
 }
 
 std::string CurrentDirectoryText() {
@@ -68,85 +74,25 @@ std::string CurrentDirectoryText() {
   return path.string();
 }
 
-std::string DefaultText(OptionsKey key) {
-  switch (key) {
-  case OptionsKey::FontName:
-    return "System";
-  case OptionsKey::FontSize:
-    return "8";
-  case OptionsKey::FontBold:
-  case OptionsKey::FontItalic:
-  case OptionsKey::Bitmap:
-    return "False";
-  case OptionsKey::FontColor:
-  case OptionsKey::BallColor:
-    return "0";
-  case OptionsKey::BackColor:
-    return "&H8000000F";
-  case OptionsKey::HighColor:
-    return "65535";
-  case OptionsKey::Ball:
-    return "True";
-  case OptionsKey::FileName:
-    return "";
-  case OptionsKey::Path:
-    return CurrentDirectoryText();
-  case OptionsKey::NumLines:
-    return "-1";
-  case OptionsKey::VertJust:
-    return "0";
-  }
-  return {};
+std::string DefaultText(std::string_view key) {
+  const SettingRow<Options> *row = kOptionsSection.Find(key);
+  return row != nullptr ? settings::DefaultTextOf(*row) : std::string();
 }
 
-bool ReadOption(const SettingsBacking &store, OptionsKey key,
+bool ReadOption(const SettingsBacking &store, std::string_view key,
                 DisplayOptions &options) {
-  const std::string text = ReadSetting(store, kAppName, settings::kOptions,
-                                       KeyName(key), DefaultText(key));
-  using namespace settings;
-  switch (key) {
-  case OptionsKey::FontName:
-    options.font.name = text;
-    return true;
-  case OptionsKey::FontSize:
-    return Convert(text, ParseFontSize, options.font.size);
-  case OptionsKey::FontBold:
-    return Convert(text, ParseBoolean, options.font.bold);
-  case OptionsKey::FontItalic:
-    return Convert(text, ParseBoolean, options.font.italic);
-  case OptionsKey::FontColor:
-    return Convert(text, ParseColour, options.fontColor);
-  case OptionsKey::BackColor:
-    return Convert(text, ParseColour, options.backColor);
-  case OptionsKey::HighColor:
-    return Convert(text, ParseColour, options.highlightColor);
-  case OptionsKey::BallColor:
-    return Convert(text, ParseColour, options.ballColor);
-  case OptionsKey::Ball:
-    return Convert(text, ParseBoolean, options.showBall);
-  case OptionsKey::Bitmap:
-    return Convert(text, ParseBoolean, options.useBitmap);
-  case OptionsKey::FileName:
-    options.bitmapFile = text;
-    return true;
-  case OptionsKey::Path:
-    options.startPath = text;
-    return true;
-  case OptionsKey::NumLines:
-    return Convert(text, ParseInt16, options.numLines);
-  case OptionsKey::VertJust:
-    return Convert(text, ParseInt16, options.vertJust);
-  }
-  return false;
+  const SettingRow<Options> *row = kOptionsSection.Find(key);
+  return row != nullptr &&
+         settings::ReadRow(store, kOptionsSection.name, *row, options);
 }
 
 ReadFailures ReadOptions(const SettingsBacking &store,
-                         std::span<const OptionsKey> keys,
+                         std::span<const std::string_view> keys,
                          DisplayOptions &options) {
   ReadFailures failures;
-  for (OptionsKey key : keys) {
+  for (std::string_view key : keys) {
     if (!ReadOption(store, key, options)) {
-      failures.Add(KeyName(key));
+      failures.Add(key);
     }
   }
   return failures;
@@ -160,51 +106,34 @@ ReadFailures ReadPlayerOptions(const SettingsBacking &store,
   return failures;
 }
 
-std::string OptionText(OptionsKey key, const DisplayOptions &options) {
-  using namespace settings;
-  switch (key) {
-  case OptionsKey::FontName:
-    return options.font.name;
-  case OptionsKey::FontSize:
-    return FormatFontSize(options.font.size);
-  case OptionsKey::FontBold:
-    return FormatBoolean(options.font.bold);
-  case OptionsKey::FontItalic:
-    return FormatBoolean(options.font.italic);
-  case OptionsKey::FontColor:
-    return FormatInteger(options.fontColor);
-  case OptionsKey::BackColor:
-    return FormatInteger(options.backColor);
-  case OptionsKey::HighColor:
-    return FormatInteger(options.highlightColor);
-  case OptionsKey::BallColor:
-    return FormatInteger(options.ballColor);
-  case OptionsKey::Ball:
-    return FormatBoolean(options.showBall);
-  case OptionsKey::Bitmap:
-    return FormatBoolean(options.useBitmap);
-  case OptionsKey::FileName:
-    return options.bitmapFile;
-  case OptionsKey::Path:
-    return options.startPath;
-  case OptionsKey::NumLines:
-    return FormatInteger(options.numLines);
-  case OptionsKey::VertJust:
-    return FormatInteger(options.vertJust);
-  }
-  return {};
+std::string OptionText(std::string_view key, const DisplayOptions &options) {
+  const SettingRow<Options> *row = kOptionsSection.Find(key);
+  return row != nullptr ? row->write(options) : std::string();
 }
 
 void WriteOptions(SettingsBacking &store, const DisplayOptions &options) {
-  for (OptionsKey key : kOptionsWriteOrder) {
-    WriteSetting(store, kAppName, settings::kOptions, KeyName(key),
-                 OptionText(key, options));
+  settings::WriteSection(store, kOptionsSection, options);
+}
+
+void ResetOptions(DisplayOptions &options) {
+  for (const SettingRow<Options> &row : kOptionsRows) {
+    if (row.reset) {
+      row.read(settings::DefaultTextOf(row), options);
+    }
   }
 }
 
+DisplayOptions DefaultDisplayOptions(std::string startPath) {
+  DisplayOptions options;
+  ResetOptions(options);
+  options.startPath = std::move(startPath);
+  return options;
+}
+
 std::string ReadStartPath(const SettingsBacking &store) {
-  return ReadSetting(store, kAppName, settings::kOptions, settings::kPath,
-                     CurrentDirectoryText());
+  const SettingRow<Options> *row = kOptionsSection.Find(settings::kPath);
+  return ReadSetting(store, kAppName, kOptionsSection.name, row->key,
+                     settings::DefaultTextOf(*row));
 }
 
 } // namespace cantalo

@@ -2,6 +2,8 @@
 
 #include "platform/settingsbacking.h"
 #include "settings/displayoptions.h"
+#include "settings/settingskeys.h"
+#include "settings/settingstable.h"
 
 #include <array>
 #include <span>
@@ -11,50 +13,28 @@
 
 namespace cantalo {
 
-// The keys of section "Options", in the order the options dialog's OK writes
-// them.
-enum class OptionsKey {
-  FontName,
-  FontSize,
-  FontBold,
-  FontItalic,
-  FontColor,
-  BackColor,
-  HighColor,
-  BallColor,
-  Ball,
-  Bitmap,
-  FileName,
-  Path,
-  NumLines,
-  VertJust,
-};
+// Section "Options": one row per key of DisplayOptions, in the order the
+// options dialog's OK writes them.
+const settings::SettingsSection<DisplayOptions> &OptionsSection();
 
-inline constexpr std::array<OptionsKey, 14> kOptionsWriteOrder = {
-    OptionsKey::FontName,   OptionsKey::FontSize,  OptionsKey::FontBold,
-    OptionsKey::FontItalic, OptionsKey::FontColor, OptionsKey::BackColor,
-    OptionsKey::HighColor,  OptionsKey::BallColor, OptionsKey::Ball,
-    OptionsKey::Bitmap,     OptionsKey::FileName,  OptionsKey::Path,
-    OptionsKey::NumLines,   OptionsKey::VertJust};
+// The keys of section "Options", in the write order.
+std::vector<std::string_view> OptionsKeys();
 
 // Groups the windows read together.
-inline constexpr std::array<OptionsKey, 4> kFontKeys = {
-    OptionsKey::FontName, OptionsKey::FontSize, OptionsKey::FontBold,
-    OptionsKey::FontItalic};
-inline constexpr std::array<OptionsKey, 4> kColourKeys = {
-    OptionsKey::FontColor, OptionsKey::BackColor, OptionsKey::HighColor,
-    OptionsKey::BallColor};
+inline constexpr std::array<std::string_view, 4> kFontKeys = {
+    settings::kFontName, settings::kFontSize, settings::kFontBold,
+    settings::kFontItalic};
+inline constexpr std::array<std::string_view, 4> kColourKeys = {
+    settings::kFontColor, settings::kBackColor, settings::kHighColor,
+    settings::kBallColor};
 // What the player reads after the font and the colours; it never reads Path.
-inline constexpr std::array<OptionsKey, 5> kPlayerOtherKeys = {
-    OptionsKey::Ball, OptionsKey::Bitmap, OptionsKey::FileName,
-    OptionsKey::NumLines, OptionsKey::VertJust};
+inline constexpr std::array<std::string_view, 5> kPlayerOtherKeys = {
+    settings::kBall, settings::kBitmap, settings::kFileName,
+    settings::kNumLines, settings::kVertJust};
 
-// The key's name as stored ("FontName").
-std::string_view KeyName(OptionsKey key);
-
-// The text a never-written key reads as. Path's is the process's current
-// directory at the time of the call.
-std::string DefaultText(OptionsKey key);
+// The text a never-written key of "Options" reads as. Path's is the
+// process's current directory at the time of the call.
+std::string DefaultText(std::string_view key);
 
 // The process's current directory; empty when it cannot be found.
 std::string CurrentDirectoryText();
@@ -72,15 +52,15 @@ struct ReadFailures {
 };
 
 // Reads one key of "Options" (its default when never written) into its
-// field of `options`. False when the text could not be converted; the field
-// is then unchanged.
-bool ReadOption(const SettingsBacking &store, OptionsKey key,
+// field of `options`. False when the text could not be converted (or the
+// key is not one of the section); the field is then unchanged.
+bool ReadOption(const SettingsBacking &store, std::string_view key,
                 DisplayOptions &options);
 
 // Reads the keys in the given order, each on its own: a failure leaves that
 // field unchanged and the reading goes on.
 ReadFailures ReadOptions(const SettingsBacking &store,
-                         std::span<const OptionsKey> keys,
+                         std::span<const std::string_view> keys,
                          DisplayOptions &options);
 
 // Everything the player reads at its load, in its order: the font, the
@@ -89,10 +69,14 @@ ReadFailures ReadPlayerOptions(const SettingsBacking &store,
                                DisplayOptions &options);
 
 // The text the key is written as, from `options`.
-std::string OptionText(OptionsKey key, const DisplayOptions &options);
+std::string OptionText(std::string_view key, const DisplayOptions &options);
 
 // Writes the fourteen keys of "Options" in the write order.
 void WriteOptions(SettingsBacking &store, const DisplayOptions &options);
+
+// The options dialog's Reset: every field takes its default but the
+// startup directory.
+void ResetOptions(DisplayOptions &options);
 
 // The stored startup directory: "Path", the current directory by default.
 std::string ReadStartPath(const SettingsBacking &store);

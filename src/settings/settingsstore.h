@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/apptitle.h"
 #include "platform/settingsbacking.h"
 
 #include <cstdint>
@@ -7,9 +8,6 @@
 #include <string_view>
 
 namespace cantalo {
-
-// The application name the settings are stored under.
-inline constexpr std::string_view kAppName = "Cantalo Player 1.5";
 
 // The stored text of the key, or `defaultText` when it was never written.
 std::string ReadSetting(const SettingsBacking &store, std::string_view app,

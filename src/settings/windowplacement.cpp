@@ -4,26 +4,54 @@
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include <cmath>
 
 namespace cantalo {
 
 namespace {
 
-template <typename Field, typename Parse>
+using settings::AsInt16;
+using settings::AsSingle;
+using settings::Row;
+using settings::SettingRow;
+
+// Section "Window", in the order it is written. Top and Left have no fixed
+// default: the reads centre the window (ReadWindowPosition).
+constexpr std::array<SettingRow<WindowPlacement>, 5> kWindowRows = {
+    Row<WindowPlacement, AsInt16, &WindowPlacement::windowState>(
+        settings::kWindowState, "0"),
+    Row<WindowPlacement, AsSingle, &WindowPlacement::top>(settings::kTop, ""),
+    Row<WindowPlacement, AsSingle, &WindowPlacement::left>(settings::kLeft, ""),
+    Row<WindowPlacement, AsSingle, &WindowPlacement::height>(settings::kHeight,
+                                                             "6000"),
+    Row<WindowPlacement, AsSingle, &WindowPlacement::width>(settings::kWidth,
+                                                            "8175"),
+};
+
+constexpr settings::SettingsSection<WindowPlacement> kWindowSection{
+    settings::kWindow, kWindowRows};
+
+// Reads `key` into its field, with `defaultText` when given instead of the
+// row's; a failure is added to `failures`.
 void ReadKey(const SettingsBacking &store, std::string_view key,
-             std::int64_t defaultValue, Parse parse, Field &field,
-             ReadFailures &failures) {
-  const std::string text =
-      ReadSetting(store, kAppName, settings::kWindow, key, defaultValue);
-  if (const auto value = parse(text)) {
-    field = *value;
-  } else {
+             WindowPlacement &placement, ReadFailures &failures,
+             const std::optional<std::string> &defaultText = std::nullopt) {
+  const SettingRow<WindowPlacement> *row = kWindowSection.Find(key);
+  if (!settings::ReadRow(store, kWindowSection.name, *row, placement,
+                         defaultText)) {
     failures.Add(key);
   }
 }
 
 } // namespace
+
+const settings::SettingsSection<WindowPlacement> &WindowSection() {
+  return kWindowSection;
+}
 
 std::int64_t CentredPosition(double screenLength, double windowLength) {
   // nearbyint rounds halves to even; integer division drops toward zero.
@@ -34,14 +62,10 @@ std::int64_t CentredPosition(double screenLength, double windowLength) {
 ReadFailures ReadWindowSize(const SettingsBacking &store,
                             WindowPlacement &placement) {
   ReadFailures failures;
-  ReadKey(store, settings::kWindowState, 0, settings::ParseInt16,
-          placement.windowState, failures);
-  ReadKey(store, settings::kHeight,
-          static_cast<std::int64_t>(kDefaultWindowHeight),
-          settings::ParseSingle, placement.height, failures);
-  ReadKey(store, settings::kWidth,
-          static_cast<std::int64_t>(kDefaultWindowWidth), settings::ParseSingle,
-          placement.width, failures);
+  for (std::string_view key :
+       {settings::kWindowState, settings::kHeight, settings::kWidth}) {
+    ReadKey(store, key, placement, failures);
+  }
   return failures;
 }
 
@@ -49,10 +73,10 @@ ReadFailures ReadWindowPosition(const SettingsBacking &store,
                                 WindowPlacement &placement, TwipsSize screen,
                                 TwipsSize window) {
   ReadFailures failures;
-  ReadKey(store, settings::kTop, CentredPosition(screen.height, window.height),
-          settings::ParseSingle, placement.top, failures);
-  ReadKey(store, settings::kLeft, CentredPosition(screen.width, window.width),
-          settings::ParseSingle, placement.left, failures);
+  ReadKey(store, settings::kTop, placement, failures,
+          std::to_string(CentredPosition(screen.height, window.height)));
+  ReadKey(store, settings::kLeft, placement, failures,
+          std::to_string(CentredPosition(screen.width, window.width)));
   return failures;
 }
 
@@ -66,18 +90,7 @@ ReadFailures ReadWindowPlacement(const SettingsBacking &store,
 
 void WriteWindowPlacement(SettingsBacking &store,
                           const WindowPlacement &placement) {
-  using settings::FormatInteger;
-  using settings::FormatSingle;
-  WriteSetting(store, kAppName, settings::kWindow, settings::kWindowState,
-               FormatInteger(placement.windowState));
-  WriteSetting(store, kAppName, settings::kWindow, settings::kTop,
-               FormatSingle(placement.top));
-  WriteSetting(store, kAppName, settings::kWindow, settings::kLeft,
-               FormatSingle(placement.left));
-  WriteSetting(store, kAppName, settings::kWindow, settings::kHeight,
-               FormatSingle(placement.height));
-  WriteSetting(store, kAppName, settings::kWindow, settings::kWidth,
-               FormatSingle(placement.width));
+  settings::WriteSection(store, kWindowSection, placement);
 }
 
 } // namespace cantalo

@@ -2,6 +2,7 @@
 
 #include "platform/settingsbacking.h"
 #include "settings/optionssettings.h"
+#include "settings/settingstable.h"
 
 #include <cstdint>
 
@@ -23,6 +24,10 @@ struct WindowPlacement {
 
 inline constexpr float kDefaultWindowHeight = 6000;
 inline constexpr float kDefaultWindowWidth = 8175;
+
+// Section "Window": one row per key of WindowPlacement, in the order they
+// are written.
+const settings::SettingsSection<WindowPlacement> &WindowSection();
 
 // A size in twips.
 struct TwipsSize {

@@ -9,7 +9,7 @@
 namespace cantalo {
 
 // The title of the readers' message boxes.
-inline constexpr std::string_view kReaderTitle = "Cantalo Player 1.5";
+inline constexpr std::string_view kReaderTitle = kAppName;
 
 // The prefixes of the layout checks both readers make, in their order.
 inline constexpr std::string_view kMissingHeader =

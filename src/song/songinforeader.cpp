@@ -1,12 +1,13 @@
 #include "song/songinforeader.h"
 
+#include "files/songfile.h"
 #include "song/bytecursor.h"
 #include "song/formatfailure.h"
-#include "song/songfile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace cantalo {
@@ -145,8 +146,8 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
 ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
                         std::string &songInfo, MessageBox &messages) {
   std::vector<std::uint8_t> bytes;
-  if (ReadResult loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
-    return loaded;
+  if (FileLoad loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
+    return {ReadOutcome::Failed, std::move(loaded.error)};
   }
   return ReadSongInfoData(bytes, path, fileInfo, songInfo, messages);
 }

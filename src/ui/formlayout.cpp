@@ -17,6 +17,18 @@ QRect TwipsRect(int left, int top, int width, int height, double logicalDpi) {
           TwipsToPixels(width, logicalDpi), TwipsToPixels(height, logicalDpi)};
 }
 
+void PlaceInTwips(QWidget &control, int left, int top, int width, int height,
+                  double logicalDpi) {
+  control.setGeometry(TwipsRect(left, top, width, height, logicalDpi));
+}
+
+void FitCaption(QWidget &caption) {
+  const int needed = caption.sizeHint().width();
+  if (needed > caption.width()) {
+    caption.resize(needed, caption.height());
+  }
+}
+
 double LogicalDpi(const QWidget *widget) {
   const QScreen *screen =
       widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();

@@ -16,6 +16,15 @@ int TwipsToPixels(int twips, double logicalDpi);
 // A rectangle given in twips (left, top, width, height), in pixels.
 QRect TwipsRect(int left, int top, int width, int height, double logicalDpi);
 
+// Places `control` at a rectangle given in twips: the one pixel helper of
+// every window.
+void PlaceInTwips(QWidget &control, int left, int top, int width, int height,
+                  double logicalDpi);
+
+// Widens a caption to the room its text needs when its width is short of
+// it: the places were made for a narrower font than the ones here.
+void FitCaption(QWidget &caption);
+
 // The logical DPI of the screen `widget` stands on (the primary screen when
 // it has none yet).
 double LogicalDpi(const QWidget *widget);

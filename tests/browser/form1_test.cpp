@@ -1,18 +1,18 @@
 #include "browser/form1.h"
 #include "browser/form4.h"
-#include "ui/formlayout.h"
 #include "browser/labeltext.h"
-#include "ui/logo.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "ui/formlayout.h"
+#include "ui/logo.h"
 
+#include "karaokefiles.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
-#include "karaokefiles.h"
 #include "support/corpus.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +22,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
 
+// The browser window's wiring, lists and layout. The behaviour itself is
+// tested on the controller (core/browsercontroller_test.cpp).
 namespace cantalo {
 namespace {
 
 using testing::KaraokeFile;
 using testing::RecordingMessageBox;
-using testing::WriteFile;
 
-std::string Upper(std::string text) {
-  for (char &c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
+void WriteFile(const QString &path, const std::string &bytes) {
+  testing::WriteFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
 std::string Bytes(const QString &path) {
@@ -87,7 +86,7 @@ protected:
     };
     windows.endProgram = [this] { ++programEnded; };
     auto browser =
-        std::make_unique<Form1>(settings, messages, std::move(windows));
+        std::make_unique<Form1>(settings, messages, std::move(windows), drives);
     browser->Load(nullptr);
     return browser;
   }
@@ -123,6 +122,8 @@ protected:
   QString songs;
   testing::MemorySettingsBacking settings;
   RecordingMessageBox messages;
+  DriveDirectories driveMemory;
+  Drives drives{MountedVolumes(), &driveMemory};
   int optionsShown = 0;
   int playerShown = 0;
   int programEnded = 0;
@@ -136,48 +137,15 @@ protected:
 TEST_F(Browser, StartsInTheStoredDirectory) {
   StorePath(songs);
   auto browser = LoadBrowser();
-  auto *drives = Control<DriveListBox>(*browser, "Drive1");
-  EXPECT_EQ(drives->Drive().toStdString(),
-            DriveOfPath(drives->MountPoints(), Bytes(songs)));
+  auto *driveList = Control<DriveListBox>(*browser, "Drive1");
+  EXPECT_EQ(driveList->Drive().toStdString(),
+            DriveOfPath(driveList->MountPoints(), Bytes(songs)));
   EXPECT_EQ(Control<DirListBox>(*browser, "Dir1")->Path(), songs);
   EXPECT_EQ(browser->FileDirectory(), songs);
   EXPECT_EQ(Songs(*browser),
             (QStringList{"my song.kar", "OTHER.KAR", "plain.kar"}));
   EXPECT_TRUE(browser->FileName().isEmpty());
   EXPECT_TRUE(messages.messages.empty());
-}
-
-// A backing that logs the keys read, over the fixture's settings.
-class ReadLoggingBacking final : public SettingsBacking {
-public:
-  explicit ReadLoggingBacking(const SettingsBacking &inner) : inner_(inner) {}
-  std::optional<std::string> Value(std::string_view app,
-                                   std::string_view section,
-                                   std::string_view key) const override {
-    reads.push_back(std::string(section) + "/" + std::string(key));
-    return inner_.Value(app, section, key);
-  }
-  void SetValue(std::string_view, std::string_view, std::string_view,
-                std::string_view) override {
-    ++writes;
-  }
-
-  mutable std::vector<std::string> reads;
-  int writes = 0;
-
-private:
-  const SettingsBacking &inner_;
-};
-
-TEST_F(Browser, ReadsPathTwiceAtStartUpAndWritesNothing) {
-  StorePath(songs);
-  ReadLoggingBacking logged(settings);
-  Form1 browser(logged, messages, BrowserWindows{});
-  browser.Load(nullptr);
-  EXPECT_EQ(logged.reads,
-            (std::vector<std::string>{"Options/Path", "Options/Path"}));
-  EXPECT_EQ(logged.writes, 0);
-  EXPECT_EQ(browser.FileDirectory(), songs);
 }
 
 TEST_F(Browser, StartsInTheCurrentDirectoryWithoutAStoredPath) {
@@ -232,59 +200,6 @@ TEST_F(Browser, MovingTheSelectionWithTheKeyboardFillsTheLabels) {
   EXPECT_EQ(browser->SongInfoText(), "My Song\r\nSome Artist\r\n");
 }
 
-TEST_F(Browser, ANonKaraokeFileGivesTheReadersMessageAndTheBrowserGoesOn) {
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  Select(*browser, "my song.kar");
-  Select(*browser, "plain.kar");
-  ASSERT_EQ(messages.messages.size(), 1u);
-  // The path has one separator between folder and name.
-  EXPECT_EQ(messages.messages[0].text,
-            "Missing MIDI Header Track in " + Upper(Bytes(songs)) +
-                "/PLAIN.KAR.  It is not a valid Karaoke file.");
-  EXPECT_EQ(messages.messages[0].title, "Cantalo Player 1.5");
-  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
-  EXPECT_EQ(LabelText(*browser, "Label1"), "");
-  EXPECT_EQ(LabelText(*browser, "Label2"), "");
-
-  Select(*browser, "OTHER.KAR");
-  EXPECT_EQ(LabelText(*browser, "Label1"), "Other\n");
-  EXPECT_EQ(messages.messages.size(), 1u);
-}
-
-TEST_F(Browser, AMissingTrack2LeavesOnlyTheFileInformation) {
-  WriteFile(songs + "/short.kar",
-            testing::Chunk("MThd", std::string("\x00\x01\x00\x02\x00\x60", 6)) +
-                testing::Track({}) + testing::Track({"@IOnly info"}));
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  Select(*browser, "short.kar");
-  EXPECT_EQ(LabelText(*browser, "Label1"), "");
-  EXPECT_EQ(LabelText(*browser, "Label2"), "Only info\n");
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text.rfind("Missing MIDI Track 2 in ", 0), 0u);
-}
-
-TEST_F(Browser, AFileThatCannotBeReadGetsTheBrowsersOwnMessage) {
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  // Listed, then removed before it is selected.
-  ASSERT_TRUE(QFile::remove(songs + "/OTHER.KAR"));
-  Select(*browser, "OTHER.KAR");
-  ASSERT_EQ(messages.messages.size(), 1u);
-  const RecordingMessageBox::Message &shown = messages.messages[0];
-  EXPECT_EQ(shown.text.rfind("The file " + Bytes(songs) +
-                                 "/OTHER.KAR could not be read.",
-                             0),
-            0u)
-      << shown.text;
-  EXPECT_EQ(shown.title, "");
-  EXPECT_EQ(shown.icon, MessageIcon::None);
-
-  Select(*browser, "my song.kar"); // and it goes on
-  EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
-}
-
 TEST_F(Browser, ChangingTheDirectoryKeepsTheLabelsAndClearsTheSelection) {
   StorePath(songs);
   auto browser = LoadBrowser();
@@ -306,34 +221,25 @@ TEST_F(Browser, ChangingTheDriveOpensItsCurrentDirectory) {
   const QString usb = root + "/usb";
   WriteFile(usb + "/USB SONG.KAR", KaraokeFile({}, {"@TFrom the stick"}));
   StorePath(songs);
-  auto browser = LoadBrowser();
-  auto *drives = Control<DriveListBox>(*browser, "Drive1");
-  auto *dirs = Control<DirListBox>(*browser, "Dir1");
   DriveDirectories memory;
-  drives->SetVolumes({{"/", ""}, {usb, "STICK"}});
-  dirs->SetDrives(drives->MountPoints(), &memory);
+  drives = Drives{{{"/", ""}, {usb, "STICK"}}, &memory};
+  auto browser = LoadBrowser();
+  auto *driveList = Control<DriveListBox>(*browser, "Drive1");
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
   dirs->SetPath(songs);
   Select(*browser, "my song.kar");
 
-  drives->setCurrentIndex(1); // at first the drive's mount point
+  driveList->setCurrentIndex(1); // at first the drive's mount point
   EXPECT_EQ(dirs->Path(), usb);
   EXPECT_EQ(browser->FileDirectory(), usb);
   EXPECT_EQ(Songs(*browser), QStringList{"USB SONG.KAR"});
   EXPECT_EQ(LabelText(*browser, "Label1"), "My Song\nSome Artist\n");
   dirs->SetPath(usb + "/karaoke");
 
-  drives->setCurrentIndex(0); // back where it was on "/"
+  driveList->setCurrentIndex(0); // back where it was on "/"
   EXPECT_EQ(browser->FileDirectory(), songs);
-  drives->setCurrentIndex(1); // and where it was on the stick
+  driveList->setCurrentIndex(1); // and where it was on the stick
   EXPECT_EQ(browser->FileDirectory(), usb + "/karaoke");
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(Browser, PlayWithNoFileSelectedDoesNothing) {
-  StorePath(songs);
-  auto browser = LoadBrowser();
-  Control<QPushButton>(*browser, "Command1(1)")->click();
-  EXPECT_EQ(playerShown, 0);
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -418,20 +324,9 @@ TEST_F(Browser, EnterOnASongOrOnTheFocusedButtonOpensThePlayer) {
   EXPECT_EQ(playerSaw.fileName, "my song.kar");
 }
 
-TEST_F(Browser, AFailedDoubleClickOpeningIsReportedLikePlay) {
-  StorePath(songs);
-  showSucceeds = false;
-  auto browser = LoadBrowser();
-  Select(*browser, "OTHER.KAR");
-  emit Control<FileListBox>(*browser, "File1")->Activated();
-  EXPECT_EQ(playerShown, 1);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, kErrorLoadingForm3);
-}
-
 TEST_F(Browser, WindowsNotBuiltYetAreSaidToBeNotAvailable) {
   StorePath(songs);
-  Form1 browser(settings, messages, BrowserWindows{});
+  Form1 browser(settings, messages, BrowserWindows{}, drives);
   browser.Load(nullptr);
   browser.Command1_Click(0);
   Select(browser, "OTHER.KAR");
@@ -515,7 +410,8 @@ TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
   bool splashWasVisible = false;
   splash->Load([&] {
     splashWasVisible = splash->isVisible();
-    browser = std::make_unique<Form1>(settings, messages, BrowserWindows{});
+    browser =
+        std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
     browser->Load(splash);
   });
   EXPECT_TRUE(splashWasVisible);
@@ -560,7 +456,9 @@ TEST(BrowserOnTheCorpus, ListsOnlyKarFilesAndShowsARealSongsTexts) {
       QDir::cleanPath(QString::fromStdString(testing::CorpusDir().string()));
   settings.SetValue(kAppName, settings::kOptions, settings::kPath,
                     Bytes(corpus));
-  Form1 browser(settings, messages, BrowserWindows{});
+  DriveDirectories driveMemory;
+  Form1 browser(settings, messages, BrowserWindows{},
+                Drives{MountedVolumes(), &driveMemory});
   browser.Load(nullptr);
   auto *files = browser.findChild<FileListBox *>("File1");
   ASSERT_NE(files, nullptr);

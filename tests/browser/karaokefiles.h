@@ -1,8 +1,7 @@
 #pragma once
 
-// Small karaoke files built in the tests, and a temporary folder to put them.
-#include <QDir>
-#include <QTemporaryDir>
+// Small karaoke files built in the tests. No Qt, so the controller tests
+// use them too.
 
 #include <cstdint>
 #include <fstream>
@@ -40,8 +39,8 @@ inline std::string KaraokeFile(const std::vector<std::string> &track1,
          Track(track1) + Track(track2);
 }
 
-inline void WriteFile(const QString &path, const std::string &bytes) {
-  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
+inline void WriteFile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
 

@@ -1,13 +1,16 @@
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 
 #include "karaokefiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace cantalo {
@@ -27,7 +30,9 @@ protected:
     ASSERT_TRUE(temp.isValid());
     root = QDir::cleanPath(temp.path());
   }
-  void Touch(const QString &name) { testing::WriteFile(root + "/" + name, ""); }
+  void Touch(const QString &name) {
+    testing::WriteFile(QFile::encodeName(root + "/" + name).toStdString(), "");
+  }
 
   QTemporaryDir temp;
   QString root;
@@ -111,8 +116,7 @@ TEST_F(ListBoxes, DirListShowsTheWayDownAndTheSubfolders) {
   ASSERT_TRUE(QDir(root).mkpath("songs/.cache"));
   Touch("songs/file.kar");
   DriveDirectories memory;
-  DirListBox dirs;
-  dirs.SetDrives({QFile::encodeName(root).toStdString()}, &memory);
+  DirListBox dirs({QFile::encodeName(root).toStdString()}, memory);
   QSignalSpy changed(&dirs, &DirListBox::PathChanged);
 
   dirs.SetPath(root + "/songs/");
@@ -129,8 +133,7 @@ TEST_F(ListBoxes, DirListShowsTheWayDownAndTheSubfolders) {
 TEST_F(ListBoxes, DirListOpensTheNearestExistingParentOfAMissingFolder) {
   ASSERT_TRUE(QDir(root).mkpath("songs"));
   DriveDirectories memory;
-  DirListBox dirs;
-  dirs.SetDrives({"/"}, &memory);
+  DirListBox dirs({"/"}, memory);
   dirs.SetPath(root + "/songs/gone/deeper");
   EXPECT_EQ(dirs.Path(), root + "/songs");
 }
@@ -138,8 +141,7 @@ TEST_F(ListBoxes, DirListOpensTheNearestExistingParentOfAMissingFolder) {
 TEST_F(ListBoxes, DirListKeyboardOpensWithEnterAndGoesUpWithBackspace) {
   ASSERT_TRUE(QDir(root).mkpath("songs/rock"));
   DriveDirectories memory;
-  DirListBox dirs;
-  dirs.SetDrives({QFile::encodeName(root).toStdString()}, &memory);
+  DirListBox dirs({QFile::encodeName(root).toStdString()}, memory);
   dirs.SetPath(root + "/songs");
   dirs.show();
   dirs.setFocus();
@@ -158,8 +160,7 @@ TEST_F(ListBoxes, DirListKeyboardOpensWithEnterAndGoesUpWithBackspace) {
 TEST_F(ListBoxes, DirListDoubleClickOpensAFolder) {
   ASSERT_TRUE(QDir(root).mkpath("rock"));
   DriveDirectories memory;
-  DirListBox dirs;
-  dirs.SetDrives({"/"}, &memory);
+  DirListBox dirs({"/"}, memory);
   dirs.SetPath(root);
   dirs.show();
   QListWidgetItem *rock = dirs.item(dirs.count() - 1);
@@ -176,8 +177,7 @@ TEST_F(ListBoxes, DirListReturnsToEachDrivesLastDirectory) {
   ASSERT_TRUE(QDir(root).mkpath("other"));
   const QString usb = root + "/usb";
   DriveDirectories memory;
-  DirListBox dirs;
-  dirs.SetDrives({"/", QFile::encodeName(usb).toStdString()}, &memory);
+  DirListBox dirs({"/", QFile::encodeName(usb).toStdString()}, memory);
 
   dirs.SetDrive(usb); // at first the mount point
   EXPECT_EQ(dirs.Path(), usb);

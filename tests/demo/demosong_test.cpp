@@ -1,12 +1,13 @@
 #include "twinkle.h"
 
-#include "platform/fake/recordingmessagebox.h"
 #include "layout/composepage.h"
-#include "layout/fixedmetricssurface.h"
 #include "layout/wraplines.h"
+#include "platform/fake/midibuilder.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "platform/fixedmetrics/fixedmetricssurface.h"
 #include "song/songinforeader.h"
 #include "song/songreader.h"
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 

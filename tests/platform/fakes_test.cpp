@@ -34,15 +34,39 @@ TEST(FakeSequencer, RecordsMembersAndActsAfterEachRequest) {
   sequencer.SetFrom(12);
   sequencer.PressPlay();
   EXPECT_EQ(sequencer.position, 12);
+  // No status tick while UpdateInterval is 0.
+  sequencer.Tick();
+  sequencer.SetUpdateInterval(1);
   sequencer.Tick();
   sequencer.PressPause();
   sequencer.PressRewind();
   EXPECT_EQ(sequencer.position, 0);
-  EXPECT_EQ(sequencer.calls, (std::vector<std::string>{
-                                 "DeviceType=Sequencer", "TimeFormat=16385",
-                                 "FileName=/songs/a.kar", "UpdateInterval=0",
-                                 "Command=Open", "From=12"}));
+  EXPECT_EQ(
+      sequencer.calls,
+      (std::vector<std::string>{
+          "DeviceType=Sequencer", "TimeFormat=16385", "FileName=/songs/a.kar",
+          "UpdateInterval=0", "Command=Open", "From=12", "UpdateInterval=1"}));
   EXPECT_EQ(requests.seen, "play@525 tick pause@526 rewind@525 ");
+}
+
+TEST(FakeSequencer, AdvanceMovesThePositionAndTicksAsTheDevicesClockDoes) {
+  testing::FakeSequencer sequencer;
+  Requests requests(sequencer);
+  sequencer.SetListener(&requests);
+  sequencer.length = 3;
+  sequencer.millisecondsPerPosition = 10;
+  sequencer.SetCommand("Open");
+  sequencer.Advance(25);
+  EXPECT_EQ(sequencer.position, 0); // stopped: nothing moves
+  sequencer.PressPlay();
+  sequencer.Advance(25);
+  EXPECT_EQ(sequencer.position, 2);
+  sequencer.SetUpdateInterval(4);
+  sequencer.Advance(9); // ticks at 4 and 8 ms; the song ends at 5 ms
+  EXPECT_EQ(sequencer.position, 3);
+  EXPECT_EQ(sequencer.mode, kModeStopped);
+  EXPECT_TRUE(sequencer.atEnd);
+  EXPECT_EQ(requests.seen, "play@525 tick tick ");
 }
 
 TEST(RecordingLabel, KeepsWhatItIsGiven) {

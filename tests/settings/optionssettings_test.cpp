@@ -19,7 +19,7 @@ void Store(MemorySettingsBacking &store, std::string_view key,
 }
 
 ReadFailures ReadAll(const SettingsBacking &store, DisplayOptions &options) {
-  return ReadOptions(store, kOptionsWriteOrder, options);
+  return ReadOptions(store, OptionsKeys(), options);
 }
 
 TEST(OptionsSettings, FirstRunReadsEveryDefault) {
@@ -120,12 +120,11 @@ TEST(OptionsSettings, AFailedConversionLeavesItsFieldAndReadingGoesOn) {
     EXPECT_EQ(failures.keys, std::vector<std::string_view>{c.key});
     // The failed field is unchanged; every other one took its value.
     DisplayOptions expected = DefaultDisplayOptions("/songs");
-    for (OptionsKey key : kOptionsWriteOrder) {
-      if (KeyName(key) == c.key) {
+    for (std::string_view key : OptionsKeys()) {
+      if (key == c.key) {
         EXPECT_EQ(OptionText(key, options), OptionText(key, before));
       } else {
-        EXPECT_EQ(OptionText(key, options), OptionText(key, expected))
-            << KeyName(key);
+        EXPECT_EQ(OptionText(key, options), OptionText(key, expected)) << key;
       }
     }
   }
@@ -145,7 +144,7 @@ TEST(OptionsSettings, ReadsAVertJustOutsideItsMeaningAsItIs) {
   Store(store, settings::kVertJust, "5");
   DisplayOptions options;
   EXPECT_FALSE(
-      ReadOptions(store, std::array{OptionsKey::VertJust}, options).Any());
+      ReadOptions(store, std::array{settings::kVertJust}, options).Any());
   EXPECT_EQ(options.vertJust, 5);
 }
 
@@ -200,8 +199,8 @@ TEST(OptionsSettings, TheWrittenButtonFaceReadsAsTheDefault) {
   WriteOptions(written, DefaultDisplayOptions("/songs"));
   DisplayOptions fromDefault;
   DisplayOptions fromWritten;
-  ReadOption(MemorySettingsBacking{}, OptionsKey::BackColor, fromDefault);
-  ReadOption(written, OptionsKey::BackColor, fromWritten);
+  ReadOption(MemorySettingsBacking{}, settings::kBackColor, fromDefault);
+  ReadOption(written, settings::kBackColor, fromWritten);
   EXPECT_EQ(fromDefault.backColor, kButtonFace);
   EXPECT_EQ(fromWritten.backColor, fromDefault.backColor);
 }

@@ -1,3 +1,4 @@
+#include "platform/fake/loggingsettingsbacking.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
@@ -12,25 +13,7 @@ namespace cantalo {
 namespace {
 
 using testing::MemorySettingsBacking;
-
-// A backing that logs the keys read, in order.
-class ReadLog final : public SettingsBacking {
-public:
-  explicit ReadLog(const SettingsBacking &inner) : inner_(inner) {}
-  std::optional<std::string> Value(std::string_view app,
-                                   std::string_view section,
-                                   std::string_view key) const override {
-    reads.push_back(std::string(key));
-    return inner_.Value(app, section, key);
-  }
-  void SetValue(std::string_view, std::string_view, std::string_view,
-                std::string_view) override {}
-
-  mutable std::vector<std::string> reads;
-
-private:
-  const SettingsBacking &inner_;
-};
+using ReadLog = testing::LoggingSettingsBacking;
 
 // A 1920 x 1080 pixel screen at 15 twips per pixel.
 constexpr TwipsSize kScreen{28800, 16200};
@@ -56,8 +39,8 @@ TEST(WindowPlacement, ReadsInOrderStateHeightWidthTopLeft) {
   ReadLog log(store);
   WindowPlacement placement;
   ReadWindowPlacement(log, placement, kScreen);
-  EXPECT_EQ(log.reads, (std::vector<std::string>{"WindowState", "Height",
-                                                 "Width", "Top", "Left"}));
+  EXPECT_EQ(log.readKeys, (std::vector<std::string>{"WindowState", "Height",
+                                                    "Width", "Top", "Left"}));
 }
 
 TEST(WindowPlacement, CentresOnTheRestoredSizeGiven) {

@@ -1,10 +1,11 @@
+#include "files/songfile.h"
 #include "song/formatfailure.h"
-#include "song/songfile.h"
 #include "song/songinforeader.h"
 
+#include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -419,19 +420,6 @@ TEST(ReadSongInfoFromAFile, FailsWithoutAMessageWhenTheFileCannotBeRead) {
     EXPECT_EQ(fileInfo, "kept") << path;
     EXPECT_EQ(songInfo, "kept") << path;
   }
-}
-
-TEST(LoadSongFile, TakesAFileUpToTheLargestSizeAndNoLarger) {
-  TempDir dir;
-  const auto file = dir.Path() / "large.kar";
-  { std::ofstream(file, std::ios::binary) << "MThd"; }
-  std::vector<std::uint8_t> bytes;
-  std::filesystem::resize_file(file, kMaxSongFileBytes);
-  EXPECT_TRUE(LoadSongFile(file.string(), bytes).Ok());
-  EXPECT_EQ(bytes.size(), kMaxSongFileBytes);
-  std::filesystem::resize_file(file, kMaxSongFileBytes + 1);
-  EXPECT_EQ(LoadSongFile(file.string(), bytes).outcome, ReadOutcome::Failed);
-  EXPECT_TRUE(bytes.empty());
 }
 
 TEST(ReadSongInfoOnTheCorpus, GivesTheTextsOrAMessageForEveryFile) {

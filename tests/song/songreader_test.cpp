@@ -1,8 +1,9 @@
 #include "song/songreader.h"
 
+#include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 

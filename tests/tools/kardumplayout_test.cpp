@@ -1,6 +1,7 @@
 #include "layoutdump.h"
 
-#include "support/midibuilder.h"
+#include "platform/fake/midibuilder.h"
+#include "support/tempdir.h"
 
 #include "runkardump.h"
 

@@ -1,6 +1,6 @@
 #include "script.h"
 
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include "runkartrace.h"
 

@@ -2,7 +2,7 @@
 
 // Runs the built kartrace with a script on its standard input, for the tests
 // of its command line and output.
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include <cstdio>
 #include <fstream>

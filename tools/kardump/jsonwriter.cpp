@@ -1,5 +1,7 @@
 #include "jsonwriter.h"
 
+#include "files/windows1252.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,12 +10,6 @@
 namespace cantalo::kardump {
 
 namespace {
-
-constexpr std::array<std::uint16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
@@ -57,13 +53,6 @@ std::uint32_t DecodeUtf8(std::string_view text, std::size_t &i) {
 }
 
 } // namespace
-
-std::uint32_t Cp1252ToUnicode(std::uint8_t byte) {
-  if (byte >= 0x80 && byte <= 0x9F) {
-    return kCp1252High[byte - 0x80u];
-  }
-  return byte;
-}
 
 void JsonWriter::NewLine() {
   out_ << '\n';
@@ -180,7 +169,7 @@ void JsonWriter::Cp1252String(std::string_view bytes) {
   BeforeValue();
   out_ << '"';
   for (const char byte : bytes) {
-    WriteCodePoint(Cp1252ToUnicode(static_cast<std::uint8_t>(byte)));
+    WriteCodePoint(Windows1252Character(static_cast<std::uint8_t>(byte)));
   }
   out_ << '"';
 }

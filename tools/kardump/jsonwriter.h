@@ -50,8 +50,4 @@ private:
   bool afterKey_ = false;
 };
 
-// The Unicode character of a Windows-1252 byte. The five bytes the code page
-// leaves undefined map to the C1 control of the same number.
-std::uint32_t Cp1252ToUnicode(std::uint8_t byte);
-
 } // namespace cantalo::kardump

@@ -1,8 +1,8 @@
 #include "layoutdump.h"
 
 #include "layout/composepage.h"
-#include "layout/fixedmetricssurface.h"
 #include "layout/wraplines.h"
+#include "platform/fixedmetrics/fixedmetricssurface.h"
 
 #include <charconv>
 #include <cmath>

@@ -199,8 +199,8 @@ const char *BackgroundName(BackgroundLoad load) {
 } // namespace
 
 bool IsOptionKey(std::string_view key) {
-  for (const OptionsKey option : kOptionsWriteOrder) {
-    if (KeyName(option) == key) {
+  for (const std::string_view option : OptionsKeys()) {
+    if (option == key) {
       return true;
     }
   }

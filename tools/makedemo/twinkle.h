@@ -10,7 +10,7 @@
 // texts, track 2 the title texts and the lyric syllables (one per melody
 // note, "\" opening each verse and "/" each further line), then the melody,
 // piano and drum tracks.
-#include "support/midibuilder.h"
+#include "platform/fake/midibuilder.h"
 
 #include <algorithm>
 #include <array>

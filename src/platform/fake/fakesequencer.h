@@ -14,7 +14,9 @@ namespace cantalo::testing {
 // `Length` read what the test sets. The buttons deliver their request to the
 // listener, then act as the device does: play sets `Mode` 526 and moves
 // `Position` to a pending `From`; pause and rewind stop; rewind goes to 0.
-// `Position` moves only when the test sets it.
+// `Position` moves when the test sets it, or by Advance as the device's
+// manual clock moves it. It passes the sequencer contract suite that the
+// device passes (tests/platform/fluidsynth/sequencercontract_test.cpp).
 class FakeSequencer final : public Sequencer {
 public:
   void SetDeviceType(const std::string &type) override {
@@ -37,6 +39,7 @@ public:
   }
   void SetUpdateInterval(int milliseconds) override {
     updateInterval = milliseconds;
+    millisecondsSinceTick_ = 0;
     calls.push_back("UpdateInterval=" + std::to_string(milliseconds));
   }
   int UpdateInterval() const override { return updateInterval; }
@@ -68,6 +71,7 @@ public:
       position = *from;
       from.reset();
       atEnd = false;
+      millisecondsIntoPosition_ = 0;
     } else if (atEnd) {
       // At the end of the song there is nothing left to play.
       return;
@@ -97,6 +101,7 @@ public:
     }
     position = 0;
     atEnd = false;
+    millisecondsIntoPosition_ = 0;
   }
 
   // The song reaches its end while playing: the device stops by itself and
@@ -108,10 +113,32 @@ public:
     }
   }
 
-  // Delivers one status tick, as the device does every UpdateInterval ms.
+  // Delivers one status tick, as the device does every UpdateInterval ms:
+  // none while UpdateInterval is 0.
   void Tick() {
-    if (listener != nullptr) {
+    if (updateInterval != 0 && listener != nullptr) {
       listener->StatusUpdate();
+    }
+  }
+
+  // Lets `milliseconds` pass as the device's manual clock does, one at a
+  // time: while playing, `Position` moves on one unit every
+  // `millisecondsPerPosition` (when that is not 0), and the song ends on
+  // reaching `Length`; a status tick comes after every UpdateInterval ms.
+  void Advance(int milliseconds) {
+    for (int ms = 0; ms < milliseconds; ++ms) {
+      if (mode == kModePlaying && millisecondsPerPosition > 0 &&
+          ++millisecondsIntoPosition_ >= millisecondsPerPosition) {
+        millisecondsIntoPosition_ = 0;
+        if (++position >= length) {
+          position = length;
+          End();
+        }
+      }
+      if (updateInterval > 0 && ++millisecondsSinceTick_ >= updateInterval) {
+        millisecondsSinceTick_ = 0;
+        Tick();
+      }
     }
   }
 
@@ -125,6 +152,13 @@ public:
   // Stopped at the end of the song: a play without `From` starts nothing.
   bool atEnd = false;
   SequencerListener *listener = nullptr;
+  // The length of one song-pointer unit for Advance; 0: Advance leaves
+  // `Position` alone.
+  int millisecondsPerPosition = 0;
+
+private:
+  int millisecondsIntoPosition_ = 0;
+  int millisecondsSinceTick_ = 0;
 };
 
 } // namespace cantalo::testing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/fixedmetricssurface.h"
+#include "platform/fixedmetrics/fixedmetricssurface.h"
 #include "platform/surface.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
+#include "files/songfile.h"
 #include "platform/fluidsynth/midifilewalk.h"
-#include "song/songfile.h"
 
 #include <fluidsynth.h>
 
@@ -11,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace cantalo {
 
@@ -28,9 +29,6 @@ constexpr const char *kNoSoundFontText =
     "    sudo apt-get install timgm6mb-soundfont\n\n"
     "or set the path of a SoundFont (.sf2) as SoundFont in the section Sound "
     "of the settings.";
-
-std::atomic<bool> soundFontNoticeShown{false};
-std::atomic<bool> configuredNoticeShown{false};
 
 // The notice about a configured SoundFont that could not be loaded: it names
 // the file and says what plays instead.
@@ -73,20 +71,23 @@ int NoteLoaded(void *data, int) {
 
 // FluidSynth's player accepts any bytes and fails only when it plays them, so
 // a throwaway player on a throwaway synthesizer plays one block of the file:
-// its tick is reported only when the file loaded.
-bool FluidSynthLoads(const std::vector<std::uint8_t> &bytes) {
+// its tick is reported only when the file loaded. File when it did not;
+// Synthesizer or Player when the throwaway parts could not be made.
+DeviceFailure TryLoading(const std::vector<std::uint8_t> &bytes) {
   fluid_settings_t *settings = new_fluid_settings();
   if (settings == nullptr) {
-    return false;
+    return DeviceFailure::Synthesizer;
   }
   fluid_settings_setint(settings, "synth.polyphony", 16);
   fluid_settings_setint(settings, "synth.reverb.active", 0);
   fluid_settings_setint(settings, "synth.chorus.active", 0);
-  bool loaded = false;
+  DeviceFailure failure = DeviceFailure::Synthesizer;
   fluid_synth_t *synth = new_fluid_synth(settings);
   if (synth != nullptr) {
+    failure = DeviceFailure::Player;
     fluid_player_t *player = new_fluid_player(synth);
     if (player != nullptr) {
+      bool loaded = false;
       fluid_player_set_tick_callback(player, NoteLoaded, &loaded);
       if (fluid_player_add_mem(player, bytes.data(), bytes.size()) ==
               FLUID_OK &&
@@ -97,11 +98,12 @@ bool FluidSynthLoads(const std::vector<std::uint8_t> &bytes) {
       }
       fluid_player_stop(player);
       delete_fluid_player(player);
+      failure = loaded ? DeviceFailure::None : DeviceFailure::File;
     }
     delete_fluid_synth(synth);
   }
   delete_fluid_settings(settings);
-  return loaded;
+  return failure;
 }
 
 } // namespace
@@ -118,41 +120,37 @@ std::vector<std::string> FluidSynthOptions::DefaultSoundFontSearch() {
   };
 }
 
-void FluidSynthSequencer::ForgetSoundFontNotice() {
-  soundFontNoticeShown = false;
-  configuredNoticeShown = false;
+std::string DeviceFailureText(DeviceFailure failure,
+                              const std::string &fileName) {
+  switch (failure) {
+  case DeviceFailure::None:
+    break;
+  case DeviceFailure::Synthesizer:
+    return "The synthesizer could not be started, so this song cannot be "
+           "played:\n" +
+           fileName;
+  case DeviceFailure::SoundOutput:
+    return "The sound output could not be started, so this song cannot be "
+           "played:\n" +
+           fileName;
+  case DeviceFailure::File:
+    return "This file cannot be played as a MIDI song:\n" + fileName;
+  case DeviceFailure::Player:
+    return "The player for this song could not be made, so it cannot be "
+           "played:\n" +
+           fileName;
+  }
+  return {};
 }
 
 FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
+                                         SoundFontNotice &notice,
                                          FluidSynthOptions options)
-    : messages_(messages), options_(std::move(options)) {
+    : messages_(messages), soundFontNotice_(notice),
+      options_(std::move(options)) {
   QuietFluidSynthLog();
   const bool manual = options_.output == AudioOutput::ManualClock;
-  sampleRate_ = options_.sampleRate > 0 ? options_.sampleRate
-                : manual                ? 48000
-                                        : 44100;
-  settings_ = new_fluid_settings();
-  if (settings_ != nullptr) {
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
-    fluid_settings_setint(settings_, "audio.period-size", kBlockFrames);
-    synth_ = new_fluid_synth(settings_);
-  }
-  if (synth_ != nullptr) {
-    std::vector<std::string> candidates;
-    if (!options_.soundFontPath.empty()) {
-      candidates.push_back(options_.soundFontPath);
-    }
-    candidates.insert(candidates.end(), options_.soundFontSearch.begin(),
-                      options_.soundFontSearch.end());
-    for (const auto &candidate : candidates) {
-      std::error_code error;
-      if (std::filesystem::is_regular_file(candidate, error) &&
-          fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
-        soundFont_ = candidate;
-        break;
-      }
-    }
-  }
+  sampleRate_ = manual ? 48000 : 44100;
 
   tickTimer_.setTimerType(Qt::PreciseTimer);
   connect(&tickTimer_, &QTimer::timeout, this, [this] {
@@ -161,14 +159,51 @@ FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
     }
   });
 
-  if (synth_ == nullptr || manual) {
+  if (!StartSynthesizer()) {
+    startFailure_ = DeviceFailure::Synthesizer;
+    outputName_ = "none";
+    return;
+  }
+  LoadSoundFont();
+  if (manual) {
     outputName_ = "manual";
     return;
   }
   if (options_.output == AudioOutput::System && StartSystemOutput()) {
     return;
   }
-  StartSilentOutput();
+  if (!StartSilentOutput()) {
+    startFailure_ = DeviceFailure::SoundOutput;
+    outputName_ = "none";
+  }
+}
+
+bool FluidSynthSequencer::StartSynthesizer() {
+  settings_ = new_fluid_settings();
+  if (settings_ == nullptr) {
+    return false;
+  }
+  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
+  fluid_settings_setint(settings_, "audio.period-size", kBlockFrames);
+  synth_ = new_fluid_synth(settings_);
+  return synth_ != nullptr;
+}
+
+void FluidSynthSequencer::LoadSoundFont() {
+  std::vector<std::string> candidates;
+  if (!options_.soundFontPath.empty()) {
+    candidates.push_back(options_.soundFontPath);
+  }
+  candidates.insert(candidates.end(), options_.soundFontSearch.begin(),
+                    options_.soundFontSearch.end());
+  for (const auto &candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error) &&
+        fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
+      soundFont_ = candidate;
+      return;
+    }
+  }
 }
 
 FluidSynthSequencer::~FluidSynthSequencer() {
@@ -207,9 +242,14 @@ bool FluidSynthSequencer::StartSystemOutput() {
   return false;
 }
 
-void FluidSynthSequencer::StartSilentOutput() {
+bool FluidSynthSequencer::StartSilentOutput() {
+  try {
+    silentThread_ = std::thread([this] { SilentLoop(); });
+  } catch (const std::system_error &) {
+    return false;
+  }
   outputName_ = "silent";
-  silentThread_ = std::thread([this] { SilentLoop(); });
+  return true;
 }
 
 void FluidSynthSequencer::SilentLoop() {
@@ -339,17 +379,29 @@ void FluidSynthSequencer::Close() {
   mode_ = kModeNotReady;
 }
 
+void FluidSynthSequencer::Report(DeviceFailure failure) {
+  failure_ = failure;
+  messages_.Show(DeviceFailureText(failure, fileName_), "",
+                 MessageIcon::Exclamation);
+}
+
 void FluidSynthSequencer::Open() {
   Close();
+  failure_ = DeviceFailure::None;
+  if (startFailure_ != DeviceFailure::None) {
+    Report(startFailure_);
+    return;
+  }
   std::vector<std::uint8_t> bytes;
   const bool read = LoadSongFile(fileName_, bytes).Ok();
   const MidiFileFacts facts =
       read ? WalkMidiFile(std::string_view(
                  reinterpret_cast<const char *>(bytes.data()), bytes.size()))
            : MidiFileFacts{};
-  if (!facts.valid || !FluidSynthLoads(bytes) || synth_ == nullptr) {
-    messages_.Show("This file cannot be played as a MIDI song:\n" + fileName_,
-                   "", MessageIcon::Exclamation);
+  const DeviceFailure failure =
+      facts.valid ? TryLoading(bytes) : DeviceFailure::File;
+  if (failure != DeviceFailure::None) {
+    Report(failure);
     return;
   }
   {
@@ -361,14 +413,14 @@ void FluidSynthSequencer::Open() {
   }
   const bool configuredFailed =
       !options_.soundFontPath.empty() && soundFont_ != options_.soundFontPath;
-  if (configuredFailed && !configuredNoticeShown.exchange(true)) {
+  if (configuredFailed && soundFontNotice_.ConfiguredDue()) {
     messages_.Show(ConfiguredSoundFontText(options_.soundFontPath, soundFont_),
                    "", MessageIcon::Exclamation);
     if (soundFont_.empty()) {
-      soundFontNoticeShown = true; // said already
+      soundFontNotice_.Due(); // said already
     }
   }
-  if (soundFont_.empty() && !soundFontNoticeShown.exchange(true)) {
+  if (soundFont_.empty() && soundFontNotice_.Due()) {
     messages_.Show(kNoSoundFontText, "", MessageIcon::Exclamation);
   }
 }
@@ -391,6 +443,7 @@ void FluidSynthSequencer::Play() {
     tick_ = totalTicks_;
     return;
   }
+  bool started = false;
   {
     std::lock_guard lock(renderMutex_);
     // A fresh player from the top of the file, seeking forward to the start:
@@ -401,22 +454,42 @@ void FluidSynthSequencer::Play() {
       delete_fluid_player(player_);
     }
     fluid_synth_system_reset(synth_);
-    player_ = new_fluid_player(synth_);
-    if (player_ == nullptr) {
-      return;
+    player_ = StartPlayer(tick);
+    started = player_ != nullptr;
+    if (started) {
+      tick_ = tick;
+      mode_ = kModePlaying;
+      playing_ = true;
     }
-    fluid_player_set_tick_callback(player_, TickCallback, this);
-    fluid_player_add_mem(player_, bytes_.data(), bytes_.size());
-    if (tick > 0) {
-      fluid_player_seek(player_, static_cast<int>(tick));
-    }
-    fluid_player_play(player_);
-    tick_ = tick;
-    mode_ = kModePlaying;
-    playing_ = true;
   }
+  if (!started) {
+    // Told outside the lock: the message box waits for the user.
+    Report(DeviceFailure::Player);
+    return;
+  }
+  failure_ = DeviceFailure::None;
   { std::lock_guard lock(wakeMutex_); }
   wake_.notify_all();
+}
+
+_fluid_player_t *FluidSynthSequencer::StartPlayer(std::int64_t tick) {
+  fluid_player_t *player = new_fluid_player(synth_);
+  if (player == nullptr) {
+    return nullptr;
+  }
+  fluid_player_set_tick_callback(player, TickCallback, this);
+  if (fluid_player_add_mem(player, bytes_.data(), bytes_.size()) != FLUID_OK) {
+    delete_fluid_player(player);
+    return nullptr;
+  }
+  if (tick > 0) {
+    fluid_player_seek(player, static_cast<int>(tick));
+  }
+  if (fluid_player_play(player) != FLUID_OK) {
+    delete_fluid_player(player);
+    return nullptr;
+  }
+  return player;
 }
 
 void FluidSynthSequencer::Halt() {

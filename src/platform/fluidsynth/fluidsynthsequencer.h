@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/messagebox.h"
 #include "platform/sequencer.h"
 
@@ -41,14 +42,29 @@ struct FluidSynthOptions {
   std::string soundFontPath;
   // The usual places, tried in order after the configured one.
   std::vector<std::string> soundFontSearch = DefaultSoundFontSearch();
-  // 0: 44100 Hz in real time, 48000 Hz (48 frames a millisecond) by the
-  // manual clock.
-  double sampleRate = 0;
-
   // The distribution's General MIDI SoundFonts: its default-GM alias first,
   // then the known files by name.
   static std::vector<std::string> DefaultSoundFontSearch();
 };
+
+// Why the device cannot do what it was asked, each told to the user in a
+// message of its own.
+enum class DeviceFailure {
+  None,
+  // The synthesizer could not be started: no song can be played.
+  Synthesizer,
+  // Neither the system's sound output nor the silent sink could be started:
+  // no song can be played.
+  SoundOutput,
+  // The file cannot be read or is not a MIDI song.
+  File,
+  // FluidSynth's player could not be made for the song: it cannot start.
+  Player,
+};
+
+// The message for `failure` of the file at `fileName`; empty for None.
+std::string DeviceFailureText(DeviceFailure failure,
+                              const std::string &fileName);
 
 // The MIDI sequencer device over FluidSynth: a synthesizer with a General MIDI
 // SoundFont, FluidSynth's MIDI file player on it, and an audio output.
@@ -59,8 +75,9 @@ class FluidSynthSequencer final : public QObject, public Sequencer {
   Q_OBJECT
 
 public:
-  explicit FluidSynthSequencer(MessageBox &messages,
-                               FluidSynthOptions options = {});
+  // `notice` is the run's one notice about a missing SoundFont.
+  FluidSynthSequencer(MessageBox &messages, SoundFontNotice &notice,
+                      FluidSynthOptions options = {});
   ~FluidSynthSequencer() override;
   FluidSynthSequencer(const FluidSynthSequencer &) = delete;
   FluidSynthSequencer &operator=(const FluidSynthSequencer &) = delete;
@@ -91,11 +108,14 @@ public:
 
   // The SoundFont in use; empty when none was found (the device is silent).
   const std::string &SoundFont() const { return soundFont_; }
-  // The output in use: "pulseaudio", "alsa", "silent" or "manual".
+  // The output in use: "pulseaudio", "alsa", "silent" or "manual"; "none"
+  // when the synthesizer or every output failed to start.
   const std::string &OutputName() const { return outputName_; }
   double SampleRate() const { return sampleRate_; }
   // The open file's division, ticks per quarter note; 0 when none is open.
   int Division() const { return division_; }
+  // What went wrong at the last Open or play; None when nothing did.
+  DeviceFailure Failure() const { return failure_; }
 
   // Manual clock only: renders exactly `milliseconds` of sound, delivering a
   // status tick after every UpdateInterval milliseconds of it.
@@ -114,18 +134,20 @@ public:
   };
   ChannelState Channel(int channel);
 
-  // The notices about a missing SoundFont and about a configured one that
-  // could not be loaded are each shown once per run, when a song opens;
-  // tests that check them start afresh with this.
-  static void ForgetSoundFontNotice();
-
 private:
   void Open();
   void Close();
   void Play();
+  // Tells the user of `failure` and keeps it as the device's failure.
+  void Report(DeviceFailure failure);
   void Halt();
+  bool StartSynthesizer();
+  void LoadSoundFont();
   bool StartSystemOutput();
-  void StartSilentOutput();
+  bool StartSilentOutput();
+  // A fresh player on the synthesizer, loaded with the song and playing from
+  // `tick`; null when one cannot be made. The caller holds renderMutex_.
+  _fluid_player_t *StartPlayer(std::int64_t tick);
   void SilentLoop();
   // Renders `len` frames into zeroed buffers as an audio driver's callback
   // does, for every output alike, then notices the end of the song.
@@ -139,6 +161,7 @@ private:
   static int TickCallback(void *data, int tick);
 
   MessageBox &messages_;
+  SoundFontNotice &soundFontNotice_;
   FluidSynthOptions options_;
   SequencerListener *listener_ = nullptr;
   std::string deviceType_;
@@ -150,6 +173,9 @@ private:
   std::string soundFont_;
   std::string outputName_;
   double sampleRate_ = 44100;
+  // Set at construction when the synthesizer or the output did not start.
+  DeviceFailure startFailure_ = DeviceFailure::None;
+  DeviceFailure failure_ = DeviceFailure::None;
 
   // The open song.
   std::vector<std::uint8_t> bytes_;

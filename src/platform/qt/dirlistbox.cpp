@@ -1,7 +1,7 @@
 #include "platform/qt/dirlistbox.h"
 
+#include "files/drivepaths.h"
 #include "platform/qt/drivelistbox.h"
-#include "platform/qt/drivepaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,24 +41,17 @@ public:
 
 } // namespace
 
-DirListBox::DirListBox(QWidget *parent)
-    : QListWidget(parent), memory_(&DriveDirectories::OfThisRun()) {
+DirListBox::DirListBox(std::vector<std::string> mountPoints,
+                       DriveDirectories &memory, QWidget *parent)
+    : QListWidget(parent), mountPoints_(std::move(mountPoints)),
+      memory_(&memory) {
   setItemDelegate(new IndentDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
-  for (const Volume &volume : MountedVolumes()) {
-    mountPoints_.push_back(PathBytes(volume.mountPoint));
-  }
   path_ =
       PathText(NearestExistingDirectory(PathBytes(QDir::currentPath()), "/"));
   Fill();
   connect(this, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem *item) { OpenItem(item); });
-}
-
-void DirListBox::SetDrives(std::vector<std::string> mountPoints,
-                           DriveDirectories *memory) {
-  mountPoints_ = std::move(mountPoints);
-  memory_ = memory;
 }
 
 QString DirListBox::Path() const { return path_; }

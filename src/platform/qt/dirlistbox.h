@@ -17,14 +17,11 @@ class DriveDirectories;
 class DirListBox : public QListWidget {
   Q_OBJECT
 public:
-  // Shows the current directory; drives are the mounted volumes, and each
-  // drive's current directory is the one shared by the whole run.
-  explicit DirListBox(QWidget *parent = nullptr);
-
-  // The drives' mount points and the memory of their current directories
-  // (tests give their own).
-  void SetDrives(std::vector<std::string> mountPoints,
-                 DriveDirectories *memory);
+  // Shows the current directory. `mountPoints` are the drives, and
+  // `memory` each drive's current directory in this run, shared by every
+  // list of the program.
+  DirListBox(std::vector<std::string> mountPoints, DriveDirectories &memory,
+             QWidget *parent = nullptr);
 
   // The directory shown, absolute and clean ("/" or "/a/b").
   QString Path() const;

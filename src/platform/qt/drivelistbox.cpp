@@ -1,6 +1,6 @@
 #include "platform/qt/drivelistbox.h"
 
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,11 +42,6 @@ std::vector<Volume> MountedVolumes() {
               return a.mountPoint < b.mountPoint;
             });
   return volumes;
-}
-
-DriveListBox::DriveListBox(QWidget *parent)
-    : DriveListBox(MountedVolumes(), parent) {
-  SetDrive(QDir::currentPath());
 }
 
 DriveListBox::DriveListBox(std::vector<Volume> volumes, QWidget *parent)

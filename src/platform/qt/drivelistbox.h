@@ -29,10 +29,9 @@ std::vector<Volume> MountedVolumes();
 class DriveListBox : public QComboBox {
   Q_OBJECT
 public:
-  // The mounted volumes, showing the drive of the current directory.
-  explicit DriveListBox(QWidget *parent = nullptr);
-  // The given volumes (tests); the first one is shown.
-  DriveListBox(std::vector<Volume> volumes, QWidget *parent = nullptr);
+  // The given volumes (as MountedVolumes gives them); the first one is
+  // shown.
+  explicit DriveListBox(std::vector<Volume> volumes, QWidget *parent = nullptr);
 
   // The mount point of the drive shown.
   QString Drive() const;
@@ -40,15 +39,14 @@ public:
   // prefix); notifies DriveChanged when that is another drive.
   void SetDrive(const QString &path);
 
-  // Offers `volumes` instead (tests); the first one is shown, unnotified.
-  void SetVolumes(std::vector<Volume> volumes);
-
   std::vector<std::string> MountPoints() const;
 
 signals:
   void DriveChanged(const QString &mountPoint);
 
 private:
+  // Offers `volumes`; the first one is shown, unnotified.
+  void SetVolumes(std::vector<Volume> volumes);
   void FillVolumes();
 
   std::vector<Volume> volumes_;

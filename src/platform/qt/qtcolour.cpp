@@ -1,5 +1,7 @@
 #include "platform/qt/qtcolour.h"
 
+#include "platform/qt/qttext.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -65,7 +67,7 @@ QColor ToQColor(Colour colour) {
 }
 
 QFont ToQFont(const SurfaceFont &font) {
-  QFont result(QString::fromStdString(font.name));
+  QFont result(ToQString(font.name));
   if (font.size > 0) {
     result.setPointSizeF(font.size);
   }

@@ -1,16 +1,19 @@
 #include "platform/qt/qtmessagebox.h"
 
+#include "platform/qt/qttext.h"
+
 #include <QMessageBox>
 
 namespace cantalo {
 
 void QtMessageBox::Show(const std::string &text, const std::string &title,
                         MessageIcon icon) {
-  const std::string shownTitle = title.empty() ? std::string(kAppTitle) : title;
+  const std::string_view shownTitle =
+      title.empty() ? kAppTitle : std::string_view(title);
   QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning
                                                    : QMessageBox::NoIcon,
-                  QString::fromStdString(shownTitle),
-                  QString::fromStdString(text), QMessageBox::Ok, parent_);
+                  ToQString(shownTitle), ToQString(text), QMessageBox::Ok,
+                  parent_);
   box.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/qt/qtsettingsbacking.h"
+#include "platform/qt/qttext.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -10,10 +11,6 @@ namespace cantalo {
 namespace {
 
 constexpr auto kOrganisation = "Cantalo";
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString KeyPath(std::string_view section, std::string_view key) {
   return ToQString(section) + '/' + ToQString(key);

@@ -1,81 +1,60 @@
 #include "settings/ui/form2.h"
 
-#include "settings/drawsampleoutput.h"
-#include "settings/optionssettings.h"
-#include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
-#include "settings/settingstext.h"
 
+#include "platform/qt/qttext.h"
 #include "ui/formlayout.h"
 #include "ui/logo.h"
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
-
-#include <cmath>
 
 namespace cantalo {
 
 namespace {
 
-// Control places are given in twips; the dialog lays them out at 15 twips
-// per pixel.
-constexpr int kTwipsPerPixel = 15;
-
-int Pixels(int twips) {
-  return static_cast<int>(
-      std::lround(static_cast<double>(twips) / kTwipsPerPixel));
-}
-
-void Place(QWidget *widget, int left, int top, int width, int height) {
-  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-}
-
-// Captions get the room their text needs when the given width is short of
-// it: the places were made for a narrower font than the ones here.
-void FitCaption(QWidget *widget) {
-  const int needed = widget->sizeHint().width();
-  if (needed > widget->width()) {
-    widget->resize(needed, widget->height());
-  }
-}
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString ArrayName(const char *name, int index) {
   return QString("%1(%2)").arg(name).arg(index);
 }
 
-constexpr auto kBitmapFilter = "Bitmap Files (*.BMP)|*.BMP";
-constexpr auto kLoadError = "Error in Form2::Load.";
-
 } // namespace
 
 Form2::Form2(SettingsBacking &store, MessageBox &messages,
-             CommonDialogs &dialogs, QWidget *parent,
-             std::optional<Form2Drives> drives)
-    : QDialog(parent), store_(store), messages_(messages), dialogs_(dialogs) {
-  BuildControls(drives);
+             CommonDialogs &dialogs, const Drives &drives, QWidget *parent)
+    : QDialog(parent), controller_(store, messages, dialogs, *this) {
+  BuildWindow();
+  BuildPictureAndLists(drives);
+  BuildTextFrame();
+  BuildColourFrame();
+  BuildOtherFrame();
+  BuildCommands();
+  FitCaptions();
   ConnectControls();
-  Load();
+  controller_.Form_Load();
 }
 
-void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
+// Control places are given in twips, turned into pixels by the screen's DPI.
+void Form2::Place(QWidget *control, int left, int top, int width,
+                  int height) const {
+  PlaceInTwips(*control, left, top, width, height, dpi_);
+}
+
+void Form2::BuildWindow() {
   setObjectName("Form2");
   setWindowTitle(ToQString(kAppName));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(Pixels(8055), Pixels(5535));
+  dpi_ = LogicalDpi(this);
+  setFixedSize(TwipsToPixels(8055, dpi_), TwipsToPixels(5535, dpi_));
   // The control sizes were made for a small 8-point dialog font.
   QFont small = font();
   small.setPixelSize(11);
   small.setStretch(QFont::SemiCondensed);
   setFont(small);
+}
 
+void Form2::BuildPictureAndLists(const Drives &drives) {
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   Image1->setPixmap(LogoPicture());
@@ -89,17 +68,12 @@ void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
     Label1[i]->setObjectName(ArrayName("Label1", i));
   }
 
-  Dir1 = new DirListBox(this);
+  Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this);
   Dir1->setObjectName("Dir1");
   Place(Dir1, 120, 1560, 3855, 1605);
-  if (drives) {
-    Drive1 = new DriveListBox(drives->volumes, this);
-    Drive1->SetDrive(QDir::currentPath());
-    Dir1->SetDrives(Drive1->MountPoints(), drives->memory);
-  } else {
-    Drive1 = new DriveListBox(this);
-  }
+  Drive1 = new DriveListBox(drives.volumes, this);
   Drive1->setObjectName("Drive1");
+  Drive1->SetDrive(QDir::currentPath());
   Place(Drive1, 120, 3240, 3855, 315);
 
   // The preview's place includes its one-pixel border; the surface inside
@@ -112,7 +86,9 @@ void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
   Picture1 = new QtSurface(picture1Border_);
   Picture1->setObjectName("Picture1");
   Picture1->setGeometry(picture1Border_->contentsRect());
+}
 
+void Form2::BuildTextFrame() {
   Frame1[1] = new QGroupBox("Text", this);
   Place(Frame1[1], 120, 3600, 3495, 1815);
   Command3 = new QPushButton("Font", Frame1[1]);
@@ -152,7 +128,9 @@ void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
   white.setColor(QPalette::WindowText, Qt::black);
   Label2->setPalette(white);
   Place(Label2, 1200, 600, 255, 255);
+}
 
+void Form2::BuildColourFrame() {
   Frame1[0] = new QGroupBox("Colors", this);
   Place(Frame1[0], 3720, 3600, 2535, 1215);
   const char *colours[] = {"Ball", "Highlight", "Background", "Font"};
@@ -161,7 +139,9 @@ void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
     Command2[i]->setObjectName(ArrayName("Command2", i));
     Place(Command2[i], i % 2 == 0 ? 120 : 1320, i < 2 ? 240 : 720, 1095, 375);
   }
+}
 
+void Form2::BuildOtherFrame() {
   Frame1[5] = new QGroupBox("Other", this);
   Place(Frame1[5], 6360, 3600, 1575, 1215);
   Check1[0] = new QCheckBox("Bouncing Ball", Frame1[5]);
@@ -179,15 +159,9 @@ void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
   for (int i : {0, 1, 2, 3, 5}) {
     Frame1[i]->setObjectName(ArrayName("Frame1", i));
   }
-  for (QWidget *caption :
-       {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
-        static_cast<QWidget *>(Option2[0]), static_cast<QWidget *>(Option2[1]),
-        static_cast<QWidget *>(Option2[2]), static_cast<QWidget *>(Option1[0]),
-        static_cast<QWidget *>(Option1[1]), static_cast<QWidget *>(Check1[0]),
-        static_cast<QWidget *>(Check1[1])}) {
-    FitCaption(caption);
-  }
+}
 
+void Form2::BuildCommands() {
   const char *commands[] = {"Cancel", "OK", "Reset"};
   const int commandLeft[] = {5640, 6840, 3840};
   for (int i = 0; i < 3; ++i) {
@@ -198,47 +172,58 @@ void Form2::BuildControls(const std::optional<Form2Drives> &drives) {
   }
 }
 
+void Form2::FitCaptions() {
+  for (QWidget *caption : std::initializer_list<QWidget *>{
+           Label1[0], Label1[1], Option2[0], Option2[1], Option2[2], Option1[0],
+           Option1[1], Check1[0], Check1[1]}) {
+    FitCaption(*caption);
+  }
+}
+
 void Form2::ConnectControls() {
+  OptionsDialogController &c = controller_;
   for (int i = 0; i < 3; ++i) {
     connect(Command1[i], &QPushButton::clicked, this,
-            [this, i] { Command1Click(i); });
+            [&c, i] { c.Command1_Click(i); });
   }
   for (int i = 0; i < 4; ++i) {
     connect(Command2[i], &QPushButton::clicked, this,
-            [this, i] { Command2Click(i); });
+            [&c, i] { c.Command2_Click(i); });
   }
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4Click(); });
+  connect(Command3, &QPushButton::clicked, this, [&c] { c.Command3_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [&c] { c.Command4_Click(); });
   // toggled comes with a click and with a change made by code alike.
   for (int i = 0; i < 2; ++i) {
     connect(Check1[i], &QCheckBox::toggled, this,
-            [this, i] { Check1Click(i); });
-    connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            [&c, i](bool checked) { c.Check1_Click(i, checked); });
+    connect(Option1[i], &QRadioButton::toggled, this, [&c, i](bool on) {
       if (on) {
-        Option1Click(i);
+        c.Option1_Click(i);
       }
     });
   }
   for (int i = 0; i < 3; ++i) {
-    connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool on) {
+    connect(Option2[i], &QRadioButton::toggled, this, [&c, i](bool on) {
       if (on) {
-        Option2Click(i);
+        c.Option2_Click(i);
       }
     });
   }
   connect(SpinButton1, &SpinButton::SpinDown, this,
-          [this] { SpinButton1SpinDown(); });
+          [&c] { c.SpinButton1_SpinDown(); });
   connect(SpinButton1, &SpinButton::SpinUp, this,
-          [this] { SpinButton1SpinUp(); });
+          [&c] { c.SpinButton1_SpinUp(); });
   connect(Drive1, &DriveListBox::DriveChanged, this,
-          [this](const QString &mountPoint) { Drive1Change(mountPoint); });
+          [&c](const QString &mountPoint) {
+            c.Drive1_Change(PathBytes(mountPoint));
+          });
   connect(Dir1, &DirListBox::PathChanged, this,
-          [this](const QString &path) { Dir1Change(path); });
+          [&c](const QString &path) { c.Dir1_Change(PathBytes(path)); });
 }
 
 bool Form2::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate) {
-    Activate();
+    controller_.Form_Activate();
   }
   return QDialog::event(e);
 }
@@ -247,231 +232,52 @@ bool Form2::event(QEvent *e) {
 // X server) a shown window is never activated.
 void Form2::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
-  Activate();
+  controller_.Form_Activate();
 }
 
-void Form2::SetChecked(QAbstractButton *button, bool checked) {
-  button->setChecked(checked);
+void Form2::CentreOnScreen() { cantalo::CentreOnScreen(*this); }
+
+void Form2::SetCheck1(int index, bool checked) {
+  Check1[static_cast<std::size_t>(index)]->setChecked(checked);
 }
 
-void Form2::ApplyFontToPicture1() {
-  Picture1->SetFont(ToSurfaceFont(workingOptions.font));
+void Form2::SetOption1(int index) {
+  Option1[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
-void Form2::DrawPreview() { DrawSampleOutput(*Picture1, workingOptions); }
-
-// Each step that fails is skipped and remembered; one message at the end.
-void Form2::Load() {
-  bool failed = false;
-  auto read = [&](OptionsKey key) {
-    if (!ReadOption(store_, key, workingOptions)) {
-      failed = true;
-    }
-  };
-
-  // 1. Centre the dialog on the screen.
-  CentreOnScreen(*this);
-
-  // 2. The font, applied to the preview.
-  for (OptionsKey key : kFontKeys) {
-    read(key);
-  }
-  ApplyFontToPicture1();
-
-  // 3. The four colours.
-  for (OptionsKey key : kColourKeys) {
-    read(key);
-  }
-
-  // 4, 5. The check boxes follow the two switches.
-  read(OptionsKey::Ball);
-  SetChecked(Check1[0], workingOptions.showBall);
-  read(OptionsKey::Bitmap);
-  SetChecked(Check1[1], workingOptions.useBitmap);
-
-  // 6. The bitmap file.
-  read(OptionsKey::FileName);
-
-  // 7. The startup directory, and the lists showing it.
-  read(OptionsKey::Path);
-  if (!LoadStartPath()) {
-    failed = true;
-  }
-
-  // 8. Lines per page; selecting Custom reads the count back from Label2.
-  read(OptionsKey::NumLines);
-  if (workingOptions.numLines == kAutoLines) {
-    SetChecked(Option1[0], true);
-  } else {
-    const std::string blank = workingOptions.numLines >= 0 ? " " : "";
-    Label2->setText(
-        ToQString(blank + settings::FormatInteger(workingOptions.numLines)));
-    SetChecked(Option1[1], true);
-  }
-
-  // 9. The justification; a value outside 0 to 2 selects no button.
-  read(OptionsKey::VertJust);
-  if (workingOptions.vertJust >= 0 && workingOptions.vertJust <= 2) {
-    SetChecked(Option2[workingOptions.vertJust], true);
-  } else {
-    failed = true;
-  }
-
-  // 10.
-  if (failed) {
-    messages_.Show(kLoadError, "", MessageIcon::None);
-  }
+void Form2::SetOption2(int index) {
+  Option2[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
-// The drive list takes the drive of the stored path, and through its change
-// the directory list that drive's current directory; then the directory list
-// takes the path itself. Each list's change sets startPath, which so ends as
-// the directory shown. A path that is not an existing directory fails: the
-// lists stay on its drive's current directory. A path on no drive at all
-// (not absolute, as one stored elsewhere) leaves the lists where they were
-// and startPath as stored.
-bool Form2::LoadStartPath() {
-  const std::string drivePath = ReadStartPath(store_);
-  const bool onADrive = !drivePath.empty() && drivePath.front() == '/';
-  if (onADrive) {
-    Drive1->SetDrive(PathText(drivePath));
-  }
-  const std::string directory = ReadStartPath(store_);
-  if (!onADrive || directory.empty() || directory.front() != '/') {
-    return false;
-  }
-  if (!QFileInfo(PathText(directory)).isDir()) {
-    Dir1->SetDrive(Drive1->Drive());
-    workingOptions.startPath = PathBytes(Dir1->Path());
-    return false;
-  }
-  Dir1->SetPath(PathText(directory));
-  return true;
+void Form2::SetLabel2(std::string_view text) {
+  Label2->setText(ToQString(text));
+  Label2->repaint();
 }
 
-void Form2::Activate() { DrawPreview(); }
+void Form2::SetDrive1(const std::string &path) {
+  Drive1->SetDrive(PathText(path));
+}
 
-void Form2::Command1Click(int index) {
-  switch (index) {
-  case 0: // Cancel: nothing is written.
-    reject();
-    break;
-  case 1: // OK
-    WriteOptions(store_, workingOptions);
+std::string Form2::Drive1Drive() const { return PathBytes(Drive1->Drive()); }
+
+void Form2::SetDir1Drive(const std::string &mountPoint) {
+  Dir1->SetDrive(PathText(mountPoint));
+}
+
+void Form2::SetDir1Path(const std::string &path) {
+  Dir1->SetPath(PathText(path));
+}
+
+std::string Form2::Dir1Path() const { return PathBytes(Dir1->Path()); }
+
+bool Form2::Dir1Readable() const { return QDir(Dir1->Path()).isReadable(); }
+
+void Form2::Close(bool accepted) {
+  if (accepted) {
     accept();
-    break;
-  case 2: { // Reset: the defaults, but the startup directory and Label2 stay.
-    const DisplayOptions defaults = DefaultDisplayOptions();
-    workingOptions.font = defaults.font;
-    ApplyFontToPicture1();
-    workingOptions.fontColor = defaults.fontColor;
-    workingOptions.backColor = defaults.backColor;
-    workingOptions.highlightColor = defaults.highlightColor;
-    workingOptions.ballColor = defaults.ballColor;
-    workingOptions.showBall = true;
-    SetChecked(Check1[0], true);
-    workingOptions.useBitmap = false;
-    SetChecked(Check1[1], false);
-    workingOptions.bitmapFile.clear();
-    workingOptions.numLines = kAutoLines;
-    SetChecked(Option1[0], true);
-    workingOptions.vertJust = 0;
-    SetChecked(Option2[0], true);
-    DrawPreview();
-    break;
-  }
-  default:
-    break;
-  }
-}
-
-void Form2::Command2Click(int index) {
-  Colour *fields[] = {&workingOptions.ballColor, &workingOptions.highlightColor,
-                      &workingOptions.backColor, &workingOptions.fontColor};
-  if (index < 0 || index > 3) {
-    return;
-  }
-  if (const auto chosen = dialogs_.ChooseColour(*fields[index])) {
-    *fields[index] = *chosen;
-  }
-  DrawPreview();
-}
-
-void Form2::Command3Click() {
-  if (const auto chosen = dialogs_.ChooseFont(workingOptions.font)) {
-    workingOptions.font =
-        SongFont{chosen->name, Decimal4::FromDouble(chosen->size), chosen->bold,
-                 chosen->italic};
-  }
-  ApplyFontToPicture1();
-  DrawPreview();
-}
-
-void Form2::Command4Click() {
-  SetChecked(Check1[1], true);
-  workingOptions.useBitmap = true;
-  // A cancel keeps the file name, and "Bitmap" stays set.
-  if (const auto chosen = dialogs_.ChooseOpenFile(kBitmapFilter)) {
-    workingOptions.bitmapFile = *chosen;
-  }
-  DrawPreview();
-}
-
-void Form2::Check1Click(int index) {
-  const bool checked = Check1[index]->isChecked();
-  if (index == 0) {
-    workingOptions.showBall = checked;
   } else {
-    workingOptions.useBitmap = checked;
+    reject();
   }
-  DrawPreview();
-}
-
-void Form2::Option1Click(int index) {
-  if (index == 0) {
-    workingOptions.numLines = kAutoLines;
-  } else if (const auto shown =
-                 settings::ParseInt16(Label2->text().toStdString())) {
-    workingOptions.numLines = *shown;
-  }
-}
-
-void Form2::Option2Click(int index) {
-  workingOptions.vertJust = static_cast<std::int16_t>(index);
-}
-
-void Form2::SpinButton1SpinDown() {
-  SetChecked(Option1[1], true);
-  if (workingOptions.numLines >= 2) {
-    --workingOptions.numLines;
-    Label2->setText(
-        ToQString(settings::FormatInteger(workingOptions.numLines)));
-    Label2->repaint();
-  }
-}
-
-void Form2::SpinButton1SpinUp() {
-  SetChecked(Option1[1], true);
-  if (workingOptions.numLines <= 8) {
-    ++workingOptions.numLines;
-    Label2->setText(
-        ToQString(settings::FormatInteger(workingOptions.numLines)));
-    Label2->repaint();
-  }
-}
-
-void Form2::Drive1Change(const QString &mountPoint) {
-  Dir1->SetDrive(mountPoint);
-  // The list shows a drive it cannot read as empty; say so, and the dialog
-  // goes on with whatever it shows.
-  if (!QDir(Dir1->Path()).isReadable()) {
-    messages_.Show("The drive " + PathBytes(mountPoint) + " cannot be read.",
-                   "", MessageIcon::Exclamation);
-  }
-}
-
-void Form2::Dir1Change(const QString &path) {
-  workingOptions.startPath = PathBytes(path);
 }
 
 } // namespace cantalo

@@ -2,10 +2,11 @@
 
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
-#include "platform/surface.h"
+#include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
-#include "settings/ui/commondialogs.h"
+#include "settings/optionsdialogcontroller.h"
 #include "settings/ui/spinbutton.h"
+#include "ui/drives.h"
 
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
@@ -20,71 +21,57 @@
 #include <QRadioButton>
 
 #include <array>
-#include <optional>
-#include <vector>
 
 namespace cantalo {
 
-// The drives the options dialog's lists offer, and the memory of their
-// current directories. Tests give their own; the program's lists use the
-// mounted volumes and the memory of the whole run.
-struct Form2Drives {
-  std::vector<Volume> volumes;
-  DriveDirectories *memory = nullptr;
-};
-
-// The options dialog: the user chooses the lyric font, colours, ball,
-// background bitmap, lines per page, justification and startup directory on
-// a working copy with a live preview; OK stores them, Cancel or the close box
-// drops them. Shown modally and destroyed by the browser, so each opening
-// loads afresh from the settings store (Load runs in the constructor).
-class Form2 final : public QDialog {
+// The options dialog: its controls, their layout and their wiring to the
+// OptionsDialogController, which holds the working copy and decides. Shown
+// modally and destroyed by the browser, so each opening loads afresh from
+// the settings store (Load runs in the constructor).
+class Form2 final : public QDialog, private OptionsDialogView {
   Q_OBJECT
 
 public:
   Form2(SettingsBacking &store, MessageBox &messages, CommonDialogs &dialogs,
-        QWidget *parent = nullptr,
-        std::optional<Form2Drives> drives = std::nullopt);
+        const Drives &drives, QWidget *parent = nullptr);
 
-  const DisplayOptions &WorkingOptions() const { return workingOptions; }
+  const DisplayOptions &WorkingOptions() const {
+    return controller_.WorkingOptions();
+  }
 
 protected:
   bool event(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
 
 private:
-  void BuildControls(const std::optional<Form2Drives> &drives);
+  // The control building, one step per part of the dialog.
+  void BuildWindow();
+  void BuildPictureAndLists(const Drives &drives);
+  void BuildTextFrame();
+  void BuildColourFrame();
+  void BuildOtherFrame();
+  void BuildCommands();
+  void FitCaptions();
   void ConnectControls();
+  void Place(QWidget *control, int left, int top, int width, int height) const;
 
-  // Event handlers, one per control event; control arrays by index.
-  void Load();
-  void Activate();
-  void Command1Click(int index);
-  void Command2Click(int index);
-  void Command3Click();
-  void Command4Click();
-  void Check1Click(int index);
-  void Option1Click(int index);
-  void Option2Click(int index);
-  void SpinButton1SpinDown();
-  void SpinButton1SpinUp();
-  void Drive1Change(const QString &mountPoint);
-  void Dir1Change(const QString &path);
+  // OptionsDialogView
+  void CentreOnScreen() override;
+  void SetCheck1(int index, bool checked) override;
+  void SetOption1(int index) override;
+  void SetOption2(int index) override;
+  void SetLabel2(std::string_view text) override;
+  Surface &Preview() override { return *Picture1; }
+  void SetDrive1(const std::string &path) override;
+  std::string Drive1Drive() const override;
+  void SetDir1Drive(const std::string &mountPoint) override;
+  void SetDir1Path(const std::string &path) override;
+  std::string Dir1Path() const override;
+  bool Dir1Readable() const override;
+  void Close(bool accepted) override;
 
-  void ApplyFontToPicture1();
-  void DrawPreview();
-  // Load's step for the startup directory; false when it failed.
-  bool LoadStartPath();
-  // Sets a check box or selects an option button from code; the click
-  // handling runs when the value changes, as a click would.
-  static void SetChecked(QAbstractButton *button, bool checked);
-
-  SettingsBacking &store_;
-  MessageBox &messages_;
-  CommonDialogs &dialogs_;
-
-  // The dialog's own copy of the options, written only by OK.
-  DisplayOptions workingOptions;
+  OptionsDialogController controller_;
+  double dpi_ = 96;
 
   QLabel *Image1 = nullptr;
   std::array<QLabel *, 2> Label1{};

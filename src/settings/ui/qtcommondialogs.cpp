@@ -1,6 +1,7 @@
 #include "settings/ui/qtcommondialogs.h"
 
 #include "platform/qt/qtcolour.h"
+#include "platform/qt/qttext.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,10 +14,6 @@
 namespace cantalo {
 
 namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Colour FromQColor(const QColor &colour) {
   const auto bits = static_cast<std::uint32_t>(colour.red()) |

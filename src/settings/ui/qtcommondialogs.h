@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ui/commondialogs.h"
+#include "settings/commondialogs.h"
 
 #include <QPointer>
 #include <QString>

@@ -54,7 +54,8 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndUnplayableFilesAreReported) {
   options.output = AudioOutput::ManualClock;
   options.soundFontSearch.clear();
   testing::RecordingMessageBox messages;
-  FluidSynthSequencer device(messages, options);
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, options);
   for (const auto &file : testing::CorpusFiles()) {
     const std::string bytes = ReadAll(file);
     const MidiFileFacts facts = WalkMidiFile(bytes);

@@ -1,9 +1,10 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
-#include "midifixture.h"
+#include "files/songfile.h"
+#include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "platform/qt/mmcontrol.h"
-#include "song/songfile.h"
+#include "support/tempdir.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,21 +21,23 @@
 namespace cantalo {
 namespace {
 
+using testing::AsString;
+using testing::Bytes;
 using testing::MidiFile;
-using testing::MidiTrack;
+using testing::Track;
 
 constexpr const char *kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // Division 96; 120 beats a minute for 4 quarters (2 s), then 240 (a quarter
 // is 250 ms) to the end at 16 quarters (5 s). Length 64.
 std::string TwoTempos() {
-  return MidiFile(96,
-                  {MidiTrack().Tempo(0, 500000).Tempo(384, 250000).End(1152),
-                   MidiTrack()
-                       .Program(0, 0, 19)
-                       .NoteOn(0, 0, 60, 127)
-                       .NoteOff(1536, 0, 60)
-                       .End(0)});
+  return AsString(
+      MidiFile(96, {Track().Tempo(0, 500000).Tempo(384, 250000).End(1152),
+                    Track()
+                        .Program(0, 0, 19)
+                        .NoteOn(0, 0, 60, 127)
+                        .NoteOff(1536, 0, 60)
+                        .End(0)}));
 }
 
 // Records each notification with the device's mode when it came.
@@ -65,7 +68,7 @@ FluidSynthOptions Manual() {
 class DeviceTest : public ::testing::Test {
 protected:
   explicit DeviceTest(FluidSynthOptions options = Manual())
-      : device(messages, std::move(options)), recorder(device) {
+      : device(messages, notice, std::move(options)), recorder(device) {
     device.SetListener(&recorder);
   }
 
@@ -75,6 +78,9 @@ protected:
         dir.filePath(QString::fromStdString(name)).toStdString();
     testing::WriteFile(path, bytes);
     OpenPath(path);
+  }
+  void Open(const Bytes &bytes, const std::string &name = "song.mid") {
+    Open(AsString(bytes), name);
   }
   void OpenPath(const std::string &path) {
     device.SetDeviceType("Sequencer");
@@ -95,6 +101,8 @@ protected:
 
   QTemporaryDir dir;
   testing::RecordingMessageBox messages;
+  // The run's notice about a missing SoundFont: each test is a run of its own.
+  SoundFontNotice notice;
   FluidSynthSequencer device;
   Recorder recorder;
 };
@@ -178,7 +186,7 @@ TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
 TEST_F(DeviceTest, APlayFromStartsAtTheFirstTickOfThatSixteenth) {
   // Division 30: a sixteenth is 7.5 ticks, so most sixteenths begin between
   // two ticks. 120 beats a minute, 32 sixteenths.
-  Open(MidiFile(30, {MidiTrack().Tempo(0, 500000).End(240)}));
+  Open(MidiFile(30, {Track().Tempo(0, 500000).End(240)}));
   for (const std::int32_t from : {1, 2, 3, 5, 30, 31}) {
     device.SetFrom(from);
     device.PressPlay();
@@ -271,7 +279,7 @@ TEST_F(DeviceTest, StopSilencesTheOutputAtOnce) {
 TEST_F(DeviceTest, APlayFromAnyPositionStartsWithTheSongsSettingsByThen) {
   // Channel 0: program 10 and volume 100 at 0, a pitch bend at 1 quarter,
   // program 40 and volume 50 at 2 quarters.
-  Open(MidiFile(96, {MidiTrack()
+  Open(MidiFile(96, {Track()
                          .Program(0, 0, 10)
                          .Controller(0, 0, 7, 100)
                          .NoteOn(0, 0, 60, 100)
@@ -343,7 +351,7 @@ TEST_F(DeviceTest, OpeningAnotherFileStopsTheFirst) {
   Open(TwoTempos());
   device.PressPlay();
   device.Advance(600);
-  Open(MidiFile(48, {MidiTrack().End(48 * 8)}), "other.mid");
+  Open(MidiFile(48, {Track().End(48 * 8)}), "other.mid");
   EXPECT_EQ(device.Mode(), kModeStopped);
   EXPECT_EQ(device.Position(), 0);
   EXPECT_EQ(device.Length(), 32);
@@ -356,9 +364,7 @@ protected:
     options.soundFontSearch.clear();
     return options;
   }
-  NoSoundFontTest() : DeviceTest(Options()) {
-    FluidSynthSequencer::ForgetSoundFontNotice();
-  }
+  NoSoundFontTest() : DeviceTest(Options()) {}
 };
 
 TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
@@ -376,7 +382,7 @@ TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
   Open(TwoTempos(), "again.mid");
   EXPECT_EQ(messages.messages.size(), 1u);
   testing::RecordingMessageBox otherMessages;
-  FluidSynthSequencer other(otherMessages, Options());
+  FluidSynthSequencer other(otherMessages, notice, Options());
   other.SetFileName(dir.filePath("again.mid").toStdString());
   other.SetCommand("Open");
   EXPECT_EQ(other.Mode(), kModeStopped);
@@ -405,7 +411,8 @@ TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
     FluidSynthOptions options = Manual();
     options.soundFontPath = c.configured;
     options.soundFontSearch = c.search;
-    FluidSynthSequencer device(messages, options);
+    SoundFontNotice notice;
+    FluidSynthSequencer device(messages, notice, options);
     EXPECT_EQ(device.SoundFont(), c.used) << c.configured;
   }
   const auto usual = FluidSynthOptions::DefaultSoundFontSearch();
@@ -429,14 +436,14 @@ TEST_F(DeviceTest, AConfiguredSoundFontThatCannotBeLoadedIsNamed) {
     if (!small && !c.search.empty()) {
       continue; // the other SoundFont is not installed
     }
-    FluidSynthSequencer::ForgetSoundFontNotice();
+    SoundFontNotice fresh;
     const std::string broken = dir.filePath("broken.sf2").toStdString();
     testing::WriteFile(broken, "not a SoundFont");
     FluidSynthOptions options = Manual();
     options.soundFontPath = broken;
     options.soundFontSearch = c.search;
     testing::RecordingMessageBox told;
-    FluidSynthSequencer other(told, options);
+    FluidSynthSequencer other(told, fresh, options);
     const std::string song = dir.filePath("song.mid").toStdString();
     testing::WriteFile(song, TwoTempos());
     other.SetFileName(song);
@@ -452,7 +459,6 @@ TEST_F(DeviceTest, AConfiguredSoundFontThatCannotBeLoadedIsNamed) {
     other.SetCommand("Open");
     EXPECT_EQ(told.messages.size(), 1u);
   }
-  FluidSynthSequencer::ForgetSoundFontNotice();
 }
 
 // Waits on conditions with generous timeouts: nothing here is timed.
@@ -462,7 +468,8 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   testing::RecordingMessageBox messages;
   FluidSynthOptions options;
   options.output = AudioOutput::Silent;
-  FluidSynthSequencer device(messages, options);
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, options);
   EXPECT_EQ(device.OutputName(), "silent");
   Recorder recorder(device);
   device.SetListener(&recorder);
@@ -494,7 +501,9 @@ TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
     testing::RecordingMessageBox messages;
     FluidSynthOptions options;
     options.output = output;
-    auto device = std::make_unique<FluidSynthSequencer>(messages, options);
+    SoundFontNotice notice;
+    auto device =
+        std::make_unique<FluidSynthSequencer>(messages, notice, options);
     device->SetFileName(path);
     device->SetCommand("Open");
     device->PressPlay();
@@ -509,7 +518,8 @@ TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
 
 TEST(RealTime, TheSystemOutputPlaysOrFallsBackToTheSilentSink) {
   testing::RecordingMessageBox messages;
-  FluidSynthSequencer device(messages);
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice);
   EXPECT_FALSE(device.OutputName().empty());
   QTemporaryDir dir;
   const std::string path = dir.filePath("song.mid").toStdString();

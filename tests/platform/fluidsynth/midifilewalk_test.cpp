@@ -1,6 +1,6 @@
 #include "platform/fluidsynth/midifilewalk.h"
 
-#include "midifixture.h"
+#include "platform/fake/midibuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,16 @@
 namespace cantalo {
 namespace {
 
+using testing::AsString;
+using testing::BigEndian32;
 using testing::MidiFile;
-using testing::MidiTrack;
+using testing::Track;
 
 TEST(WalkMidiFile, FindsTheDivisionAndTheEndOfTheLongestTrack) {
-  const std::string bytes = MidiFile(
-      96, {MidiTrack().Tempo(0, 500000).End(384),
-           MidiTrack().NoteOn(0, 0, 60, 100).NoteOff(500, 0, 60).End(20),
-           MidiTrack().End(10)});
+  const std::string bytes = AsString(
+      MidiFile(96, {Track().Tempo(0, 500000).End(384),
+                    Track().NoteOn(0, 0, 60, 100).NoteOff(500, 0, 60).End(20),
+                    Track().End(10)}));
   const MidiFileFacts facts = WalkMidiFile(bytes);
   EXPECT_TRUE(facts.valid);
   EXPECT_EQ(facts.division, 96);
@@ -28,14 +30,14 @@ TEST(WalkMidiFile, FindsTheDivisionAndTheEndOfTheLongestTrack) {
 TEST(WalkMidiFile, ReadsRunningStatusMetaAndSystemExclusive) {
   // Note on, then two more under running status, a text, a SysEx, the end.
   const std::string bytes =
-      MidiFile(120, {MidiTrack()
-                         .Event(0, {0x90, 60, 100})
-                         .Event(10, {62, 100})
-                         .Event(10, {0xC0, 5})
-                         .Event(10, {7})
-                         .Event(5, {0xFF, 0x01, 0x03, 'a', 'b', 'c'})
-                         .Event(5, {0xF0, 0x02, 0x7E, 0xF7})
-                         .End(40)});
+      AsString(MidiFile(120, {Track()
+                                  .Event(0, {0x90, 60, 100})
+                                  .Event(10, {62, 100})
+                                  .Event(10, {0xC0, 5})
+                                  .Event(10, {7})
+                                  .Event(5, {0xFF, 0x01, 0x03, 'a', 'b', 'c'})
+                                  .Event(5, {0xF0, 0x02, 0x7E, 0xF7})
+                                  .End(40)}));
   const MidiFileFacts facts = WalkMidiFile(bytes);
   EXPECT_TRUE(facts.valid);
   EXPECT_EQ(facts.totalTicks, 80);
@@ -48,22 +50,24 @@ TEST(WalkMidiFile, StopsATrackAtWhatCannotBeRead) {
     std::int64_t ticks;
   };
   const Case cases[] = {
-      {"no End of Track", MidiTrack().NoteOn(30, 0, 60, 1).Data(), 30},
+      {"no End of Track", AsString(Track().NoteOn(30, 0, 60, 1).Data()), 30},
       {"data byte without status", std::string("\x1E\x40\x40", 3), 0},
-      {"truncated delta", MidiTrack().NoteOn(30, 0, 60, 1).Data() + "\x81", 30},
+      {"truncated delta",
+       AsString(Track().NoteOn(30, 0, 60, 1).Data()) + "\x81", 30},
       {"truncated event",
-       MidiTrack().NoteOn(30, 0, 60, 1).Data() + std::string("\x10\x90", 2),
+       AsString(Track().NoteOn(30, 0, 60, 1).Data()) +
+           std::string("\x10\x90", 2),
        30},
       {"meta longer than the track",
-       MidiTrack().NoteOn(30, 0, 60, 1).Data() +
+       AsString(Track().NoteOn(30, 0, 60, 1).Data()) +
            std::string("\x10\xFF\x01\x7F", 4),
        30},
   };
   for (const auto &c : cases) {
-    std::string bytes = MidiFile(96, {});
+    std::string bytes = AsString(MidiFile(96, {}));
     bytes[11] = 1; // one track
     bytes += "MTrk";
-    testing::PutBe(bytes, static_cast<std::uint32_t>(c.track.size()), 4);
+    bytes += AsString(BigEndian32(static_cast<std::uint32_t>(c.track.size())));
     bytes += c.track;
     const MidiFileFacts facts = WalkMidiFile(bytes);
     EXPECT_TRUE(facts.valid) << c.name;
@@ -73,7 +77,7 @@ TEST(WalkMidiFile, StopsATrackAtWhatCannotBeRead) {
 }
 
 TEST(WalkMidiFile, BoundsAChunkThatClaimsMoreThanThereIs) {
-  std::string bytes = MidiFile(96, {MidiTrack().NoteOn(50, 0, 60, 1)});
+  std::string bytes = AsString(MidiFile(96, {Track().NoteOn(50, 0, 60, 1)}));
   // The track says it is a megabyte long.
   bytes[18] = 0x10;
   const MidiFileFacts facts = WalkMidiFile(bytes);
@@ -82,26 +86,27 @@ TEST(WalkMidiFile, BoundsAChunkThatClaimsMoreThanThereIs) {
 }
 
 TEST(WalkMidiFile, HoldsTheLengthWithinFluidSynthsTicks) {
-  MidiTrack track;
+  Track track;
   for (int i = 0; i < 20; ++i) {
     track.Event(0x0FFFFFFF, {0xFF, 0x01, 0x00});
   }
-  const MidiFileFacts facts = WalkMidiFile(MidiFile(96, {track.End(0)}));
+  const MidiFileFacts facts =
+      WalkMidiFile(AsString(MidiFile(96, {track.End(0)})));
   EXPECT_TRUE(facts.valid);
   EXPECT_EQ(facts.totalTicks, INT_MAX);
 }
 
 TEST(WalkMidiFile, RefusesWhatIsNotASongWithTicksPerQuarter) {
-  std::string smpte = MidiFile(96, {MidiTrack().End(10)});
+  std::string smpte = AsString(MidiFile(96, {Track().End(10)}));
   smpte[12] = static_cast<char>(0xE7);
-  std::string zeroDivision = MidiFile(96, {MidiTrack().End(10)});
+  std::string zeroDivision = AsString(MidiFile(96, {Track().End(10)}));
   zeroDivision[13] = 0;
   zeroDivision[12] = 0;
   const std::string cases[] = {"",
                                "MThd",
                                "RIFF....",
                                "not a midi file at all, just text",
-                               MidiFile(96, {}),
+                               AsString(MidiFile(96, {})),
                                smpte,
                                zeroDivision};
   for (const auto &bytes : cases) {

@@ -1,6 +1,5 @@
 #include "platform/qt/qtcolour.h"
 #include "platform/qt/qtsurface.h"
-#include "platform/qt/windows1252.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -225,24 +224,6 @@ TEST_F(QtSurfaceTest, SongBytesAreDrawnAsWindows1252) {
   EXPECT_TRUE(surface.Image() == expected);
 }
 
-TEST(Windows1252, DecodesEveryByteToOneCharacter) {
-  struct Case {
-    char byte;
-    char16_t character;
-  };
-  const Case cases[] = {{'A', u'A'},         {'\x80', u'\u20AC'},
-                        {'\x93', u'\u201C'}, {'\x94', u'\u201D'},
-                        {'\x81', u'\u0081'}, {'\xA0', u'\u00A0'},
-                        {'\xE9', u'\u00E9'}, {'\xFF', u'\u00FF'},
-                        {'\x9F', u'\u0178'}, {'\r', u'\r'}};
-  for (const auto &c : cases) {
-    const QString text = DecodeWindows1252(std::string(1, c.byte));
-    ASSERT_EQ(text.size(), 1);
-    EXPECT_EQ(text[0].unicode(), c.character)
-        << static_cast<int>(static_cast<unsigned char>(c.byte));
-  }
-}
-
 TEST_F(QtSurfaceTest, LoadPictureTellsMissingFileMissingFolderAndNoPicture) {
   QImage image(12, 8, QImage::Format_RGB32);
   image.fill(Qt::gray);
@@ -323,15 +304,58 @@ TEST_F(QtSurfaceTest, RepaintsTheScreenAtMostOncePerFrame) {
   EXPECT_EQ(PixelAt(6, 6), Rgb(kRed));
 }
 
+// A palette in which every role of every group has a colour of its own, so a
+// system colour read from the wrong entry shows; the program's palette comes
+// back at the end.
+class DistinctPalette {
+public:
+  DistinctPalette() : saved_(QApplication::palette()) {
+    QPalette palette;
+    int next = 1;
+    for (const auto group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        palette.setColor(group, static_cast<QPalette::ColorRole>(role),
+                         QColor(next % 256, (next * 7) % 256, 200));
+        ++next;
+      }
+    }
+    QApplication::setPalette(palette);
+  }
+  ~DistinctPalette() { QApplication::setPalette(saved_); }
+  DistinctPalette(const DistinctPalette &) = delete;
+  DistinctPalette &operator=(const DistinctPalette &) = delete;
+
+private:
+  QPalette saved_;
+};
+
 TEST(QtColour, ReadsRgbAndSystemColours) {
+  const DistinctPalette distinct;
   const QPalette palette = QApplication::palette();
+  ASSERT_NE(palette.color(QPalette::Button), palette.color(QPalette::Window));
   EXPECT_EQ(ToQColor(0x000000FF), QColor(255, 0, 0));
   EXPECT_EQ(ToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+  struct Case {
+    std::uint32_t colour;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+  };
+  const Case cases[] = {
+      {0x8000000Fu, QPalette::Active, QPalette::Button},      // button face
+      {0x80000008u, QPalette::Active, QPalette::Text},        // window text
+      {0x80000005u, QPalette::Active, QPalette::Base},        // window
+      {0x80000003u, QPalette::Inactive, QPalette::Highlight}, // inactive title
+      {0x80000011u, QPalette::Disabled, QPalette::Text},      // grey text
+      {0x80000018u, QPalette::Active, QPalette::ToolTipBase}, // tool tip
+      {0x800000FFu, QPalette::Active, QPalette::Window},      // unknown index
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(ToQColor(static_cast<Colour>(c.colour)),
+              palette.color(c.group, c.role))
+        << std::hex << c.colour;
+  }
   EXPECT_EQ(ToQColor(kButtonFace), palette.color(QPalette::Button));
-  EXPECT_EQ(ToQColor(static_cast<Colour>(0x80000008u)),
-            palette.color(QPalette::Text));
-  EXPECT_EQ(ToQColor(static_cast<Colour>(0x800000FFu)),
-            palette.color(QPalette::Window));
 }
 
 TEST(QtColour, KeepsTheFontNameAsWritten) {

@@ -11,7 +11,7 @@
 #include "platform/fake/recordinglabel.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "platform/fake/recordingsurface.h"
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "player/ui/showform3.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "ui/drives.h"
 
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakesequencer.h"
@@ -75,7 +76,8 @@ protected:
     };
     windows.endProgram = [] {};
     auto browser =
-        std::make_unique<Form1>(settings, messages, std::move(windows));
+        std::make_unique<Form1>(settings, messages, std::move(windows),
+                                Drives{MountedVolumes(), &driveMemory});
     browser->Load(nullptr);
     return browser;
   }
@@ -110,6 +112,7 @@ protected:
   testing::MemorySettingsBacking settings;
   testing::RecordingMessageBox messages;
   testing::FakeClock clock;
+  DriveDirectories driveMemory;
   std::vector<Opening> openings;
   // The devices made, one per opening; each is gone once its window is, so
   // they are looked at only while their window is up.

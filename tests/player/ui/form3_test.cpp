@@ -13,7 +13,7 @@
 #include "platform/fake/fakesequencer.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
-#include "support/midibuilder.h"
+#include "support/tempdir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

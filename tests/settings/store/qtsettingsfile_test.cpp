@@ -72,7 +72,7 @@ TEST_F(QtSettingsFile, EveryKeyRoundTripsThroughTheFile) {
   }
   const QtSettingsBacking store = NextRun();
   DisplayOptions read;
-  EXPECT_FALSE(ReadOptions(store, kOptionsWriteOrder, read).Any());
+  EXPECT_FALSE(ReadOptions(store, OptionsKeys(), read).Any());
   EXPECT_EQ(read, written);
   WindowPlacement readPlacement;
   EXPECT_FALSE(ReadWindowPlacement(store, readPlacement, {28800, 16200}).Any());
@@ -105,7 +105,7 @@ TEST_F(QtSettingsFile, KeepsTheTextFormsInNamedSections) {
 TEST_F(QtSettingsFile, FirstRunReadsTheDefaultsAndWritesNothing) {
   const QtSettingsBacking store = NextRun();
   DisplayOptions options;
-  EXPECT_FALSE(ReadOptions(store, kOptionsWriteOrder, options).Any());
+  EXPECT_FALSE(ReadOptions(store, OptionsKeys(), options).Any());
   EXPECT_EQ(options, DefaultDisplayOptions(CurrentDirectoryText()));
   WindowPlacement placement;
   EXPECT_FALSE(ReadWindowPlacement(store, placement, {28800, 16200}).Any());
@@ -122,7 +122,7 @@ TEST_F(QtSettingsFile, ReadsAHandEditedFileAsTyped) {
             "FontColor=black\n");
   const QtSettingsBacking store = NextRun();
   DisplayOptions options;
-  const ReadFailures failures = ReadOptions(store, kOptionsWriteOrder, options);
+  const ReadFailures failures = ReadOptions(store, OptionsKeys(), options);
   EXPECT_EQ(failures.keys, std::vector<std::string_view>{settings::kFontColor});
   EXPECT_EQ(options.backColor, kButtonFace);
   EXPECT_EQ(options.startPath, "/home/a, b");

@@ -1,7 +1,7 @@
 #include "form2fixture.h"
 #include "settings/optionssettings.h"
 
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+// The options dialog's wiring: its controls reach the controller and show
+// what it sets. The behaviour itself is tested on the controller
+// (settings/optionsdialogcontroller_test.cpp).
 namespace cantalo::testing {
 namespace {
 
@@ -26,19 +29,6 @@ TEST_F(Form2Test, LoadFromAFreshStoreShowsTheDefaults) {
   EXPECT_EQ(Label2(), "1");
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(SettingsFileExists());
-}
-
-TEST_F(Form2Test, LoadReadsEveryKeyInItsOrderAndPathThreeTimes) {
-  Open();
-  EXPECT_EQ(
-      store.reads,
-      (std::vector<std::string>{
-          "Options/FontName", "Options/FontSize", "Options/FontBold",
-          "Options/FontItalic", "Options/FontColor", "Options/BackColor",
-          "Options/HighColor", "Options/BallColor", "Options/Ball",
-          "Options/Bitmap", "Options/FileName", "Options/Path", "Options/Path",
-          "Options/Path", "Options/NumLines", "Options/VertJust"}));
-  EXPECT_TRUE(store.writes.empty());
 }
 
 TEST_F(Form2Test, LoadCentresTheDialogOnTheScreen) {
@@ -87,65 +77,6 @@ TEST_F(Form2Test, ASpinPressAfterLoadShowsTheNumberWithoutTheBlank) {
   Spin("Up");
   EXPECT_EQ(Label2(), "5");
   EXPECT_EQ(Options().numLines, 5);
-}
-
-TEST_F(Form2Test, SpinDownAtOneStaysOne) {
-  StoreOption(settings::kNumLines, "1");
-  Open();
-  Spin("Down");
-  EXPECT_EQ(Options().numLines, 1);
-  EXPECT_EQ(Label2(), " 1");
-}
-
-TEST_F(Form2Test, SpinUpAtNineStaysNine) {
-  StoreOption(settings::kNumLines, "9");
-  Open();
-  Spin("Up");
-  EXPECT_EQ(Options().numLines, 9);
-  EXPECT_EQ(Label2(), " 9");
-}
-
-TEST_F(Form2Test, SpinUpFromAutoSelectsCustomAndStepsFromTheShownNumber) {
-  Open();
-  ASSERT_EQ(Label2(), "1");
-  Spin("Up");
-  EXPECT_TRUE(Checked("Option1(1)"));
-  EXPECT_EQ(Options().numLines, 2);
-  EXPECT_EQ(Label2(), "2");
-}
-
-TEST_F(Form2Test, SpinDownFromAutoSelectsCustomAtTheShownNumber) {
-  Open();
-  Spin("Down");
-  EXPECT_TRUE(Checked("Option1(1)"));
-  EXPECT_EQ(Options().numLines, 1);
-}
-
-TEST_F(Form2Test, AutoAndCustomSetTheLineCount) {
-  StoreOption(settings::kNumLines, "6");
-  Open();
-  Click("Option1(0)");
-  EXPECT_EQ(Options().numLines, kAutoLines);
-  Click("Option1(1)");
-  EXPECT_EQ(Options().numLines, 6);
-}
-
-TEST_F(Form2Test, TheJustificationButtonsSetVertJust) {
-  Open();
-  for (int index : {1, 2, 0}) {
-    Click(QString("Option2(%1)").arg(index).toUtf8().constData());
-    EXPECT_EQ(Options().vertJust, index);
-  }
-}
-
-TEST_F(Form2Test, TheCheckBoxesSetBallAndBitmap) {
-  Open();
-  Click("Check1(0)");
-  EXPECT_FALSE(Options().showBall);
-  Click("Check1(1)");
-  EXPECT_TRUE(Options().useBitmap);
-  Click("Check1(1)");
-  EXPECT_FALSE(Options().useBitmap);
 }
 
 TEST_F(Form2Test, ResetKeepsTheStartupDirectoryAndLabel2AndWritesNothing) {
@@ -197,9 +128,9 @@ TEST_F(Form2Test, OkWritesTheFourteenKeysInOrderAndTextForm) {
                 "Options/Bitmap", "Options/FileName", "Options/Path",
                 "Options/NumLines", "Options/VertJust"}));
 
-  QFile file(store.inner.FilePath(kAppName));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const std::string text = file.readAll().toStdString();
+  QFile written(file.FilePath(kAppName));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
   for (const std::string line :
        {"FontName=DejaVu Sans", "FontSize=9.75", "FontBold=True",
         "FontItalic=False", "FontColor=0", "BackColor=1193046",
@@ -208,15 +139,6 @@ TEST_F(Form2Test, OkWritesTheFourteenKeysInOrderAndTextForm) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   EXPECT_EQ(StoredOption(settings::kPath), path);
-}
-
-TEST_F(Form2Test, OkWritesTheDefaultsInTheirWrittenForms) {
-  Open().show();
-  Click("Command1(1)");
-  EXPECT_EQ(StoredOption(settings::kBackColor), "-2147483633");
-  EXPECT_EQ(StoredOption(settings::kFontSize), "8");
-  EXPECT_EQ(StoredOption(settings::kNumLines), "-1");
-  EXPECT_EQ(StoredOption(settings::kBall), "True");
 }
 
 TEST_F(Form2Test, CancelWritesNothingAndTheNextOpeningShowsTheStoredValues) {
@@ -241,31 +163,6 @@ TEST_F(Form2Test, TheCloseBoxWritesNothing) {
   EXPECT_EQ(form->result(), QDialog::Rejected);
   EXPECT_TRUE(store.writes.empty());
   EXPECT_FALSE(SettingsFileExists());
-}
-
-TEST_F(Form2Test, TheColourButtonsStartFromTheFieldAndCancelKeepsIt) {
-  Open();
-  struct Case {
-    const char *button;
-    Colour DisplayOptions::*field;
-    Colour start;
-  };
-  const std::vector<Case> cases = {
-      {"Command2(0)", &DisplayOptions::ballColor, kBlack},
-      {"Command2(1)", &DisplayOptions::highlightColor, kYellow},
-      {"Command2(2)", &DisplayOptions::backColor, kButtonFace},
-      {"Command2(3)", &DisplayOptions::fontColor, kBlack},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.button);
-    dialogs.colourStarts.clear();
-    dialogs.colours = {std::nullopt, Colour{0x00ABCDEF}};
-    Click(c.button);
-    EXPECT_EQ(Options().*c.field, c.start);
-    Click(c.button);
-    EXPECT_EQ(Options().*c.field, 0x00ABCDEF);
-    EXPECT_EQ(dialogs.colourStarts, (std::vector<Colour>{c.start, c.start}));
-  }
 }
 
 TEST_F(Form2Test, TheFontButtonStartsFromTheFontAndCancelKeepsIt) {
@@ -294,17 +191,6 @@ TEST_F(Form2Test, LoadBitmapSetsBitmapAndTakesTheChosenFile) {
   EXPECT_NE(Preview().Picture(), nullptr);
   EXPECT_EQ(dialogs.fileFilters,
             std::vector<std::string>{"Bitmap Files (*.BMP)|*.BMP"});
-}
-
-TEST_F(Form2Test, LoadBitmapThenCancelKeepsBitmapSetAndTheFileName) {
-  const std::string bitmap = MakeBitmap("stage.bmp");
-  StoreOption(settings::kFileName, bitmap);
-  Open();
-  Click("Command4");
-  EXPECT_TRUE(Checked("Check1(1)"));
-  EXPECT_TRUE(Options().useBitmap);
-  EXPECT_EQ(Options().bitmapFile, bitmap);
-  ASSERT_EQ(dialogs.fileFilters.size(), 1u);
 }
 
 TEST_F(Form2Test, ADeletedBitmapGivesNoPictureAndOkWritesAnEmptyFileName) {
@@ -364,27 +250,6 @@ TEST_F(Form2Test, ThePreviewChangesWithTheColourButtons) {
   Click("Command2(2)");
   EXPECT_EQ(Preview().Image().pixelColor(Preview().width() - 2, 2),
             QColor(255, 0, 0));
-}
-
-TEST_F(Form2Test, ABadFontColorLeavesBlackAndReportsOnce) {
-  StoreOption(settings::kFontColor, "not a number");
-  Open();
-  EXPECT_EQ(Options().fontColor, kBlack);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0],
-            (RecordingMessageBox::Message{"Error in Form2::Load.", "",
-                                          MessageIcon::None}));
-  // The rest loaded.
-  EXPECT_EQ(Options().backColor, kButtonFace);
-  EXPECT_EQ(Options().highlightColor, kYellow);
-}
-
-TEST_F(Form2Test, SeveralBadValuesStillReportOnce) {
-  StoreOption(settings::kFontSize, "big");
-  StoreOption(settings::kBall, "maybe");
-  StoreOption(settings::kNumLines, "many");
-  Open();
-  EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST_F(Form2Test, AVertJustOutsideItsRangeSelectsNoButtonAndIsReported) {
@@ -521,9 +386,9 @@ TEST_F(Form2Test, ChangingTheDriveShowsItsDirectoryAndSetsTheStartupPath) {
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
   DriveDirectories memory;
   memory.Remember(volume.toStdString(), (volume + "/karaoke").toStdString());
-  form = std::make_unique<Form2>(
-      store, messages, dialogs, nullptr,
-      Form2Drives{{{"/", ""}, {volume, "songs"}}, &memory});
+  form =
+      std::make_unique<Form2>(store, messages, dialogs,
+                              Drives{{{"/", ""}, {volume, "songs"}}, &memory});
   auto *drive1 = Control<DriveListBox>("Drive1");
   ASSERT_EQ(drive1->count(), 2);
   drive1->setCurrentIndex(1);
@@ -538,9 +403,8 @@ TEST_F(Form2Test, LoadTakesTheDriveOfTheStoredPathFirst) {
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
   StoreOption(settings::kPath, (volume + "/karaoke/new").toStdString());
   DriveDirectories memory;
-  form =
-      std::make_unique<Form2>(store, messages, dialogs, nullptr,
-                              Form2Drives{{{"/", ""}, {volume, ""}}, &memory});
+  form = std::make_unique<Form2>(store, messages, dialogs,
+                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
   EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
   EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + "/karaoke/new");
   EXPECT_EQ(Options().startPath, (volume + "/karaoke/new").toStdString());
@@ -552,9 +416,8 @@ TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
   StoreOption(settings::kPath, (volume + "/gone").toStdString());
   DriveDirectories memory;
-  form =
-      std::make_unique<Form2>(store, messages, dialogs, nullptr,
-                              Form2Drives{{{"/", ""}, {volume, ""}}, &memory});
+  form = std::make_unique<Form2>(store, messages, dialogs,
+                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
   EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
   EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume);
   EXPECT_EQ(Options().startPath, volume.toStdString());

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/fake/loggingsettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
+#include "settings/answeringdialogs.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
-#include "settings/ui/commondialogs.h"
 #include "settings/ui/form2.h"
 
 #include <QAbstractButton>
@@ -26,68 +27,10 @@
 
 namespace cantalo::testing {
 
-// Common dialogs answered from queues: each call takes the next answer, a
-// value or nothing (cancel); an empty queue cancels. Calls are recorded.
-class AnsweringDialogs final : public CommonDialogs {
-public:
-  std::optional<Colour> ChooseColour(Colour colour) override {
-    colourStarts.push_back(colour);
-    return Next(colours);
-  }
-  std::optional<FontChoice> ChooseFont(const SongFont &font) override {
-    fontStarts.push_back(font);
-    return Next(fonts);
-  }
-  std::optional<std::string> ChooseOpenFile(std::string_view filter) override {
-    fileFilters.emplace_back(filter);
-    return Next(files);
-  }
-
-  std::deque<std::optional<Colour>> colours;
-  std::deque<std::optional<FontChoice>> fonts;
-  std::deque<std::optional<std::string>> files;
-  std::vector<Colour> colourStarts;
-  std::vector<SongFont> fontStarts;
-  std::vector<std::string> fileFilters;
-
-private:
-  template <typename T>
-  static std::optional<T> Next(std::deque<std::optional<T>> &queue) {
-    if (queue.empty()) {
-      return std::nullopt;
-    }
-    auto answer = queue.front();
-    queue.pop_front();
-    return answer;
-  }
-};
-
-// A settings backing over a QSettings file that also logs the keys read and
-// written.
-class LoggedQtBacking final : public SettingsBacking {
-public:
-  explicit LoggedQtBacking(const QString &directory) : inner(directory) {}
-  std::optional<std::string> Value(std::string_view app,
-                                   std::string_view section,
-                                   std::string_view key) const override {
-    reads.push_back(std::string(section) + "/" + std::string(key));
-    return inner.Value(app, section, key);
-  }
-  void SetValue(std::string_view app, std::string_view section,
-                std::string_view key, std::string_view text) override {
-    writes.push_back(std::string(section) + "/" + std::string(key));
-    inner.SetValue(app, section, key, text);
-  }
-
-  QtSettingsBacking inner;
-  mutable std::vector<std::string> reads;
-  std::vector<std::string> writes;
-};
-
 // An options dialog over a settings file in a temporary folder.
 class Form2Test : public ::testing::Test {
 protected:
-  Form2Test() : store(directory.path()) {}
+  Form2Test() : file(directory.path()), store(file) {}
 
   void StoreOption(std::string_view key, std::string_view text) {
     QtSettingsBacking(directory.path())
@@ -98,12 +41,13 @@ protected:
         .Value(kAppName, settings::kOptions, key);
   }
   bool SettingsFileExists() const {
-    return QFile::exists(store.inner.FilePath(kAppName));
+    return QFile::exists(file.FilePath(kAppName));
   }
 
   // Opens the dialog afresh, as the browser does for each opening.
   Form2 &Open() {
-    form = std::make_unique<Form2>(store, messages, dialogs);
+    form = std::make_unique<Form2>(store, messages, dialogs,
+                                   Drives{MountedVolumes(), &driveMemory});
     return *form;
   }
 
@@ -135,7 +79,9 @@ protected:
   }
 
   QTemporaryDir directory;
-  LoggedQtBacking store;
+  QtSettingsBacking file;
+  LoggingSettingsBacking store;
+  DriveDirectories driveMemory;
   RecordingMessageBox messages;
   AnsweringDialogs dialogs;
   std::unique_ptr<Form2> form;

@@ -17,7 +17,9 @@ int main(int argc, char **argv) {
   cantalo::QtSettingsBacking store;
   cantalo::QtMessageBox messages;
   cantalo::QtCommonDialogs dialogs;
-  cantalo::Form2 form(store, messages, dialogs);
+  cantalo::DriveDirectories driveMemory;
+  cantalo::Form2 form(store, messages, dialogs,
+                      cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
   messages.SetParent(&form);
   dialogs.SetParent(&form);
   form.show();

@@ -1,4 +1,4 @@
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
 
 #include <algorithm>
 #include <array>
@@ -108,11 +108,6 @@ DriveDirectories::CurrentDirectory(const std::string &mountPoint) const {
 void DriveDirectories::Remember(const std::string &mountPoint,
                                 const std::string &directory) {
   directories_[mountPoint] = directory;
-}
-
-DriveDirectories &DriveDirectories::OfThisRun() {
-  static DriveDirectories memory;
-  return memory;
 }
 
 } // namespace cantalo

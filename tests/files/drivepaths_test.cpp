@@ -1,10 +1,10 @@
-#include "platform/qt/drivepaths.h"
+#include "files/drivepaths.h"
+
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <filesystem>
 
 namespace cantalo {
 namespace {
@@ -63,10 +63,9 @@ TEST(CleanPath, MakesPathsAbsoluteWithoutDotsOrTrailingSeparators) {
 }
 
 TEST(NearestExistingDirectory, WalksUpToAnExistingParent) {
-  QTemporaryDir temp;
-  ASSERT_TRUE(temp.isValid());
-  const std::string root = QFile::encodeName(temp.path()).toStdString();
-  ASSERT_TRUE(QDir(temp.path()).mkpath("songs"));
+  testing::TempDir temp;
+  const std::string root = temp.Path().string();
+  ASSERT_TRUE(std::filesystem::create_directory(temp.Path() / "songs"));
 
   EXPECT_EQ(NearestExistingDirectory(root + "/songs", "/"), root + "/songs");
   EXPECT_EQ(NearestExistingDirectory(root + "/songs/", "/"), root + "/songs");
@@ -77,12 +76,9 @@ TEST(NearestExistingDirectory, WalksUpToAnExistingParent) {
 }
 
 TEST(NearestExistingDirectory, TreatsAFileAsNotADirectory) {
-  QTemporaryDir temp;
-  ASSERT_TRUE(temp.isValid());
-  QFile file(temp.filePath("plain.kar"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
-  const std::string root = QFile::encodeName(temp.path()).toStdString();
+  testing::TempDir temp;
+  temp.Write("plain.kar", {});
+  const std::string root = temp.Path().string();
   EXPECT_EQ(NearestExistingDirectory(root + "/plain.kar", "/"), root);
 }
 

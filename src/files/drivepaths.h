@@ -38,15 +38,13 @@ bool IsBrowsableVolume(std::string_view mountPoint,
                        std::string_view fileSystemType);
 
 // The current directory of each drive in this run: the last directory shown
-// on it, at first its mount point. The directory lists share one per process,
-// as a drive's current directory is the process's state.
+// on it, at first its mount point. The program's start-up makes one and
+// gives it to every directory list, as a drive's current directory is the
+// process's state.
 class DriveDirectories {
 public:
   std::string CurrentDirectory(const std::string &mountPoint) const;
   void Remember(const std::string &mountPoint, const std::string &directory);
-
-  // The memory shared by every directory list of the program.
-  static DriveDirectories &OfThisRun();
 
 private:
   std::map<std::string, std::string> directories_;

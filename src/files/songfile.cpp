@@ -1,4 +1,4 @@
-#include "song/songfile.h"
+#include "files/songfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,15 +13,14 @@ struct FileCloser {
   void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-ReadResult CannotRead(const std::string &path, int error) {
-  return {ReadOutcome::Failed,
-          "Cannot read " + path + ": " + std::strerror(error)};
+FileLoad CannotRead(const std::string &path, int error) {
+  return {false, "Cannot read " + path + ": " + std::strerror(error)};
 }
 
 } // namespace
 
-ReadResult LoadSongFile(const std::string &path,
-                        std::vector<std::uint8_t> &bytes) {
+FileLoad LoadSongFile(const std::string &path,
+                      std::vector<std::uint8_t> &bytes) {
   bytes.clear();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
@@ -38,7 +37,7 @@ ReadResult LoadSongFile(const std::string &path,
     bytes.resize(old + got);
     if (bytes.size() > kMaxSongFileBytes) {
       bytes.clear();
-      return {ReadOutcome::Failed, "File too large to read: " + path};
+      return {false, "File too large to read: " + path};
     }
     if (got < kBlock) {
       if (std::ferror(file.get())) {

@@ -1,4 +1,4 @@
-#include "layout/fixedmetricssurface.h"
+#include "platform/fixedmetrics/fixedmetricssurface.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/fixedmetrics.h"
+#include "platform/fixedmetrics/fixedmetrics.h"
 #include "platform/surface.h"
 
 namespace cantalo {

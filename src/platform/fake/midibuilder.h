@@ -1,8 +1,8 @@
 #pragma once
 
-// Builds small MIDI files in memory for tests, byte for byte: tracks of
-// events written from a compact description, with every length computed
-// (or overridden to make a broken file on purpose).
+// Builds small MIDI files in memory, byte for byte, for the tests and the demo
+// song's generator: tracks of events written from a compact description, with
+// every length computed (or overridden to make a broken file on purpose).
 //
 //   auto bytes = MidiBuilder()
 //                    .Division(480)
@@ -13,14 +13,10 @@
 //
 // KaraokeFile() builds the usual three-track layout from a KaraokeSong.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -106,6 +102,11 @@ public:
   Track &PitchBend(std::uint32_t delta, int channel, int value14) {
     return Channel(delta, 0xE0, channel,
                    {value14 & 0x7F, (value14 >> 7) & 0x7F});
+  }
+  // Any event: the delta time, then `data` as it is (a status byte and its
+  // data, a meta or system-exclusive event written out by hand).
+  Track &Event(std::uint32_t delta, std::initializer_list<int> data) {
+    return Running(delta, data);
   }
   // A channel event without its status byte: it takes the running status of
   // the event before it.
@@ -229,6 +230,22 @@ private:
   Bytes trailing_;
 };
 
+// A format-1 file of `tracks` with `division` ticks per quarter note.
+inline Bytes MidiFile(std::uint16_t division,
+                      const std::vector<Track> &tracks) {
+  MidiBuilder builder;
+  builder.Division(division);
+  for (const Track &track : tracks) {
+    builder.AddTrack(track);
+  }
+  return builder.Build();
+}
+
+// The bytes as a string of the same bytes, for readers that take text.
+inline std::string AsString(const Bytes &bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // A karaoke song in the usual layout: track 0 the tempo changes, track 1
 // the information texts, track 2 the title texts and the lyric syllables,
 // optionally further tracks of music. Times are delta ticks.
@@ -291,41 +308,5 @@ inline Bytes KaraokeFile(const KaraokeSong &song) {
   }
   return builder.Build();
 }
-
-// A temporary folder for test files, removed with everything in it when the
-// object goes.
-class TempDir {
-public:
-  TempDir() {
-    std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("cantalo-test-" + std::to_string(random()));
-      if (std::filesystem::create_directory(path_)) {
-        break;
-      }
-    }
-  }
-  ~TempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-
-  const std::filesystem::path &Path() const { return path_; }
-
-  // Writes `bytes` to the file `name` in the folder; returns its full path.
-  std::string Write(const std::string &name, const Bytes &bytes) const {
-    const auto file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return file.string();
-  }
-
-private:
-  std::filesystem::path path_;
-};
 
 } // namespace cantalo::testing

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/messagebox.h"
+#include "platform/settingsbacking.h"
+
+#include <optional>
+#include <string>
+
+namespace cantalo {
+
+// How opening one of the browser's other windows went.
+enum class WindowOutcome {
+  Shown,        // shown and closed again
+  Failed,       // creating or showing it failed
+  NotAvailable, // the program does not have the window yet
+};
+
+// The texts the browser shows of its own.
+inline constexpr const char *kErrorLoadingForm2 =
+    "Error loading Form2 from Form1.";
+inline constexpr const char *kErrorLoadingForm3 =
+    "Error loading Form3 from Form1.";
+inline constexpr const char *kErrorReadingFilename = "Error reading Filename.";
+inline constexpr const char *kOptionsNotAvailable =
+    "The options dialog is not available yet.";
+inline constexpr const char *kPlayerNotAvailable =
+    "The player window is not available yet.";
+
+// What the browser's controller does to its window. Showing a drive or
+// directory runs the change handler of that list when what it shows
+// changes, as the lists do. Paths are the file system's bytes.
+class BrowserView {
+public:
+  virtual ~BrowserView() = default;
+
+  // Moves the browser to the middle of its screen, then behind the other
+  // windows, and unloads the splash when there is one.
+  virtual void CentreOnScreen() = 0;
+  virtual void SendToBack() = 0;
+  virtual void UnloadSplash() = 0;
+  virtual void Show() = 0;
+
+  // Drive1 shows the drive of `path`.
+  virtual void SetDrive1(const std::string &path) = 0;
+  // Dir1 shows the current directory of the drive mounted at `mountPoint`,
+  // or `path` (its nearest existing parent when it is gone).
+  virtual void SetDir1Drive(const std::string &mountPoint) = 0;
+  virtual void SetDir1Path(const std::string &path) = 0;
+  // File1 lists `path`, with no file selected.
+  virtual void SetFile1Path(const std::string &path) = 0;
+  // The directory File1 lists.
+  virtual std::string File1Path() const = 0;
+  // File1's selected file name (empty when none); nothing when the listed
+  // name does not stand for the name on disk.
+  virtual std::optional<std::string> File1FileName() const = 0;
+
+  // The information labels, given the texts as read from the file.
+  virtual void SetLabel1(const std::string &songInfo) = 0;
+  virtual void SetLabel2(const std::string &fileInfo) = 0;
+
+  // Opens the options dialog or the player window modally.
+  virtual WindowOutcome ShowOptions() = 0;
+  virtual WindowOutcome ShowPlayer() = 0;
+  // Ends the program.
+  virtual void EndProgram() = 0;
+};
+
+// The song browser's behaviour: the start-up directory, the information
+// texts of the selected song, and the Options, PLAY and Quit buttons. One
+// handler per control event, called by the window as its control fires.
+class BrowserController {
+public:
+  BrowserController(const SettingsBacking &settings, MessageBox &messages,
+                    BrowserView &view);
+
+  // Start-up: centres the browser, moves it to the back, unloads the
+  // splash, opens the stored start-up directory and shows the browser.
+  void Form_Load();
+  // The browser is the last window: closing it ends the program.
+  void Form_Unload();
+  // The button array Command1: 0 Options, 1 PLAY, 2 Quit.
+  void Command1_Click(int index);
+  void Drive1_Change(const std::string &mountPoint);
+  void Dir1_Change(const std::string &path);
+  void File1_Click();
+  void File1_DblClick();
+
+  // The song-information and file-information texts as read from the
+  // selected file (texts ending in CR LF).
+  const std::string &SongInfoText() const { return label1Text_; }
+  const std::string &FileInfoText() const { return label2Text_; }
+
+private:
+  // Opens the player for the selected file, reporting failure.
+  void ShowPlayer();
+  void SetInfoLabels(const std::string &songInfo, const std::string &fileInfo);
+  void EndProgram();
+
+  const SettingsBacking &settings_;
+  MessageBox &messages_;
+  BrowserView &view_;
+  std::string label1Text_;
+  std::string label2Text_;
+  bool ending_ = false;
+};
+
+} // namespace cantalo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+
+// The largest song file the readers and the device take, in bytes. Karaoke
+// files are a few hundred kilobytes; anything past this is refused as too
+// large to hold.
+inline constexpr std::size_t kMaxSongFileBytes = 16 * 1024 * 1024;
+
+// What loading a song file did: loaded, or what went wrong (for the caller to
+// report; nothing is shown).
+struct FileLoad {
+  bool loaded = true;
+  std::string error;
+
+  bool Ok() const { return loaded; }
+};
+
+// Reads the file at `path` whole into `bytes`. Fails when it cannot be opened
+// or read, or is larger than kMaxSongFileBytes; `bytes` is then empty. The
+// file is closed before the call returns.
+FileLoad LoadSongFile(const std::string &path,
+                      std::vector<std::uint8_t> &bytes);
+
+} // namespace cantalo

@@ -1,0 +1,378 @@
+// The browser's behaviour, on its controller with a fake view over real
+// song files in a temporary folder. The widget tests (tests/browser) check
+// the wiring and the lists.
+#include "browser/core/browsercontroller.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+
+#include "browser/karaokefiles.h"
+#include "platform/fake/loggingsettingsbacking.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/recordingmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+using testing::KaraokeFile;
+using testing::RecordingMessageBox;
+using testing::WriteFile;
+
+std::string Upper(std::string text) {
+  for (char &c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// The browser's controls as plain state. Like the lists, showing another
+// directory runs the directory list's change handler, which lists it in the
+// song list with no file selected.
+class FakeBrowserView final : public BrowserView {
+public:
+  void CentreOnScreen() override { calls.push_back("CentreOnScreen"); }
+  void SendToBack() override { calls.push_back("SendToBack"); }
+  void UnloadSplash() override { calls.push_back("UnloadSplash"); }
+  void Show() override {
+    calls.push_back("Show");
+    visible = true;
+  }
+  void SetDrive1(const std::string &path) override {
+    calls.push_back("SetDrive1 " + path);
+  }
+  void SetDir1Drive(const std::string &mountPoint) override {
+    SetDir1Path(mountPoint);
+  }
+  void SetDir1Path(const std::string &path) override {
+    if (path != dir1Path) {
+      dir1Path = path;
+      controller->Dir1_Change(path);
+    }
+  }
+  void SetFile1Path(const std::string &path) override {
+    file1Path = path;
+    selected.emplace();
+  }
+  std::string File1Path() const override { return file1Path; }
+  std::optional<std::string> File1FileName() const override { return selected; }
+  void SetLabel1(const std::string &songInfo) override { label1 = songInfo; }
+  void SetLabel2(const std::string &fileInfo) override { label2 = fileInfo; }
+  WindowOutcome ShowOptions() override {
+    ++optionsShown;
+    return optionsOutcome;
+  }
+  WindowOutcome ShowPlayer() override {
+    ++playerShown;
+    playerSaw = {file1Path, selected.value_or("?"), controller->SongInfoText()};
+    return playerOutcome;
+  }
+  void EndProgram() override { ++programEnded; }
+
+  BrowserController *controller = nullptr;
+  std::vector<std::string> calls;
+  bool visible = false;
+  std::string dir1Path = "/";
+  std::string file1Path = "/";
+  // Empty: no file selected; nothing: a name that stands for none on disk.
+  std::optional<std::string> selected = std::string();
+  std::string label1;
+  std::string label2;
+  WindowOutcome optionsOutcome = WindowOutcome::Shown;
+  WindowOutcome playerOutcome = WindowOutcome::Shown;
+  int optionsShown = 0;
+  int playerShown = 0;
+  int programEnded = 0;
+  struct Seen {
+    std::string directory, fileName, songInfo;
+  } playerSaw;
+};
+
+class BrowserControllerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "browserXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    songs = root + "/songs";
+    std::filesystem::create_directories(songs + "/rock");
+    WriteFile(
+        songs + "/my song.kar",
+        KaraokeFile(
+            {"@KMIDI KARAOKE FILE", "@V0100", "@IFirst line", "@ISecond line"},
+            {"@LENGL", "@TMy Song", "@TSome Artist", "\\Hel", "lo"}));
+    WriteFile(songs + "/OTHER.KAR", KaraokeFile({"@IOther info"}, {"@TOther"}));
+    WriteFile(songs + "/plain.kar", "This is not a MIDI file at all.");
+  }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+  }
+
+  void StorePath(const std::string &path) {
+    settings.SetValue(kAppName, settings::kOptions, settings::kPath, path);
+  }
+
+  // A browser on the stored settings, loaded.
+  BrowserController &LoadBrowser() {
+    view = FakeBrowserView();
+    controller.emplace(settings, messages, view);
+    view.controller = &*controller;
+    controller->Form_Load();
+    return *controller;
+  }
+
+  // The song list's selection moving to `name`, as a click does.
+  void Select(const std::string &name) {
+    view.selected = name;
+    controller->File1_Click();
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto &message : messages.messages) {
+      texts.push_back(message.text);
+    }
+    return texts;
+  }
+
+  std::string root;
+  std::string songs;
+  testing::MemorySettingsBacking settings;
+  RecordingMessageBox messages;
+  FakeBrowserView view;
+  std::optional<BrowserController> controller;
+};
+
+TEST_F(BrowserControllerTest, LoadCentresSendsBackUnloadsTheSplashThenShows) {
+  StorePath(songs);
+  LoadBrowser();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{
+                            "CentreOnScreen", "SendToBack", "UnloadSplash",
+                            "SetDrive1 " + songs, "Show"}));
+  EXPECT_EQ(view.dir1Path, songs);
+  EXPECT_EQ(view.file1Path, songs);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(BrowserControllerTest, ReadsPathTwiceAtStartUpAndWritesNothing) {
+  StorePath(songs);
+  settings.writes.clear();
+  testing::LoggingSettingsBacking logged(settings);
+  view.controller = nullptr;
+  BrowserController browser(logged, messages, view);
+  view.controller = &browser;
+  browser.Form_Load();
+  EXPECT_EQ(logged.reads,
+            (std::vector<std::string>{"Options/Path", "Options/Path"}));
+  EXPECT_TRUE(logged.writes.empty());
+  EXPECT_EQ(view.file1Path, songs);
+}
+
+TEST_F(BrowserControllerTest, SelectingAFileFillsTheTwoLabels) {
+  StorePath(songs);
+  BrowserController &browser = LoadBrowser();
+  Select("my song.kar");
+  EXPECT_EQ(browser.SongInfoText(), "My Song\r\nSome Artist\r\n");
+  EXPECT_EQ(browser.FileInfoText(), "First line\r\nSecond line\r\n");
+  EXPECT_EQ(view.label1, "My Song\r\nSome Artist\r\n");
+  EXPECT_EQ(view.label2, "First line\r\nSecond line\r\n");
+
+  Select("OTHER.KAR");
+  EXPECT_EQ(view.label1, "Other\r\n");
+  EXPECT_EQ(view.label2, "Other info\r\n");
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(BrowserControllerTest,
+       ANonKaraokeFileGivesTheReadersMessageAndTheBrowserGoesOn) {
+  StorePath(songs);
+  LoadBrowser();
+  Select("my song.kar");
+  Select("plain.kar");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  // The path has one separator between folder and name.
+  EXPECT_EQ(messages.messages[0].text,
+            "Missing MIDI Header Track in " + Upper(songs) +
+                "/PLAIN.KAR.  It is not a valid Karaoke file.");
+  EXPECT_EQ(messages.messages[0].title, "Cantalo Player 1.5");
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(view.label1, "");
+  EXPECT_EQ(view.label2, "");
+
+  Select("OTHER.KAR");
+  EXPECT_EQ(view.label1, "Other\r\n");
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(BrowserControllerTest, AMissingTrack2LeavesOnlyTheFileInformation) {
+  WriteFile(songs + "/short.kar",
+            testing::Chunk("MThd", std::string("\x00\x01\x00\x02\x00\x60", 6)) +
+                testing::Track({}) + testing::Track({"@IOnly info"}));
+  StorePath(songs);
+  LoadBrowser();
+  Select("short.kar");
+  EXPECT_EQ(view.label1, "");
+  EXPECT_EQ(view.label2, "Only info\r\n");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text.rfind("Missing MIDI Track 2 in ", 0), 0u);
+}
+
+TEST_F(BrowserControllerTest, AFileThatCannotBeReadGetsTheBrowsersOwnMessage) {
+  StorePath(songs);
+  LoadBrowser();
+  // Listed, then removed before it is selected.
+  ASSERT_TRUE(std::filesystem::remove(songs + "/OTHER.KAR"));
+  Select("OTHER.KAR");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  const RecordingMessageBox::Message &shown = messages.messages[0];
+  EXPECT_EQ(shown.text.rfind(
+                "The file " + songs + "/OTHER.KAR could not be read.", 0),
+            0u)
+      << shown.text;
+  EXPECT_EQ(shown.title, "");
+  EXPECT_EQ(shown.icon, MessageIcon::None);
+
+  Select("my song.kar"); // and it goes on
+  EXPECT_EQ(view.label1, "My Song\r\nSome Artist\r\n");
+}
+
+TEST_F(BrowserControllerTest, ANameThatStandsForNoFileIsAnErrorReadingIt) {
+  StorePath(songs);
+  LoadBrowser();
+  view.selected.reset();
+  controller->File1_Click();
+  controller->Command1_Click(1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kErrorReadingFilename,
+                                               kErrorReadingFilename}));
+  EXPECT_EQ(view.playerShown, 0);
+}
+
+TEST_F(BrowserControllerTest,
+       ChangingTheDirectoryKeepsTheLabelsAndClearsTheSelection) {
+  StorePath(songs);
+  LoadBrowser();
+  Select("my song.kar");
+  view.SetDir1Path(songs + "/rock");
+  EXPECT_EQ(view.file1Path, songs + "/rock");
+  EXPECT_EQ(view.selected, "");
+  EXPECT_EQ(view.label1, "My Song\r\nSome Artist\r\n");
+  EXPECT_EQ(view.label2, "First line\r\nSecond line\r\n");
+
+  controller->Command1_Click(1);
+  EXPECT_EQ(view.playerShown, 0);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(BrowserControllerTest, ChangingTheDriveShowsItsDirectory) {
+  StorePath(songs);
+  LoadBrowser();
+  controller->Drive1_Change(root);
+  EXPECT_EQ(view.dir1Path, root);
+  EXPECT_EQ(view.file1Path, root);
+}
+
+TEST_F(BrowserControllerTest, TheThreeButtonsDispatchByIndexThroughTheWindows) {
+  struct Case {
+    int index;
+    bool selected;
+    WindowOutcome outcome;
+    int options, player, ended;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {0, false, WindowOutcome::Shown, 1, 0, 0, {}},
+      {0, false, WindowOutcome::Failed, 1, 0, 0, {kErrorLoadingForm2}},
+      {0, false, WindowOutcome::NotAvailable, 1, 0, 0, {kOptionsNotAvailable}},
+      {1, true, WindowOutcome::Shown, 0, 1, 0, {}},
+      {1, true, WindowOutcome::Failed, 0, 1, 0, {kErrorLoadingForm3}},
+      {1, true, WindowOutcome::NotAvailable, 0, 1, 0, {kPlayerNotAvailable}},
+      {1, false, WindowOutcome::Shown, 0, 0, 0, {}},
+      {2, true, WindowOutcome::Shown, 0, 0, 1, {}},
+      {3, true, WindowOutcome::Shown, 0, 0, 0, {}},
+  };
+  StorePath(songs);
+  for (const Case &c : cases) {
+    SCOPED_TRACE("button " + std::to_string(c.index));
+    messages.messages.clear();
+    LoadBrowser();
+    view.optionsOutcome = view.playerOutcome = c.outcome;
+    if (c.selected) {
+      Select("my song.kar");
+    }
+    controller->Command1_Click(c.index);
+    EXPECT_EQ(view.optionsShown, c.options);
+    EXPECT_EQ(view.playerShown, c.player);
+    EXPECT_EQ(view.programEnded, c.ended);
+    EXPECT_EQ(Texts(), c.shown);
+    for (const auto &message : messages.messages) {
+      EXPECT_EQ(message.title, "");
+      EXPECT_EQ(message.icon, MessageIcon::None);
+    }
+  }
+}
+
+TEST_F(BrowserControllerTest,
+       ThePlayerReadsTheSelectedFileAndTheSongInformation) {
+  StorePath(songs);
+  LoadBrowser();
+  Select("my song.kar");
+  controller->Command1_Click(1);
+  ASSERT_EQ(view.playerShown, 1);
+  EXPECT_EQ(view.playerSaw.directory, songs);
+  EXPECT_EQ(view.playerSaw.fileName, "my song.kar");
+  EXPECT_EQ(view.playerSaw.songInfo, "My Song\r\nSome Artist\r\n");
+}
+
+TEST_F(BrowserControllerTest, ADoubleClickOpensThePlayerOnlyWithASelection) {
+  StorePath(songs);
+  LoadBrowser();
+  controller->File1_DblClick();
+  EXPECT_EQ(view.playerShown, 0);
+  Select("OTHER.KAR");
+  controller->File1_DblClick();
+  EXPECT_EQ(view.playerShown, 1);
+  EXPECT_EQ(view.playerSaw.songInfo, "Other\r\n");
+}
+
+TEST_F(BrowserControllerTest, AFailedDoubleClickOpeningIsReportedLikePlay) {
+  StorePath(songs);
+  LoadBrowser();
+  view.playerOutcome = WindowOutcome::Failed;
+  Select("OTHER.KAR");
+  controller->File1_DblClick();
+  EXPECT_EQ(view.playerShown, 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kErrorLoadingForm3});
+}
+
+TEST_F(BrowserControllerTest, WindowsNotBuiltYetAreSaidToBeNotAvailable) {
+  StorePath(songs);
+  LoadBrowser();
+  view.optionsOutcome = view.playerOutcome = WindowOutcome::NotAvailable;
+  controller->Command1_Click(0);
+  Select("OTHER.KAR");
+  controller->Command1_Click(1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kOptionsNotAvailable,
+                                               kPlayerNotAvailable}));
+}
+
+TEST_F(BrowserControllerTest, UnloadAndQuitEndTheProgramOnce) {
+  StorePath(songs);
+  LoadBrowser();
+  controller->Form_Unload();
+  EXPECT_EQ(view.programEnded, 1);
+  controller->Command1_Click(2);
+  controller->Form_Unload();
+  EXPECT_EQ(view.programEnded, 1);
+}
+
+} // namespace
+} // namespace cantalo

@@ -1,0 +1,179 @@
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+
+#include "platform/fake/midibuilder.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "support/tempdir.h"
+
+#include <fluidsynth.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Whether the next synthesizers and players FluidSynth is asked for fail.
+bool synthesizersFail = false;
+bool playersFail = false;
+
+} // namespace
+
+// The link replaces FluidSynth's makers with these (see CMakeLists.txt).
+extern "C" {
+fluid_synth_t *__real_new_fluid_synth(fluid_settings_t *settings);
+fluid_player_t *__real_new_fluid_player(fluid_synth_t *synth);
+
+fluid_synth_t *__wrap_new_fluid_synth(fluid_settings_t *settings) {
+  return synthesizersFail ? nullptr : __real_new_fluid_synth(settings);
+}
+fluid_player_t *__wrap_new_fluid_player(fluid_synth_t *synth) {
+  return playersFail ? nullptr : __real_new_fluid_player(synth);
+}
+}
+
+namespace cantalo {
+namespace {
+
+using testing::MidiFile;
+using testing::Track;
+
+class Requests : public SequencerListener {
+public:
+  explicit Requests(const Sequencer &sequencer) : sequencer_(sequencer) {}
+  void PlayRequested() override { Note("play"); }
+  void StatusUpdate() override {}
+  void PauseRequested() override { Note("pause"); }
+  void RewindRequested() override { Note("rewind"); }
+  std::vector<std::string> seen;
+
+private:
+  void Note(const std::string &request) {
+    seen.push_back(request + " " + std::to_string(sequencer_.Mode()));
+  }
+  const Sequencer &sequencer_;
+};
+
+class DeviceFailures : public ::testing::Test {
+protected:
+  DeviceFailures() {
+    song = dir.Write("song.mid",
+                     MidiFile(96, {Track().Tempo(0, 500000).End(384)}));
+  }
+  ~DeviceFailures() override {
+    synthesizersFail = false;
+    playersFail = false;
+  }
+
+  static FluidSynthOptions Manual() {
+    FluidSynthOptions options;
+    options.output = AudioOutput::ManualClock;
+    options.soundFontSearch.clear();
+    return options;
+  }
+  void Open(FluidSynthSequencer &device) {
+    device.SetFileName(song);
+    device.SetUpdateInterval(0);
+    device.SetCommand("Open");
+  }
+  // The one message shown since the last look, with the notice about the
+  // missing SoundFont (the tests load none) left out.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto &message : messages.messages) {
+      if (message.text.find("SoundFont") == std::string::npos) {
+        texts.push_back(message.text);
+      }
+    }
+    messages.messages.clear();
+    return texts;
+  }
+
+  testing::TempDir dir;
+  std::string song;
+  testing::RecordingMessageBox messages;
+  SoundFontNotice notice;
+};
+
+TEST_F(DeviceFailures, ASynthesizerThatCannotStartIsToldAsSuchNotAsABadFile) {
+  // The device's own synthesizer, or the one that tries the file at Open.
+  for (const bool atConstruction : {true, false}) {
+    synthesizersFail = atConstruction;
+    FluidSynthSequencer device(messages, notice, Manual());
+    synthesizersFail = true;
+    Open(device);
+    synthesizersFail = false;
+    EXPECT_EQ(device.Mode(), kModeNotReady) << atConstruction;
+    EXPECT_EQ(device.Failure(), DeviceFailure::Synthesizer) << atConstruction;
+    EXPECT_EQ(Shown(), (std::vector<std::string>{DeviceFailureText(
+                           DeviceFailure::Synthesizer, song)}))
+        << atConstruction;
+    device.PressPlay();
+    EXPECT_EQ(device.Mode(), kModeNotReady);
+  }
+}
+
+TEST_F(DeviceFailures, APlayerThatCannotBeMadeIsToldAtOpen) {
+  FluidSynthSequencer device(messages, notice, Manual());
+  playersFail = true;
+  Open(device);
+  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(device.Failure(), DeviceFailure::Player);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         DeviceFailureText(DeviceFailure::Player, song)}));
+}
+
+TEST_F(DeviceFailures, APlayerThatCannotBeMadeAtPlayIsToldAndNothingStarts) {
+  FluidSynthSequencer device(messages, notice, Manual());
+  Requests requests(device);
+  device.SetListener(&requests);
+  Open(device);
+  ASSERT_EQ(device.Mode(), kModeStopped);
+  EXPECT_TRUE(Shown().empty());
+  playersFail = true;
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Failure(), DeviceFailure::Player);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         DeviceFailureText(DeviceFailure::Player, song)}));
+  device.Advance(300);
+  EXPECT_EQ(device.Position(), 0);
+  // Once a player can be made again, the next press plays.
+  playersFail = false;
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Failure(), DeviceFailure::None);
+  EXPECT_EQ(requests.seen, (std::vector<std::string>{"play 525", "play 525"}));
+}
+
+TEST(DeviceFailureText, EachFailureHasAPlainMessageOfItsOwnNamingTheFile) {
+  const std::string file = "/songs/Song.kar";
+  EXPECT_EQ(DeviceFailureText(DeviceFailure::None, file), "");
+  struct Case {
+    DeviceFailure failure;
+    const char *says;
+  };
+  const Case cases[] = {
+      {DeviceFailure::Synthesizer, "synthesizer could not be started"},
+      {DeviceFailure::SoundOutput, "sound output could not be started"},
+      {DeviceFailure::File, "cannot be played as a MIDI song"},
+      {DeviceFailure::Player, "player for this song could not be made"},
+  };
+  std::set<std::string> texts;
+  for (const Case &c : cases) {
+    const std::string text = DeviceFailureText(c.failure, file);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), std::size(cases));
+}
+
+TEST(DeviceFailureText, ABadFileKeepsItsMessage) {
+  EXPECT_EQ(DeviceFailureText(DeviceFailure::File, "/a/b.mid"),
+            "This file cannot be played as a MIDI song:\n/a/b.mid");
+}
+
+} // namespace
+} // namespace cantalo
