@@ -5,6 +5,7 @@
 #include "browser/form4.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/soundfontnotice.h"
+#include "platform/qt/drivelistbox.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "platform/steadyclock.h"
@@ -46,7 +47,11 @@ int main(int argc, char **argv) {
     options.soundFontPath =
         settings.Value("Cantalo Player 1.5", "Sound", "SoundFont")
             .value_or(std::string());
-    return cantalo::ShowForm3(browser, settings, messages, clock, [&] {
+    // What the player reads from the browser while it loads.
+    const cantalo::Form3Source source{
+        cantalo::PathBytes(browser.FileDirectory()),
+        cantalo::PathBytes(browser.FileName()), browser.SongInfoText()};
+    return cantalo::ShowForm3(browser, source, settings, messages, clock, [&] {
       return std::make_unique<cantalo::FluidSynthSequencer>(
           messages, soundFontNotice, options);
     });

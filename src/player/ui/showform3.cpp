@@ -1,18 +1,12 @@
 #include "player/ui/showform3.h"
 
-#include "browser/form1.h"
-#include "platform/qt/drivelistbox.h"
 #include "player/ui/form3.h"
 
 namespace cantalo {
 
-Form3Source SourceOf(const Form1 &browser) {
-  return Form3Source{PathBytes(browser.FileDirectory()),
-                     PathBytes(browser.FileName()), browser.SongInfoText()};
-}
-
-bool ShowForm3(Form1 &browser, SettingsBacking &store, MessageBox &messages,
-               Clock &clock, const DeviceFactory &makeDevice,
+bool ShowForm3(QWidget &browser, const Form3Source &source,
+               SettingsBacking &store, MessageBox &messages, Clock &clock,
+               const DeviceFactory &makeDevice,
                const std::function<void(Form3 &)> &shown) {
   std::unique_ptr<Sequencer> device = makeDevice();
   if (!device) {
@@ -21,7 +15,7 @@ bool ShowForm3(Form1 &browser, SettingsBacking &store, MessageBox &messages,
   // The window goes before the device it plays on.
   auto player =
       std::make_unique<Form3>(store, messages, *device, clock, &browser);
-  switch (player->Load(SourceOf(browser))) {
+  switch (player->Load(source)) {
   case Form3LoadOutcome::Failed:
     return false;
   case Form3LoadOutcome::SongNotRead:

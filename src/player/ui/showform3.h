@@ -6,28 +6,27 @@
 #include "platform/settingsbacking.h"
 #include "player/form3controller.h"
 
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 
 namespace cantalo {
 
-class Form1;
 class Form3;
 
 // Makes the sequencer device for one opening of the player.
 using DeviceFactory = std::function<std::unique_ptr<Sequencer>()>;
 
-// What the player reads from the browser while it loads: the song list's
-// directory and selected file name, and the song information label's text.
-Form3Source SourceOf(const Form1 &browser);
-
-// The browser's way to the player: a fresh device and window for the song
-// selected in `browser`, loaded, shown modally unless Load ended without a
+// The browser's way to the player: a fresh device and window (over
+// `browser`) for the song `source` names, as the browser's lists and song
+// information show it, loaded, shown modally unless Load ended without a
 // song, then destroyed (which unloads the window), the device last. False
 // when Load failed, for the browser to report. `shown`, when given, sees the
 // window just before it is shown.
-bool ShowForm3(Form1 &browser, SettingsBacking &store, MessageBox &messages,
-               Clock &clock, const DeviceFactory &makeDevice,
+bool ShowForm3(QWidget &browser, const Form3Source &source,
+               SettingsBacking &store, MessageBox &messages, Clock &clock,
+               const DeviceFactory &makeDevice,
                const std::function<void(Form3 &)> &shown = {});
 
 } // namespace cantalo

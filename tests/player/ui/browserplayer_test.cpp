@@ -1,6 +1,7 @@
 // The browser opening the real player window on the demo song, the way the
 // program wires it, with the fake device.
 #include "browser/form1.h"
+#include "platform/qt/drivelistbox.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
 #include "player/ui/form3.h"
@@ -53,8 +54,12 @@ protected:
   std::unique_ptr<Form1> LoadBrowser() {
     BrowserWindows windows;
     windows.showPlayer = [this](Form1 &browser) {
+      // What the player reads from the browser, as the program passes it.
+      const Form3Source source{PathBytes(browser.FileDirectory()),
+                               PathBytes(browser.FileName()),
+                               browser.SongInfoText()};
       return ShowForm3(
-          browser, settings, messages, clock,
+          browser, source, settings, messages, clock,
           [this] {
             auto device = std::make_unique<FakeSequencer>();
             devices.push_back(device.get());
