@@ -3,6 +3,7 @@
 #include "layout/composepage.h"
 #include "platform/rounding.h"
 #include "player/player.h"
+#include "player/playerparts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +12,6 @@
 namespace cantalo {
 
 namespace {
-
-PictureHandle SlotPicture(const DisplayOptions &options,
-                          const IndexedArray<BitmapSlot, 1> &bitmapSlots,
-                          std::int16_t bitmapIndex) {
-  if (!options.useBitmap || bitmapIndex < bitmapSlots.Lower() ||
-      bitmapIndex > bitmapSlots.Upper()) {
-    return nullptr;
-  }
-  return bitmapSlots[bitmapIndex].picture;
-}
 
 // A beat at entry `k`, in milliseconds.
 double BeatMs(const TempoMap &tempoMap, int k) {
@@ -44,7 +35,8 @@ void EraseBall(const BallState &ball, const DisplayOptions &options,
                std::int16_t bitmapIndex, Surface &picture1) {
   picture1.SetFillColor(options.backColor);
   picture1.Circle(ball.x, ball.y, ball.radius, options.backColor);
-  const PictureHandle picture = SlotPicture(options, bitmapSlots, bitmapIndex);
+  const PictureHandle picture =
+      BackgroundPicture(options, bitmapSlots, bitmapIndex);
   if (picture == nullptr) {
     return;
   }

@@ -35,13 +35,15 @@ inline std::string_view WithoutLeadingSpaces(std::string_view text) {
 }
 
 // The background picture in use, or null when there is none.
-inline PictureHandle BackgroundPicture(const PlayerState &state) {
-  if (!state.options.useBitmap ||
-      state.bitmapIndex < state.bitmapSlots.Lower() ||
-      state.bitmapIndex > state.bitmapSlots.Upper()) {
+inline PictureHandle
+BackgroundPicture(const DisplayOptions &options,
+                  const IndexedArray<BitmapSlot, 1> &bitmapSlots,
+                  std::int16_t bitmapIndex) {
+  if (!options.useBitmap || bitmapIndex < bitmapSlots.Lower() ||
+      bitmapIndex > bitmapSlots.Upper()) {
     return nullptr;
   }
-  return state.bitmapSlots[state.bitmapIndex].picture;
+  return bitmapSlots[bitmapIndex].picture;
 }
 
 } // namespace cantalo

@@ -93,7 +93,8 @@ void MoveHighlight(PlayerParts &parts, int s, std::int16_t top) {
       state.ball.anchorX + 0.5 * (w + surface.TextWidth(syllable.text)));
   surface.Line(left, top, left + w, top + g, state.options.backColor);
   const std::int32_t m = RoundToInt32(surface.CurrentX());
-  if (const PictureHandle picture = BackgroundPicture(state)) {
+  if (const PictureHandle picture = BackgroundPicture(
+          state.options, state.bitmapSlots, state.bitmapIndex)) {
     const double bw = surface.ScaleX(picture->Width(), ScaleUnit::Himetric,
                                      ScaleUnit::Pixels);
     const double bh = surface.ScaleY(picture->Height(), ScaleUnit::Himetric,

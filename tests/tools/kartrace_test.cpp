@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
 
 #include "runkartrace.h"
@@ -7,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace cantalo::kartrace {
@@ -194,6 +197,20 @@ TEST(Kartrace, UsesTheGivenBackgroundPicture) {
   EXPECT_THAT(missing.lines[0], HasSubstr("\"background\": \"dropped\""));
 }
 
+TEST(Kartrace, AnOptionThatDoesNotConvertKeepsItsDefaultAndIsListed) {
+  TempDir dir;
+  const auto run = RunKartrace(
+      dir,
+      kLayout + std::string("--option NumLines=many '") + WriteSong(dir) + "'",
+      "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.lines[0],
+              HasSubstr("\"command\": \"load\", \"optionFailures\": "
+                        "[\"NumLines\"], "));
+  // Auto, the default: the whole song on the page.
+  EXPECT_THAT(run.lines[1], HasSubstr("\"label\": \"Twinkle\\rLittle\""));
+}
+
 TEST(Kartrace, ARefusedSongGivesOnlyTheLoadLine) {
   TempDir dir;
   KaraokeSong song; // no lyrics
@@ -234,6 +251,41 @@ TEST(Kartrace, ReportsBadInputBeforeRunningAnything) {
     EXPECT_THAT(run.lines, IsEmpty());
     EXPECT_THAT(run.err, HasSubstr(c.named));
   }
+}
+
+TEST(Kartrace, TheReadmesTraceOfTheDemoSongIsWhatItPrints) {
+  std::ifstream readme(std::string(CANTALO_SOURCE_DIR) +
+                       "/tools/kartrace/README.md");
+  ASSERT_TRUE(readme) << "no README";
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(readme, line);) {
+    lines.push_back(line);
+  }
+  // The example: "$ cat script", the script, "$ kartrace ARGS < script",
+  // the trace; each indented by four spaces.
+  const std::string indent = "    ";
+  auto at = std::find(lines.begin(), lines.end(), indent + "$ cat script");
+  ASSERT_NE(at, lines.end());
+  std::string script;
+  for (++at; at != lines.end() && at->rfind(indent + "$ kartrace ", 0) != 0;
+       ++at) {
+    script += at->substr(indent.size()) + "\n";
+  }
+  ASSERT_NE(at, lines.end());
+  const std::string prefix = indent + "$ kartrace ";
+  const std::string suffix = " < script";
+  ASSERT_TRUE(at->ends_with(suffix)) << *at;
+  const std::string args =
+      at->substr(prefix.size(), at->size() - prefix.size() - suffix.size());
+  std::vector<std::string> expected;
+  for (++at; at != lines.end() && at->rfind(indent, 0) == 0; ++at) {
+    expected.push_back(at->substr(indent.size()));
+  }
+  ASSERT_GE(expected.size(), 3u); // load, resize and a command at least
+  TempDir dir;
+  const auto run = RunKartrace(dir, args, script, CANTALO_SOURCE_DIR);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.lines, expected);
 }
 
 TEST(KartraceScript, ReadsCommandsAndSkipsBlankAndCommentLines) {

@@ -2,6 +2,7 @@
 
 // Runs the built kartrace with a script on its standard input, for the tests
 // of its command line and output.
+#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
 
 #include <cstdio>
@@ -21,15 +22,18 @@ struct Run {
 };
 
 // Runs kartrace with `args` (already quoted for the shell) and `script` as
-// its standard input.
+// its standard input, in the folder `workingDir` when one is given.
 inline Run RunKartrace(const cantalo::testing::TempDir &dir,
-                       const std::string &args, const std::string &script) {
+                       const std::string &args, const std::string &script,
+                       const std::string &workingDir = {}) {
   Run run;
   const auto input = (dir.Path() / "script.txt").string();
   const auto errors = (dir.Path() / "stderr.txt").string();
   std::ofstream(input, std::ios::binary) << script;
-  const std::string command = std::string("'") + KARTRACE_PATH + "' " + args +
-                              " < '" + input + "' 2> '" + errors + "'";
+  const std::string command =
+      (workingDir.empty() ? std::string() : "cd '" + workingDir + "' && ") +
+      "'" + KARTRACE_PATH + "' " + args + " < '" + input + "' 2> '" + errors +
+      "'";
   FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     return run;

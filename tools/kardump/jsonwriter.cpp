@@ -2,7 +2,6 @@
 
 #include "files/windows1252.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
