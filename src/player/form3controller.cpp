@@ -30,9 +30,11 @@ bool Overlaps(const TwipsRectangle &a, const TwipsRectangle &b) {
 
 // Whether a window placed at `window` shows on some screen. A placement that
 // is not a number shows nowhere.
-bool OnAScreen(const TwipsRectangle &window, const std::vector<TwipsRectangle> &screens) {
-  return std::any_of(screens.begin(), screens.end(),
-                     [&](const TwipsRectangle &s) { return Overlaps(window, s); });
+bool OnAScreen(const TwipsRectangle &window,
+               const std::vector<TwipsRectangle> &screens) {
+  return std::any_of(
+      screens.begin(), screens.end(),
+      [&](const TwipsRectangle &s) { return Overlaps(window, s); });
 }
 
 // HIMETRIC (0.01 mm) to twips: 2540 HIMETRIC are 1440 twips.
