@@ -103,12 +103,16 @@ public:
   void PlayRequested() override { core_.PlayRequested(); }
   void PauseRequested() override { core_.PauseRequested(); }
   void RewindRequested() override { core_.RewindRequested(); }
+  // How long each tick's work took, ms.
+  std::vector<double> tickMs;
   void StatusUpdate() override {
     // From the start the first tick takes syllable 1 as the next.
     const std::int32_t before = std::max(1, state_.syllableIndex);
+    const auto begin = WallClock::now();
     core_.StatusUpdate();
-    const std::int32_t after = state_.syllableIndex;
     const auto now = WallClock::now();
+    tickMs.push_back(Ms(begin, now));
+    const std::int32_t after = state_.syllableIndex;
     const auto last = static_cast<std::int32_t>(drawn_.size()) - 1;
     for (std::int32_t s = before; s < after && s <= last; ++s) {
       if (drawn_[static_cast<std::size_t>(s)] == WallClock::time_point{}) {
@@ -136,6 +140,7 @@ public:
 };
 
 struct PlayFigures {
+  std::vector<double> tickMs;
   std::vector<double> drawnMs;
   std::vector<double> shownMs;
   double seconds = 0;
@@ -214,6 +219,7 @@ PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights) {
   watching = false;
   watcher.join();
   form.close();
+  figures.tickMs = ticks.tickMs;
 
   for (int s = 1; s <= last; ++s) {
     const auto drawnAt = drawn[static_cast<std::size_t>(s)];
@@ -254,6 +260,9 @@ void ReportDelays(benchmark::State &state, const PlayFigures &figures) {
   state.counters["shown_median_ms"] = Percentile(figures.shownMs, 0.5);
   state.counters["shown_p99_ms"] = Percentile(figures.shownMs, 0.99);
   state.counters["play_s"] = figures.seconds;
+  // The status tick's own work, to tell its cost from the waiting.
+  state.counters["tick_p99_ms"] = Percentile(figures.tickMs, 0.99);
+  state.counters["tick_max_ms"] = Percentile(figures.tickMs, 1.0);
 }
 
 void BM_HighlightDelay(benchmark::State &state, const std::string &song) {
