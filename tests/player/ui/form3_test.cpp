@@ -225,6 +225,47 @@ TEST_F(Form3Test, TheHeightSpringsBackTo3015Twips) {
   EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->y(), form->height() - 25);
 }
 
+TEST_F(Form3Test, TheInterimLabelStandsAsTheLineOptionsSay) {
+  struct Case {
+    const char *numLines;
+    const char *vertJust;
+    const char *height; // twips
+  };
+  // Auto; three lines centred on a tall surface; a surface too short for
+  // the block.
+  const Case cases[] = {
+      {"-1", "0", "9000"}, {"3", "1", "9000"}, {"3", "1", "3015"}};
+  for (const Case &c : cases) {
+    Store(settings::kOptions, settings::kNumLines, c.numLines);
+    Store(settings::kOptions, settings::kVertJust, c.vertJust);
+    Store(settings::kOptions, settings::kFontSize, "20");
+    Store(settings::kWindow, settings::kHeight, c.height);
+    auto form = Make();
+    form->Load(source);
+    form->show();
+    auto *picture = Control<QtSurface>(*form, "Picture1");
+    auto *label = Control<QtLabel>(*form, "Label1");
+    const double indent = picture->TextWidth("     ");
+    const double topMargin = picture->TextHeight("\r");
+    const double block = picture->TextHeight("\r\r");
+    EXPECT_EQ(label->Left(), RoundToInt32(indent)) << c.numLines;
+    EXPECT_EQ(label->Width(), RoundToInt32(form->width() - 17 - 2 * indent));
+    EXPECT_TRUE(label->isVisible());
+    if (std::string(c.numLines) == "-1") {
+      // From the top margin to the bottom of the lyric surface.
+      EXPECT_EQ(label->Top(), RoundToInt32(topMargin));
+      EXPECT_EQ(label->Top() + label->Height(), picture->height());
+    } else if (picture->height() > block + 2 * topMargin) {
+      EXPECT_EQ(label->Height(), RoundToInt32(block));
+      const double centred = static_cast<double>(
+          RoundToInt32(picture->height() - label->Height()) / 2);
+      EXPECT_NEAR(label->Top(), centred, 1) << c.height;
+    } else {
+      EXPECT_EQ(label->Top(), RoundToInt32(topMargin)) << c.height;
+    }
+  }
+}
+
 TEST_F(Form3Test, ATinyWindowGivesNoNegativeSizes) {
   auto form = Make();
   form->Load(source);
