@@ -3,8 +3,13 @@
 // It takes no command-line arguments.
 #include "browser/form1.h"
 #include "browser/form4.h"
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/soundfontnotice.h"
+#include "platform/qt/drivelistbox.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
+#include "platform/steadyclock.h"
+#include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
 #include "ui/drives.h"
@@ -12,6 +17,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
@@ -26,9 +32,30 @@ int main(int argc, char **argv) {
   // every window's lists. The volumes are listed as each window opens.
   cantalo::DriveDirectories driveMemory;
 
-  // The player window joins here once it exists; until then the browser
-  // says it is not available.
+  cantalo::SteadyClock clock;
+  // The SoundFont notices are shown once in the run, whichever opening of
+  // the player first has cause.
+  cantalo::SoundFontNotice soundFontNotice;
+
   cantalo::BrowserWindows windows;
+  // The player window, with a real FluidSynth device of its own for each
+  // opening, on the SoundFont the settings name (section "Sound", key
+  // "SoundFont") when they name one.
+  windows.showPlayer = [&settings, &messages, &clock,
+                        &soundFontNotice](cantalo::Form1 &browser) {
+    cantalo::FluidSynthOptions options;
+    options.soundFontPath =
+        settings.Value("Cantalo Player 1.5", "Sound", "SoundFont")
+            .value_or(std::string());
+    // What the player reads from the browser while it loads.
+    const cantalo::Form3Source source{
+        cantalo::PathBytes(browser.FileDirectory()),
+        cantalo::PathBytes(browser.FileName()), browser.SongInfoText()};
+    return cantalo::ShowForm3(browser, source, settings, messages, clock, [&] {
+      return std::make_unique<cantalo::FluidSynthSequencer>(
+          messages, soundFontNotice, options);
+    });
+  };
   // The options dialog, built afresh for each opening and destroyed after.
   windows.showOptions = [&settings, &messages,
                          &driveMemory](cantalo::Form1 &browser) {

@@ -30,6 +30,22 @@ constexpr const char *kNoSoundFontText =
     "or set the path of a SoundFont (.sf2) as SoundFont in the section Sound "
     "of the settings.";
 
+// The notice about a configured SoundFont that could not be loaded: it names
+// the file and says what plays instead.
+std::string ConfiguredSoundFontText(const std::string &configured,
+                                    const std::string &used) {
+  std::string text = "The SoundFont " + configured +
+                     " (SoundFont in the section Sound of the settings) could "
+                     "not be loaded, so ";
+  if (used.empty()) {
+    text += "songs play without sound: no other General MIDI SoundFont was "
+            "found.";
+  } else {
+    text += used + " is used instead.";
+  }
+  return text;
+}
+
 // FluidSynth reports through its own log; the device turns its failures into
 // outcomes of its own, so only panics are let through.
 void QuietLog(int level, const char *message, void *) {
@@ -394,6 +410,15 @@ void FluidSynthSequencer::Open() {
     division_ = facts.division;
     totalTicks_ = facts.totalTicks;
     mode_ = kModeStopped;
+  }
+  const bool configuredFailed =
+      !options_.soundFontPath.empty() && soundFont_ != options_.soundFontPath;
+  if (configuredFailed && soundFontNotice_.ConfiguredDue()) {
+    messages_.Show(ConfiguredSoundFontText(options_.soundFontPath, soundFont_),
+                   "", MessageIcon::Exclamation);
+    if (soundFont_.empty()) {
+      soundFontNotice_.Due(); // said already
+    }
   }
   if (soundFont_.empty() && soundFontNotice_.Due()) {
     messages_.Show(kNoSoundFontText, "", MessageIcon::Exclamation);

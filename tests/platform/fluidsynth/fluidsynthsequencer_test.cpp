@@ -420,6 +420,47 @@ TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
   EXPECT_EQ(usual.front(), "/usr/share/sounds/sf2/default-GM.sf2");
 }
 
+TEST_F(DeviceTest, AConfiguredSoundFontThatCannotBeLoadedIsNamed) {
+  const bool small = std::filesystem::exists(kSmallSoundFont);
+  struct Case {
+    std::vector<std::string> search;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{kSmallSoundFont}, std::string(kSmallSoundFont) + " is used instead."},
+      {{},
+       "songs play without sound: no other General MIDI SoundFont was "
+       "found."},
+  };
+  for (const auto &c : cases) {
+    if (!small && !c.search.empty()) {
+      continue; // the other SoundFont is not installed
+    }
+    SoundFontNotice fresh;
+    const std::string broken = dir.filePath("broken.sf2").toStdString();
+    testing::WriteFile(broken, "not a SoundFont");
+    FluidSynthOptions options = Manual();
+    options.soundFontPath = broken;
+    options.soundFontSearch = c.search;
+    testing::RecordingMessageBox told;
+    FluidSynthSequencer other(told, fresh, options);
+    const std::string song = dir.filePath("song.mid").toStdString();
+    testing::WriteFile(song, TwoTempos());
+    other.SetFileName(song);
+    other.SetCommand("Open");
+    // One notice, naming the file, saying what plays instead; once a run.
+    ASSERT_EQ(told.messages.size(), 1u) << c.said;
+    EXPECT_EQ(told.messages[0].text,
+              "The SoundFont " + broken +
+                  " (SoundFont in the section Sound of the settings) could "
+                  "not be loaded, so " +
+                  c.said);
+    EXPECT_EQ(told.messages[0].icon, MessageIcon::Exclamation);
+    other.SetCommand("Open");
+    EXPECT_EQ(told.messages.size(), 1u);
+  }
+}
+
 // Waits on conditions with generous timeouts: nothing here is timed.
 constexpr int kPatienceMs = 20000;
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/positionbar.h"
+
+#include <QScrollBar>
+
+namespace cantalo {
+
+// The position bar `VScroll1` over a vertical QScrollBar with tracking off:
+// dragging the thumb gives Scroll events and one Change when it is dropped;
+// a click on an arrow or the track, the arrow keys, Page Up/Down and the
+// wheel give Change. A value set from code runs Change before SetValue
+// returns, also when set from inside Change. The bar takes the keyboard
+// focus.
+class QtPositionBar final : public QScrollBar, public PositionBar {
+  Q_OBJECT
+
+public:
+  explicit QtPositionBar(QWidget *parent = nullptr);
+
+  int Min() const override { return minimum(); }
+  int Max() const override { return maximum(); }
+  int Value() const override { return value(); }
+  void SetMin(int value) override;
+  void SetMax(int value) override;
+  void SetValue(int value) override;
+
+  void SetListener(PositionBarListener *listener) override {
+    listener_ = listener;
+  }
+
+private:
+  PositionBarListener *listener_ = nullptr;
+};
+
+} // namespace cantalo

@@ -1,0 +1,292 @@
+#include "player/form3controller.h"
+
+#include "layout/composepage.h"
+#include "layout/lyricline.h"
+#include "platform/rounding.h"
+#include "settings/optionssettings.h"
+#include "song/formatfailure.h"
+#include "song/songreader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cantalo {
+
+namespace {
+
+// Controls never get a negative size, however small the window.
+double NonNegative(double size) { return std::max(0.0, size); }
+
+// Half the room left beside a control of `width` in `room` pixels: rounded
+// to an integer (halves to even), then halved toward zero.
+double CentredLeft(double room, double width) {
+  return static_cast<double>(RoundToInt32(room - width) / 2);
+}
+
+bool Overlaps(const TwipsRectangle &a, const TwipsRectangle &b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width &&
+         a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// Whether a window placed at `window` shows on some screen. A placement that
+// is not a number shows nowhere.
+bool OnAScreen(const TwipsRectangle &window,
+               const std::vector<TwipsRectangle> &screens) {
+  return std::any_of(
+      screens.begin(), screens.end(),
+      [&](const TwipsRectangle &s) { return Overlaps(window, s); });
+}
+
+// HIMETRIC (0.01 mm) to twips: 2540 HIMETRIC are 1440 twips.
+double HimetricToTwips(double himetric) { return himetric * 1440.0 / 2540.0; }
+
+} // namespace
+
+std::string SongPath(const std::string &directory,
+                     const std::string &fileName) {
+  if (!directory.empty() && directory.back() == '/') {
+    return directory + fileName;
+  }
+  return directory + "/" + fileName;
+}
+
+std::string Form3Caption(const Form3Source &source, CaptionText &kind) {
+  const std::size_t cr = source.songInfo.find('\r');
+  if (cr != std::string::npos) {
+    kind = CaptionText::Song;
+    return source.songInfo.substr(0, cr) + kCaptionSuffix;
+  }
+  kind = CaptionText::FileName;
+  const std::string &name = source.fileName;
+  const std::string stem =
+      name.substr(0, name.size() - std::min<std::size_t>(4, name.size()));
+  return UpperCasePath(stem) + kCaptionSuffix;
+}
+
+Form3Controller::Form3Controller(PlayerState &state, Form3View &view,
+                                 Surface &picture1, Label &label1,
+                                 Sequencer &device, Form3CoreSteps &core,
+                                 SettingsBacking &store, MessageBox &messages)
+    : state_(state), view_(view), picture1_(picture1), label1_(label1),
+      device_(device), core_(core), store_(store), messages_(messages) {}
+
+Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
+  DisplayOptions &options = state_.options;
+  // The failure record: a failing step is skipped and remembered.
+  bool failed = false;
+
+  // Steps 1, 3 and 5: the font, the colours, then Ball, Bitmap, FileName,
+  // NumLines and VertJust. A text that cannot be converted leaves its field.
+  failed = ReadPlayerOptions(store_, options).Any();
+  // Step 2.
+  const SurfaceFont font = ToSurfaceFont(options.font);
+  picture1_.SetFont(font);
+  label1_.SetFont(font);
+  // Step 4.
+  picture1_.SetBackColor(options.backColor);
+  picture1_.SetForeColor(options.fontColor);
+  label1_.SetForeColor(options.fontColor);
+
+  // Step 6.
+  device_.SetDeviceType("Sequencer");
+  device_.SetTimeFormat(kTimeFormatSongPointer);
+
+  // Steps 7 and 8. A refused song has shown its message; one that could
+  // not be read is a failed step. Either way nothing of the player runs on
+  // it and the window closes after the report.
+  const std::string path = SongPath(source.directory, source.fileName);
+  const ReadResult read = ReadSong(path, state_.syllables, state_.division,
+                                   state_.tempoMap, messages_);
+  if (!read.Ok()) {
+    if (read.outcome == ReadOutcome::Failed) {
+      failed = true;
+    }
+    if (failed) {
+      messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
+    }
+    return Form3LoadOutcome::SongNotRead;
+  }
+  state_.songRead = true;
+
+  // Step 9.
+  CaptionText kind = CaptionText::Song;
+  const std::string caption = Form3Caption(source, kind);
+  view_.SetCaption(caption, kind);
+
+  // Step 10.
+  device_.SetFileName(path);
+  device_.SetUpdateInterval(0);
+  device_.SetCommand("Open");
+
+  // Steps 11 to 14.
+  core_.PrepareLines();
+
+  // Step 15.
+  if (RestorePlacement()) {
+    failed = true;
+  }
+
+  // Step 16.
+  if (options.useBitmap) {
+    // A new failure record: what failed before is forgotten.
+    failed = false;
+    switch (core_.LoadBackground()) {
+    case BackgroundLoad::Failed:
+      return Form3LoadOutcome::Failed;
+    case BackgroundLoad::Loaded:
+      if (!SizeToPicture()) {
+        return Form3LoadOutcome::Failed;
+      }
+      break;
+    case BackgroundLoad::Dropped:
+    case BackgroundLoad::None:
+      break;
+    }
+  }
+
+  // Steps 17 and 18.
+  core_.SetStartingValues();
+
+  // Step 19.
+  if (failed) {
+    messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
+  }
+  return Form3LoadOutcome::Loaded;
+}
+
+bool Form3Controller::RestorePlacement() {
+  bool failed = false;
+  WindowPlacement placement{
+      view_.WindowState(), static_cast<float>(view_.Top()),
+      static_cast<float>(view_.Left()), static_cast<float>(view_.Height()),
+      static_cast<float>(view_.Width())};
+  failed = ReadWindowSize(store_, placement).Any();
+
+  std::int16_t windowState = placement.windowState;
+  // A modal window opened minimised could not be seen while the browser
+  // waits for it: it opens in its normal state instead.
+  if (windowState == kWindowMinimised) {
+    windowState = kWindowNormal;
+  }
+  if (windowState == kWindowNormal || windowState == kWindowMaximised) {
+    view_.SetWindowState(windowState);
+  } else {
+    failed = true; // not a window state
+  }
+  view_.SetHeight(placement.height);
+  view_.SetWidth(placement.width);
+
+  const TwipsSize screen = view_.ScreenSize();
+  if (ReadWindowPosition(store_, placement, screen,
+                         TwipsSize{view_.Width(), view_.Height()})
+          .Any()) {
+    failed = true;
+  }
+  double top = placement.top;
+  double left = placement.left;
+  // A placement that shows on no screen (another screen's, since removed)
+  // is centred on the screen instead.
+  if (!OnAScreen(TwipsRectangle{left, top, view_.Width(), view_.Height()},
+                 view_.Screens())) {
+    top = static_cast<double>(CentredPosition(screen.height, view_.Height()));
+    left = static_cast<double>(CentredPosition(screen.width, view_.Width()));
+  }
+  view_.SetTop(top);
+  view_.SetLeft(left);
+  placementRestored_ = true;
+  return failed;
+}
+
+bool Form3Controller::SizeToPicture() {
+  if (state_.bitmapIndex < 1 ||
+      state_.bitmapIndex > state_.bitmapSlots.Upper()) {
+    return false;
+  }
+  const PictureHandle &picture = state_.bitmapSlots[state_.bitmapIndex].picture;
+  if (!picture) {
+    return false; // no picture to size the window by
+  }
+  view_.SetWidth(HimetricToTwips(picture->Width()) + kPictureExtraWidth);
+  view_.SetHeight(HimetricToTwips(picture->Height()) + kPictureExtraHeight);
+  const TwipsSize screen = view_.ScreenSize();
+  if (view_.Width() > screen.width || view_.Height() > screen.height) {
+    view_.SetWindowState(kWindowMaximised);
+  } else {
+    view_.SetTop(
+        static_cast<double>(CentredPosition(screen.height, view_.Height())));
+    view_.SetLeft(
+        static_cast<double>(CentredPosition(screen.width, view_.Width())));
+  }
+  return true;
+}
+
+void Form3Controller::Resize() {
+  if (!state_.songRead || unloaded_) {
+    return;
+  }
+  // Step 1: a playing song stops, even when the window is being minimised.
+  core_.StopForResize();
+  // Step 2.
+  if (view_.WindowState() == kWindowMinimised) {
+    return;
+  }
+  // Step 3: setting the height resizes again, inside this run.
+  if (view_.Height() < kMinimumWindowHeight) {
+    view_.SetHeight(kMinimumWindowHeight);
+  }
+  const double reserve = view_.SurfaceReserve();
+  const double barWidth = view_.VScroll1Width();
+
+  // Step 4.
+  view_.SetPicture1Size(NonNegative(view_.ScaleWidth() - barWidth),
+                        NonNegative(view_.ScaleHeight() - reserve));
+
+  // Steps 5 to 7: the interim label over the lyric surface.
+  label1_.SetVisible(false);
+  const double indentWidth = picture1_.TextWidth(kIndent);
+  const double topMargin = TopMargin(picture1_);
+  label1_.SetLeft(indentWidth);
+  label1_.SetWidth(
+      NonNegative(view_.ScaleWidth() - barWidth - 2 * indentWidth));
+  label1_.SetTop(topMargin);
+  const DisplayOptions &options = state_.options;
+  if (PageLineLimit(options.numLines) == kAutoLines) {
+    // The label reaches the bottom of the lyric surface.
+    label1_.SetHeight(NonNegative(view_.ScaleHeight() - reserve - topMargin));
+  } else {
+    label1_.SetHeight(BlockHeight(picture1_, options.numLines));
+    label1_.SetTop(LabelTop(picture1_, label1_.Height(), options.numLines,
+                            options.vertJust));
+  }
+  label1_.SetVisible(true);
+
+  // Step 8.
+  view_.SetVScroll1Height(NonNegative(view_.ScaleHeight() - reserve));
+  view_.SetVScroll1Left(view_.ScaleWidth() - barWidth);
+
+  // Step 9.
+  view_.SetImage1Left(CentredLeft(view_.ScaleWidth(), view_.Image1Width()));
+  view_.SetMMControl1Left(
+      CentredLeft(view_.ScaleWidth(), view_.MMControl1Width()));
+
+  // Steps 10 and 11.
+  core_.ShowInterimPage();
+}
+
+void Form3Controller::Unload() {
+  if (unloaded_) {
+    return;
+  }
+  unloaded_ = true;
+  if (!placementRestored_) {
+    return;
+  }
+  WriteWindowPlacement(store_,
+                       WindowPlacement{view_.WindowState(),
+                                       static_cast<float>(view_.Top()),
+                                       static_cast<float>(view_.Left()),
+                                       static_cast<float>(view_.Height()),
+                                       static_cast<float>(view_.Width())});
+}
+
+} // namespace cantalo

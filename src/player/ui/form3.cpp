@@ -1,0 +1,320 @@
+#include "player/ui/form3.h"
+
+#include "platform/qt/mmcontrol.h"
+#include "platform/qt/qtlabel.h"
+#include "platform/qt/qtpositionbar.h"
+#include "platform/qt/qtsurface.h"
+#include "platform/qt/windows1252.h"
+#include "platform/rounding.h"
+#include "ui/formlayout.h"
+#include "ui/logo.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cantalo {
+
+namespace {
+
+// The design's places, twips.
+constexpr int kPicture1Top = 2160;
+constexpr int kStatusBarHeight = 375;
+
+// Qt's largest widget size.
+constexpr int kLargestSize = 16777215;
+
+} // namespace
+
+Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
+             Clock &clock, QWidget *parent)
+    : QDialog(parent), device_(device) {
+  BuildControls();
+  core_ = std::make_unique<PlayerCore>(state_, *Picture1, *Label1, device_,
+                                       clock, *VScroll1);
+  steps_ = std::make_unique<PlayerCoreSteps>(*core_);
+  controller_ = std::make_unique<Form3Controller>(
+      state_, static_cast<Form3View &>(*this), *Picture1, *Label1, device_,
+      *steps_, store, messages);
+}
+
+Form3::~Form3() {
+  Unload();
+  controller_.reset();
+  steps_.reset();
+  core_.reset();
+  device_.SetListener(nullptr);
+}
+
+void Form3::BuildControls() {
+  setObjectName("Form3");
+  setWindowTitle(QStringLiteral("Cantalo Player 1.5"));
+  // A dialog of the browser: no task-bar entry of its own; it can be
+  // resized, minimised and maximised. Escape closes it like the close box.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(false);
+  const double dpi = LogicalDpi(this);
+  setGeometry(TwipsRect(1935, 2310, 8055, 5535, dpi));
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setPixmap(LogoPicture());
+  Image1->setGeometry(TwipsRect(2340, 0, 3375, 1275, dpi));
+
+  MMControl1 = new MMControl(device_, this);
+  MMControl1->setGeometry(TwipsRect(3240, 1440, 1710, 615, dpi));
+  // In a dialog Enter presses the transport button that has the focus, as
+  // Space does.
+  for (QPushButton *button :
+       {MMControl1->PrevButton(), MMControl1->PlayButton(),
+        MMControl1->PauseButton()}) {
+    button->setAutoDefault(true);
+  }
+
+  Picture1 = new QtSurface(this);
+  Picture1->setObjectName("Picture1");
+  Picture1->setGeometry(TwipsRect(0, kPicture1Top, 7815, 3015, dpi));
+
+  Label1 = new QtLabel(Picture1);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(TwipsRect(0, 0, 8055, 3015, dpi));
+
+  VScroll1 = new QtPositionBar(this);
+  VScroll1->setObjectName("VScroll1");
+  VScroll1->setGeometry(TwipsRect(7800, kPicture1Top, 255, 3015, dpi));
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setGeometry(TwipsRect(0, 5160, 8055, kStatusBarHeight, dpi));
+
+  setTabOrder(MMControl1->PrevButton(), MMControl1->PlayButton());
+  setTabOrder(MMControl1->PlayButton(), MMControl1->PauseButton());
+  setTabOrder(MMControl1->PauseButton(), VScroll1);
+}
+
+Form3LoadOutcome Form3::Load(const Form3Source &source) {
+  const Form3LoadOutcome outcome = controller_->Load(source);
+  loaded_ = true;
+  // The device is open now: the transport follows its mode at once, and
+  // the keyboard starts on play.
+  MMControl1->RefreshButtons();
+  MMControl1->PlayButton()->setFocus();
+  if (maximisePending_ && outcome == Form3LoadOutcome::Loaded) {
+    maximisePending_ = false;
+    setWindowState(Qt::WindowMaximized);
+  }
+  return outcome;
+}
+
+void Form3::Unload() {
+  if (controller_) {
+    controller_->Unload();
+  }
+}
+
+void Form3::done(int result) {
+  if (state_.songRead) {
+    device_.SetCommand("Stop");
+    device_.SetUpdateInterval(0);
+  }
+  QDialog::done(result);
+}
+
+void Form3::resizeEvent(QResizeEvent *event) {
+  QDialog::resizeEvent(event);
+  PlaceStatusBar();
+  if (controller_) {
+    controller_->Resize();
+  }
+}
+
+void Form3::changeEvent(QEvent *event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && controller_) {
+    controller_->Resize();
+  }
+}
+
+void Form3::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  KeepOuterPlacement();
+}
+
+void Form3::moveEvent(QMoveEvent *event) {
+  QDialog::moveEvent(event);
+  KeepOuterPlacement();
+}
+
+void Form3::RememberOuter() {
+  if (!isVisible()) {
+    outer_ = frameGeometry();
+  }
+}
+
+void Form3::KeepOuterPlacement() {
+  if (!outer_ || !isVisible() ||
+      (windowState() &
+       (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    return;
+  }
+  const QRect frame = frameGeometry();
+  const int frameWidth = frame.width() - width();
+  const int frameHeight = frame.height() - height();
+  if (frameWidth <= 0 && frameHeight <= 0) {
+    return; // no frame yet, or none at all
+  }
+  const QRect wanted = *outer_;
+  outer_.reset();
+  if (frame != wanted) {
+    resize(std::max(1, wanted.width() - frameWidth),
+           std::max(1, wanted.height() - frameHeight));
+    move(wanted.topLeft());
+  }
+}
+
+void Form3::PlaceStatusBar() {
+  const int barHeight = Pixels(kStatusBarHeight);
+  StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+}
+
+double Form3::TwipsPerPixel() const { return 1440.0 / LogicalDpi(this); }
+
+int Form3::Pixels(double twips) const {
+  return RoundToInt32(twips / TwipsPerPixel());
+}
+
+std::int16_t Form3::WindowState() const {
+  if (maximisePending_ || isMaximized() || isFullScreen()) {
+    return kWindowMaximised;
+  }
+  return isMinimized() ? kWindowMinimised : kWindowNormal;
+}
+
+void Form3::SetWindowState(std::int16_t state) {
+  if (state == kWindowMaximised && !loaded_) {
+    maximisePending_ = true;
+    return;
+  }
+  maximisePending_ = false;
+  switch (state) {
+  case kWindowMinimised:
+    setWindowState(Qt::WindowMinimized);
+    break;
+  case kWindowMaximised:
+    setWindowState(Qt::WindowMaximized);
+    break;
+  default:
+    setWindowState(Qt::WindowNoState);
+    break;
+  }
+}
+
+double Form3::Top() const { return frameGeometry().y() * TwipsPerPixel(); }
+
+double Form3::Left() const { return frameGeometry().x() * TwipsPerPixel(); }
+
+double Form3::Width() const {
+  return frameGeometry().width() * TwipsPerPixel();
+}
+
+double Form3::Height() const {
+  return frameGeometry().height() * TwipsPerPixel();
+}
+
+void Form3::SetTop(double twips) {
+  move(frameGeometry().x(),
+       std::clamp(Pixels(twips), -kLargestSize, kLargestSize));
+  RememberOuter();
+}
+
+void Form3::SetLeft(double twips) {
+  move(std::clamp(Pixels(twips), -kLargestSize, kLargestSize),
+       frameGeometry().y());
+  RememberOuter();
+}
+
+void Form3::SetWidth(double twips) {
+  // The outer width less the frame, as far as the frame is known.
+  const int frame = frameGeometry().width() - width();
+  const int inner = std::clamp(Pixels(twips) - frame, 1, kLargestSize);
+  resize(inner, height());
+  RememberOuter();
+}
+
+void Form3::SetHeight(double twips) {
+  const int frame = frameGeometry().height() - height();
+  const int inner = std::clamp(Pixels(twips) - frame, 1, kLargestSize);
+  resize(width(), inner);
+  RememberOuter();
+}
+
+TwipsSize Form3::ScreenSize() const {
+  const QScreen *where = screen();
+  if (where == nullptr) {
+    where = QGuiApplication::primaryScreen();
+  }
+  if (where == nullptr) {
+    return {};
+  }
+  const double tpp = TwipsPerPixel();
+  return {where->geometry().width() * tpp, where->geometry().height() * tpp};
+}
+
+std::vector<TwipsRectangle> Form3::Screens() const {
+  std::vector<TwipsRectangle> screens;
+  const double tpp = TwipsPerPixel();
+  for (const QScreen *each : QGuiApplication::screens()) {
+    const QRect place = each->geometry();
+    screens.push_back(TwipsRectangle{place.x() * tpp, place.y() * tpp,
+                                     place.width() * tpp,
+                                     place.height() * tpp});
+  }
+  return screens;
+}
+
+void Form3::SetCaption(const std::string &bytes, CaptionText kind) {
+  setWindowTitle(kind == CaptionText::Song
+                     ? DecodeWindows1252(bytes)
+                     : QFile::decodeName(QByteArray::fromStdString(bytes)));
+}
+
+double Form3::SurfaceReserve() const {
+  return Pixels(kPicture1Top) + Pixels(kStatusBarHeight);
+}
+
+void Form3::SetPicture1Size(double width, double height) {
+  Picture1->resize(RoundToInt32(width), RoundToInt32(height));
+}
+
+double Form3::VScroll1Width() const { return VScroll1->width(); }
+
+void Form3::SetVScroll1Left(double left) {
+  VScroll1->move(RoundToInt32(left), VScroll1->y());
+}
+
+void Form3::SetVScroll1Height(double height) {
+  VScroll1->resize(VScroll1->width(), RoundToInt32(height));
+}
+
+double Form3::Image1Width() const { return Image1->width(); }
+
+void Form3::SetImage1Left(double left) {
+  Image1->move(RoundToInt32(left), Image1->y());
+}
+
+double Form3::MMControl1Width() const { return MMControl1->width(); }
+
+void Form3::SetMMControl1Left(double left) {
+  MMControl1->move(RoundToInt32(left), MMControl1->y());
+}
+
+} // namespace cantalo

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/sequencer.h"
+#include "platform/settingsbacking.h"
+#include "player/form3controller.h"
+#include "player/player.h"
+#include "player/playercoresteps.h"
+#include "player/playerstate.h"
+
+#include <QDialog>
+
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStatusBar;
+
+namespace cantalo {
+
+class MMControl;
+class QtLabel;
+class QtPositionBar;
+class QtSurface;
+
+// The player window: plays one song and shows its lyrics. Created for one
+// opening by the browser, loaded, shown modally and destroyed, which
+// unloads it. Its own code is the controls, their places and the wiring;
+// Load, Resize and Unload are its controller's, the playing its core's.
+class Form3 final : public QDialog, private Form3View {
+  Q_OBJECT
+
+public:
+  Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
+        Clock &clock, QWidget *parent = nullptr);
+  // Unloads the window.
+  ~Form3() override;
+  Form3(const Form3 &) = delete;
+  Form3 &operator=(const Form3 &) = delete;
+
+  // Load, before the window is shown. Afterwards a window whose song was
+  // not read, or whose Load failed, is not to be shown.
+  Form3LoadOutcome Load(const Form3Source &source);
+
+  // Writes the placement to the settings (once; the destructor calls it).
+  void Unload();
+
+  const PlayerState &State() const { return state_; }
+  // The core that the device's notifications go to, for tools that watch
+  // the player at work (the benchmarks).
+  PlayerCore &Core() { return *core_; }
+
+  // Closing stops the device, so no note rings on and no tick comes after.
+  void done(int result) override;
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
+
+private:
+  // The view the controller drives.
+  std::int16_t WindowState() const override;
+  void SetWindowState(std::int16_t state) override;
+  double Top() const override;
+  double Left() const override;
+  double Width() const override;
+  double Height() const override;
+  void SetTop(double twips) override;
+  void SetLeft(double twips) override;
+  void SetWidth(double twips) override;
+  void SetHeight(double twips) override;
+  double ScaleWidth() const override { return width(); }
+  double ScaleHeight() const override { return height(); }
+  TwipsSize ScreenSize() const override;
+  std::vector<TwipsRectangle> Screens() const override;
+  void SetCaption(const std::string &bytes, CaptionText kind) override;
+  double SurfaceReserve() const override;
+  void SetPicture1Size(double width, double height) override;
+  double VScroll1Width() const override;
+  void SetVScroll1Left(double left) override;
+  void SetVScroll1Height(double height) override;
+  double Image1Width() const override;
+  void SetImage1Left(double left) override;
+  double MMControl1Width() const override;
+  void SetMMControl1Left(double left) override;
+
+  void BuildControls();
+  double TwipsPerPixel() const;
+  int Pixels(double twips) const;
+  // The status bar keeps to the window's bottom edge.
+  void PlaceStatusBar();
+  // The outer placement Load set is kept once the window's frame is known:
+  // before the window is first shown its frame is not, and the inner size
+  // set then would make it that much larger on every opening.
+  void RememberOuter();
+  void KeepOuterPlacement();
+
+  Sequencer &device_;
+  PlayerState state_;
+
+  // The controls, named as the window names them.
+  QLabel *Image1 = nullptr;
+  MMControl *MMControl1 = nullptr;
+  QtSurface *Picture1 = nullptr;
+  QtLabel *Label1 = nullptr;
+  QtPositionBar *VScroll1 = nullptr;
+  QStatusBar *StatusBar1 = nullptr;
+
+  std::unique_ptr<PlayerCore> core_;
+  std::unique_ptr<PlayerCoreSteps> steps_;
+  std::unique_ptr<Form3Controller> controller_;
+  // Maximised is applied once Load has placed the window, so that the size
+  // and position Load sets are the window's normal placement.
+  bool maximisePending_ = false;
+  bool loaded_ = false;
+  // What Load placed, in pixels with the frame, until the frame is known.
+  std::optional<QRect> outer_;
+};
+
+} // namespace cantalo

@@ -1,0 +1,183 @@
+// The browser opening the real player window on the demo song, the way the
+// program wires it, with the fake device.
+#include "browser/form1.h"
+#include "platform/qt/drivelistbox.h"
+#include "platform/qt/filelistbox.h"
+#include "platform/qt/mmcontrol.h"
+#include "player/ui/form3.h"
+#include "player/ui/showform3.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+#include "ui/drives.h"
+
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakesequencer.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/recordingmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+using testing::FakeSequencer;
+
+// What a player window was when it came up.
+struct Opening {
+  std::string caption;
+  std::string fileName;
+  bool songRead = false;
+  bool modal = false;
+  // The last syllable index, N + 1.
+  int maximum = 0;
+};
+
+class BrowserOpensThePlayer : public ::testing::Test {
+protected:
+  BrowserOpensThePlayer() {
+    demo = QDir::cleanPath(QStringLiteral(CANTALO_SOURCE_DIR "/demo"));
+    settings.SetValue(kAppName, settings::kOptions, settings::kPath,
+                      QFile::encodeName(demo).toStdString());
+  }
+
+  std::unique_ptr<Form1> LoadBrowser() {
+    BrowserWindows windows;
+    windows.showPlayer = [this](Form1 &browser) {
+      // What the player reads from the browser, as the program passes it.
+      const Form3Source source{PathBytes(browser.FileDirectory()),
+                               PathBytes(browser.FileName()),
+                               browser.SongInfoText()};
+      return ShowForm3(
+          browser, source, settings, messages, clock,
+          [this] {
+            auto device = std::make_unique<FakeSequencer>();
+            devices.push_back(device.get());
+            return device;
+          },
+          [this](Form3 &player) {
+            // Seen as it is about to show; it closes as soon as it is up.
+            Opening seen;
+            seen.caption = player.windowTitle().toStdString();
+            seen.songRead = player.State().songRead;
+            seen.maximum = player.State().syllables.Upper();
+            seen.fileName = devices.back()->fileName;
+            openings.push_back(seen);
+            QTimer::singleShot(0, &player, [this, &player] {
+              openings.back().modal = player.isVisible() && player.isModal();
+              player.reject();
+            });
+          });
+    };
+    windows.endProgram = [] {};
+    auto browser =
+        std::make_unique<Form1>(settings, messages, std::move(windows),
+                                Drives{MountedVolumes(), &driveMemory});
+    browser->Load(nullptr);
+    return browser;
+  }
+
+  static FileListBox *Files(Form1 &browser) {
+    return browser.findChild<FileListBox *>("File1");
+  }
+
+  static void SelectDemo(Form1 &browser) {
+    auto *files = Files(browser);
+    const auto found =
+        files->findItems(QStringLiteral("twinkle.kar"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    files->setCurrentItem(found.first());
+  }
+
+  void ExpectTheDemoOpened(std::size_t count) {
+    ASSERT_EQ(openings.size(), count);
+    const Opening &last = openings.back();
+    EXPECT_EQ(last.caption,
+              "Twinkle, Twinkle, Little Star - Cantalo Player 1.5");
+    EXPECT_TRUE(last.songRead);
+    EXPECT_TRUE(last.modal);
+    EXPECT_GT(last.maximum, 2);
+    EXPECT_EQ(devices.size(), count);
+    EXPECT_EQ(last.fileName,
+              QFile::encodeName(demo).toStdString() + "/twinkle.kar");
+    EXPECT_TRUE(messages.messages.empty());
+  }
+
+  QString demo;
+  testing::MemorySettingsBacking settings;
+  testing::RecordingMessageBox messages;
+  testing::FakeClock clock;
+  DriveDirectories driveMemory;
+  std::vector<Opening> openings;
+  // The devices made, one per opening; each is gone once its window is, so
+  // they are looked at only while their window is up.
+  std::vector<FakeSequencer *> devices;
+};
+
+TEST_F(BrowserOpensThePlayer, WithPlay) {
+  auto browser = LoadBrowser();
+  SelectDemo(*browser);
+  browser->findChild<QPushButton *>("Command1(1)")->click();
+  ExpectTheDemoOpened(1);
+  // It wrote its placement when it was destroyed.
+  EXPECT_EQ(settings.writes.back(), "Window/Width");
+}
+
+TEST_F(BrowserOpensThePlayer, WithADoubleClick) {
+  auto browser = LoadBrowser();
+  SelectDemo(*browser);
+  auto *files = Files(*browser);
+  const QPoint where = files->visualItemRect(files->currentItem()).center();
+  // The click that selects comes first, as a user's double-click gives it.
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, where);
+  QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, where);
+  ExpectTheDemoOpened(1);
+}
+
+TEST_F(BrowserOpensThePlayer, WithEnter) {
+  auto browser = LoadBrowser();
+  SelectDemo(*browser);
+  auto *files = Files(*browser);
+  files->setFocus();
+  QTest::keyClick(files, Qt::Key_Return);
+  ExpectTheDemoOpened(1);
+  // And again, each opening afresh with a device of its own.
+  auto *play = browser->findChild<QPushButton *>("Command1(1)");
+  play->setFocus();
+  QTest::keyClick(play, Qt::Key_Return);
+  ExpectTheDemoOpened(2);
+}
+
+TEST_F(BrowserOpensThePlayer, ABrokenBackgroundPictureIsReportedByTheBrowser) {
+  QTemporaryDir temp;
+  const QString broken = temp.filePath("broken.bmp");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("BM this is not a picture");
+  file.close();
+  settings.SetValue(kAppName, settings::kOptions, settings::kBitmap, "True");
+  settings.SetValue(kAppName, settings::kOptions, settings::kFileName,
+                    QFile::encodeName(broken).toStdString());
+  auto browser = LoadBrowser();
+  SelectDemo(*browser);
+  browser->findChild<QPushButton *>("Command1(1)")->click();
+  // The window never showed; the browser said so, and closed it.
+  EXPECT_TRUE(openings.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error loading Form3 from Form1.");
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace cantalo

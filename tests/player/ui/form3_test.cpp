@@ -1,0 +1,379 @@
+#include "player/ui/form3.h"
+
+#include "platform/qt/mmcontrol.h"
+#include "platform/qt/qtlabel.h"
+#include "platform/qt/qtpositionbar.h"
+#include "platform/qt/qtsurface.h"
+#include "platform/rounding.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+#include "settings/windowplacement.h"
+
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakesequencer.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "support/tempdir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace cantalo {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FakeClock;
+using testing::FakeSequencer;
+using testing::KaraokeFile;
+using testing::KaraokeSong;
+using testing::MemorySettingsBacking;
+using testing::RecordingMessageBox;
+using testing::TempDir;
+
+KaraokeSong ShortSong() {
+  KaraokeSong song;
+  song.titleTexts = {"@TLove"};
+  song.lyrics = {{0, "\\Love "}, {240, "me "},    {240, "ten"},
+                 {240, "der, "}, {240, "/love "}, {240, "me "}};
+  return song;
+}
+
+class Form3Test : public ::testing::Test {
+protected:
+  Form3Test() {
+    dir.Write("love.kar", KaraokeFile(ShortSong()));
+    source = {dir.Path().string(), "love.kar", ""};
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    screenWidth = screen.width();
+    screenHeight = screen.height();
+  }
+
+  void Store(std::string_view section, std::string_view key,
+             std::string_view text) {
+    store.values[{std::string(kAppName), std::string(section),
+                  std::string(key)}] = std::string(text);
+  }
+
+  std::unique_ptr<Form3> Make() {
+    return std::make_unique<Form3>(store, messages, device, clock);
+  }
+
+  // Where a window of this outer size in twips is centred, in pixels.
+  QPoint Centred(double width, double height) const {
+    return {RoundToInt32(static_cast<double>(
+                             CentredPosition(screenWidth * 15.0, width)) /
+                         15),
+            RoundToInt32(static_cast<double>(
+                             CentredPosition(screenHeight * 15.0, height)) /
+                         15)};
+  }
+
+  template <typename T> static T *Control(Form3 &form, const char *name) {
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  // A picture file of the given size in pixels (HIMETRIC = pixels x 2540 /
+  // 96 on these screens).
+  std::string Picture(const std::string &name, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const std::string path = (dir.Path() / name).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+    return path;
+  }
+
+  TempDir dir;
+  Form3Source source;
+  FakeSequencer device;
+  FakeClock clock;
+  MemorySettingsBacking store;
+  RecordingMessageBox messages;
+  int screenWidth = 0;
+  int screenHeight = 0;
+};
+
+TEST_F(Form3Test, HasTheControlsAtTheirDesignPlaces) {
+  auto form = Make();
+  EXPECT_EQ(form->objectName(), "Form3");
+  EXPECT_EQ(form->windowTitle(), "Cantalo Player 1.5");
+  EXPECT_EQ(form->size(), QSize(537, 369));
+  auto *image = Control<QLabel>(*form, "Image1");
+  EXPECT_EQ(image->geometry(), QRect(156, 0, 225, 85));
+  EXPECT_FALSE(image->pixmap().isNull());
+  EXPECT_EQ(Control<MMControl>(*form, "MMControl1")->geometry(),
+            QRect(216, 96, 114, 41));
+  auto *picture = Control<QtSurface>(*form, "Picture1");
+  EXPECT_EQ(picture->geometry(), QRect(0, 144, 521, 201));
+  auto *label = Control<QtLabel>(*form, "Label1");
+  EXPECT_EQ(label->parentWidget(), picture);
+  EXPECT_EQ(Control<QtPositionBar>(*form, "VScroll1")->geometry(),
+            QRect(520, 144, 17, 201));
+  EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->geometry(),
+            QRect(0, 344, 537, 25));
+  // A dialog of the browser's, with no task-bar entry of its own, that can
+  // be minimised and maximised.
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::Dialog));
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(Form3Test, OpensAtTheDefaultPlacementAndLaysItselfOut) {
+  auto form = Make();
+  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(form->windowTitle(), "LOVE - Cantalo Player 1.5");
+  // 8175 x 6000 twips at 15 twips to the pixel, centred.
+  EXPECT_EQ(form->frameGeometry().size(), QSize(545, 400));
+  EXPECT_EQ(form->frameGeometry().topLeft(), Centred(8175, 6000));
+  form->show();
+  // Shown, with its frame known, the window keeps its outer size.
+  ASSERT_EQ(form->frameGeometry().size(), QSize(545, 400));
+  const int w = form->width();
+  const int h = form->height();
+  EXPECT_EQ(Control<QtSurface>(*form, "Picture1")->geometry(),
+            QRect(0, 144, w - 17, h - 169));
+  EXPECT_EQ(Control<QtPositionBar>(*form, "VScroll1")->geometry(),
+            QRect(w - 17, 144, 17, h - 169));
+  EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->geometry(),
+            QRect(0, h - 25, w, 25));
+  EXPECT_EQ(Control<QLabel>(*form, "Image1")->x(), (w - 225) / 2);
+  EXPECT_EQ(Control<MMControl>(*form, "MMControl1")->x(), (w - 114) / 2);
+  // The interim page shows in the label until the first play.
+  auto *label = Control<QtLabel>(*form, "Label1");
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_THAT(label->Caption(), ::testing::HasSubstr("Love me ten"));
+  EXPECT_TRUE(form->State().relayoutPending);
+  // The bar runs over the syllables, 0 to N + 1.
+  auto *bar = Control<QtPositionBar>(*form, "VScroll1");
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 7);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Form3Test, APictureSizesTheWindowAndCentresIt) {
+  // 96 x 48 pixels: 2540 x 1270 HIMETRIC, one inch by half an inch.
+  Store(settings::kOptions, settings::kBitmap, "True");
+  Store(settings::kOptions, settings::kFileName, Picture("inch.bmp", 96, 48));
+  auto form = Make();
+  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  // 1815 x 3345 twips.
+  EXPECT_EQ(form->frameGeometry().size(), QSize(121, 223));
+  EXPECT_EQ(form->frameGeometry().topLeft(), Centred(1815, 3345));
+  EXPECT_FALSE(form->isMaximized());
+  EXPECT_NE(Control<QtSurface>(*form, "Picture1")->Picture(), nullptr);
+  EXPECT_EQ(form->State().bitmapIndex, 1);
+}
+
+TEST_F(Form3Test, APictureLargerThanTheScreenMaximises) {
+  Store(settings::kOptions, settings::kBitmap, "True");
+  Store(settings::kOptions, settings::kFileName,
+        Picture("wide.bmp", screenWidth + 10, 40));
+  auto form = Make();
+  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  form->show();
+  EXPECT_TRUE(form->isMaximized());
+  form->close();
+}
+
+TEST_F(Form3Test, AMissingPictureRunsWithoutOne) {
+  Store(settings::kOptions, settings::kBitmap, "True");
+  Store(settings::kOptions, settings::kFileName,
+        (dir.Path() / "gone.bmp").string());
+  auto form = Make();
+  EXPECT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(form->frameGeometry().size(), QSize(545, 400));
+  EXPECT_FALSE(form->State().options.useBitmap);
+  EXPECT_EQ(form->State().options.bitmapFile, "");
+  EXPECT_EQ(Control<QtSurface>(*form, "Picture1")->Picture(), nullptr);
+  EXPECT_TRUE(messages.messages.empty());
+  // The setting stays for the next opening.
+  EXPECT_EQ((store.values[{std::string(kAppName), "Options", "Bitmap"}]),
+            "True");
+}
+
+TEST_F(Form3Test, AFileThatIsNotAPictureEndsLoad) {
+  Store(settings::kOptions, settings::kBitmap, "True");
+  Store(settings::kOptions, settings::kFileName,
+        dir.Write("broken.bmp", testing::ToBytes("BM but not a picture")));
+  auto form = Make();
+  EXPECT_EQ(form->Load(source), Form3LoadOutcome::Failed);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form3Test, TheHeightSpringsBackTo3015Twips) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  form->resize(545, 120);
+  EXPECT_EQ(form->frameGeometry().height(), 201);
+  // Inside the frame, the lyric surface and the status bar follow.
+  EXPECT_EQ(Control<QtSurface>(*form, "Picture1")->height(),
+            form->height() - 169);
+  EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->y(), form->height() - 25);
+}
+
+TEST_F(Form3Test, TheInterimLabelStandsAsTheLineOptionsSay) {
+  struct Case {
+    const char *numLines;
+    const char *vertJust;
+    const char *height; // twips
+  };
+  // Auto; three lines centred on a tall surface; a surface too short for
+  // the block.
+  const Case cases[] = {
+      {"-1", "0", "9000"}, {"3", "1", "9000"}, {"3", "1", "3015"}};
+  for (const Case &c : cases) {
+    Store(settings::kOptions, settings::kNumLines, c.numLines);
+    Store(settings::kOptions, settings::kVertJust, c.vertJust);
+    Store(settings::kOptions, settings::kFontSize, "20");
+    Store(settings::kWindow, settings::kHeight, c.height);
+    auto form = Make();
+    form->Load(source);
+    form->show();
+    auto *picture = Control<QtSurface>(*form, "Picture1");
+    auto *label = Control<QtLabel>(*form, "Label1");
+    const double indent = picture->TextWidth("     ");
+    const double topMargin = picture->TextHeight("\r");
+    const double block = picture->TextHeight("\r\r");
+    EXPECT_EQ(label->Left(), RoundToInt32(indent)) << c.numLines;
+    EXPECT_EQ(label->Width(), RoundToInt32(form->width() - 17 - 2 * indent));
+    EXPECT_TRUE(label->isVisible());
+    if (std::string(c.numLines) == "-1") {
+      // From the top margin to the bottom of the lyric surface.
+      EXPECT_EQ(label->Top(), RoundToInt32(topMargin));
+      EXPECT_EQ(label->Top() + label->Height(), picture->height());
+    } else if (picture->height() > block + 2 * topMargin) {
+      EXPECT_EQ(label->Height(), RoundToInt32(block));
+      const double centred = static_cast<double>(
+          RoundToInt32(picture->height() - label->Height()) / 2);
+      EXPECT_NEAR(label->Top(), centred, 1) << c.height;
+    } else {
+      EXPECT_EQ(label->Top(), RoundToInt32(topMargin)) << c.height;
+    }
+  }
+}
+
+TEST_F(Form3Test, ATinyWindowGivesNoNegativeSizes) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  form->resize(10, 201);
+  EXPECT_EQ(Control<QtSurface>(*form, "Picture1")->width(), 0);
+  EXPECT_EQ(Control<QtLabel>(*form, "Label1")->width(), 0);
+}
+
+TEST_F(Form3Test, MinimisingStopsAPlayingSongAndNothingElse) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  auto *control = Control<MMControl>(*form, "MMControl1");
+  control->PlayButton()->click();
+  ASSERT_EQ(device.Mode(), kModePlaying);
+  device.calls.clear();
+  form->showMinimized();
+  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_THAT(device.calls, ::testing::Contains("Command=Stop"));
+  // Minimised and stopped: changes nothing.
+  form->showNormal();
+  device.calls.clear();
+  const std::string page = form->State().pageText;
+  form->showMinimized();
+  EXPECT_TRUE(device.calls.empty());
+  EXPECT_EQ(form->State().pageText, page);
+}
+
+TEST_F(Form3Test, ClosingWritesThePlacementAndStopsTheDevice) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  form->move(30, 45);
+  Control<MMControl>(*form, "MMControl1")->PlayButton()->click();
+  device.calls.clear();
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_THAT(device.calls, ElementsAre("Command=Stop", "UpdateInterval=0"));
+  form.reset();
+  EXPECT_THAT(store.writes,
+              ElementsAre("Window/WindowState", "Window/Top", "Window/Left",
+                          "Window/Height", "Window/Width"));
+  auto stored = [&](const char *key) {
+    return store.values[{std::string(kAppName), "Window", key}];
+  };
+  EXPECT_EQ(stored("WindowState"), "0");
+  EXPECT_EQ(stored("Top"), "675");
+  EXPECT_EQ(stored("Left"), "450");
+  EXPECT_EQ(stored("Height"), "6000");
+  EXPECT_EQ(stored("Width"), "8175");
+}
+
+TEST_F(Form3Test, AStoredPlacementOpensThereAgain) {
+  Store(settings::kWindow, settings::kWindowState, "1");
+  Store(settings::kWindow, settings::kTop, "675");
+  Store(settings::kWindow, settings::kLeft, "450");
+  Store(settings::kWindow, settings::kHeight, "4500");
+  Store(settings::kWindow, settings::kWidth, "7500");
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  // Minimised is opened normal, where it can be seen.
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(form->frameGeometry(), QRect(30, 45, 500, 300));
+}
+
+TEST_F(Form3Test, ARefusedSongLeavesTheWindowWithoutASong) {
+  dir.Write("plain.kar", testing::ToBytes("Not a MIDI file."));
+  source.fileName = "plain.kar";
+  auto form = Make();
+  EXPECT_EQ(form->Load(source), Form3LoadOutcome::SongNotRead);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(form->windowTitle(), "Cantalo Player 1.5");
+  EXPECT_EQ(Control<QtPositionBar>(*form, "VScroll1")->maximum(), 0);
+  form.reset();
+  EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(Form3Test, TheTransportTakesTabAndSpaceOrEnter) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  auto *control = Control<MMControl>(*form, "MMControl1");
+  // The keyboard starts on play; Tab goes on to the position bar (pause is
+  // off while nothing plays) and back.
+  EXPECT_EQ(form->focusWidget(), control->PlayButton());
+  QTest::keyClick(control->PlayButton(), Qt::Key_Tab);
+  EXPECT_EQ(form->focusWidget(), Control<QtPositionBar>(*form, "VScroll1"));
+  QTest::keyClick(form->focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(form->focusWidget(), control->PlayButton());
+  QTest::keyClick(control->PlayButton(), Qt::Key_Return);
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  // The focus went on to pause, which Space presses.
+  ASSERT_TRUE(control->PauseButton()->hasFocus());
+  QTest::keyClick(control->PauseButton(), Qt::Key_Space);
+  EXPECT_NE(device.Mode(), kModePlaying);
+  // Tab reaches the position bar, whose arrow keys seek.
+  auto *bar = Control<QtPositionBar>(*form, "VScroll1");
+  bar->setFocus();
+  const int before = bar->value();
+  QTest::keyClick(bar, Qt::Key_Down);
+  EXPECT_EQ(bar->value(), before + 1);
+  EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace
+} // namespace cantalo
