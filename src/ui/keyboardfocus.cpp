@@ -23,13 +23,18 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::FocusIn) {
-      show();
-      raise();
-    } else if (event->type() == QEvent::FocusOut) {
-      hide();
+    // The focus frame itself follows the control's showing and hiding;
+    // the mark is shown only while the control has the focus.
+    const bool handled = QFocusFrame::eventFilter(watched, event);
+    const bool wanted =
+        widget() != nullptr && widget()->isVisible() && widget()->hasFocus();
+    if (isVisible() != wanted) {
+      setVisible(wanted);
+      if (wanted) {
+        raise();
+      }
     }
-    return QFocusFrame::eventFilter(watched, event);
+    return handled;
   }
 
   void paintEvent(QPaintEvent * /*event*/) override {
