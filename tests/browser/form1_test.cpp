@@ -424,13 +424,16 @@ TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
             QSize(TwipsToPixels(3375, dpi), TwipsToPixels(1305, dpi)));
   std::unique_ptr<Form1> browser;
   bool splashWasVisible = false;
+  bool splashWasPainted = false;
   splash->Load([&] {
     splashWasVisible = splash->isVisible();
+    splashWasPainted = splash->Painted();
     browser =
         std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
     browser->Load(splash);
   });
   EXPECT_TRUE(splashWasVisible);
+  EXPECT_TRUE(splashWasPainted);
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
   EXPECT_EQ(browser->FileDirectory(), songs);
