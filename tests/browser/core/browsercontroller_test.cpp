@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -499,6 +503,37 @@ TEST_F(BrowserControllerTest,
   EXPECT_EQ(view.calls.front(), "SetClientSize 8055x100");
   EXPECT_EQ(view.ClientSize(), (BrowserSize{8055, 5535}));
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The real answer for a folder the user may not read. The tests may run as
+// root, who reads every folder: the check then runs in a child process as
+// the user "nobody".
+TEST_F(BrowserControllerTest,
+       TheRunningSystemSaysPermissionDeniedForALockedFolder) {
+  const std::string locked = root + "/locked";
+  ASSERT_TRUE(std::filesystem::create_directory(locked));
+  ASSERT_EQ(chmod(locked.c_str(), 0700), 0);
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    EXPECT_EQ(SystemFolderAccess().ReadFailure(locked), "permission denied");
+    chmod(locked.c_str(), 0700);
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(2);
+    }
+    const auto reason = SystemFolderAccess().ReadFailure(locked);
+    _exit(reason && *reason == "permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: another answer than permission denied; 2: cannot become nobody";
 }
 
 } // namespace
