@@ -2,20 +2,29 @@
 
 #include "browser/form4.h"
 #include "browser/labeltext.h"
+#include "files/drivepaths.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/qttext.h"
 #include "ui/formlayout.h"
+#include "ui/keyboardfocus.h"
 #include "ui/logo.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+
+#include <algorithm>
+#include <cmath>
 
 namespace cantalo {
 
@@ -25,36 +34,58 @@ namespace {
 constexpr int kWidthTwips = 8055;
 constexpr int kHeightTwips = 5535;
 
-QLabel *InfoLabel(QWidget *parent, const char *name) {
-  auto *label = new QLabel(parent);
+// An information label: white, in a sunken single border, its text from the
+// top left, wrapped at blanks. The border is a box that scrolls when the
+// text is longer than it (a word longer than the box scrolls sideways), so
+// that no text is cut off; the box takes the focus for the arrow keys.
+QLabel *InfoLabel(QWidget *parent, const char *name, QScrollArea *&box) {
+  box = new QScrollArea(parent);
+  box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
+  box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  box->setLineWidth(1);
+  box->setWidgetResizable(true);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  box->setFocusPolicy(Qt::StrongFocus);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  box->setPalette(palette);
+  box->viewport()->setAutoFillBackground(true);
+  box->viewport()->setBackgroundRole(QPalette::Base);
+
+  auto *label = new QLabel;
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setWordWrap(true);
-  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  label->setLineWidth(1);
   label->setMargin(2);
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  palette.setColor(QPalette::WindowText, Qt::black);
+  label->setAutoFillBackground(false);
   label->setPalette(palette);
+  box->setWidget(label);
   return label;
 }
 
 } // namespace
 
-Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
-             BrowserWindows windows, const Drives &drives, QWidget *parent)
+Form1::Form1(SettingsBacking &settings, MessageBox &messages,
+             BrowserWindows windows, const Drives &drives, QWidget *parent,
+             const FolderAccess *folders)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      windows_(std::move(windows)), controller_(settings, messages, *this) {
+      windows_(std::move(windows)),
+      controller_(settings, messages, *this, folders) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(ToQString(kAppName));
   const double dpi = LogicalDpi(this);
-  setFixedSize(TwipsToPixels(kWidthTwips, dpi),
-               TwipsToPixels(kHeightTwips, dpi));
+  dpi_ = dpi;
+  // The design size is the smallest; the window may grow from it.
+  designSize_ =
+      QSize(TwipsToPixels(kWidthTwips, dpi), TwipsToPixels(kHeightTwips, dpi));
+  setMinimumSize(designSize_);
+  resize(designSize_);
   auto place = [dpi](QWidget *control, int left, int top, int width,
                      int height) {
     PlaceInTwips(*control, left, top, width, height, dpi);
@@ -102,10 +133,10 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
   Drive1->SetDrive(QDir::currentPath());
   place(Drive1, 120, 3240, 3855, 315);
 
-  Label1 = InfoLabel(this, "Label1");
-  place(Label1, 120, 3840, 3855, 1095);
-  Label2 = InfoLabel(this, "Label2");
-  place(Label2, 4080, 3840, 3855, 1095);
+  Label1 = InfoLabel(this, "Label1", label1Box_);
+  place(label1Box_, 120, 3840, 3855, 1095);
+  Label2 = InfoLabel(this, "Label2", label2Box_);
+  place(label2Box_, 4080, 3840, 3855, 1095);
 
   struct Button {
     const char *text;
@@ -136,13 +167,86 @@ Form1::Form1(const SettingsBacking &settings, MessageBox &messages,
           [this] { controller_.File1_Click(); });
   connect(File1, &FileListBox::Activated, this,
           [this] { controller_.File1_DblClick(); });
+  // Backspace in the song list goes up a folder, as in the folder list.
+  connect(File1, &FileListBox::BackspacePressed, Dir1, &DirListBox::GoUp);
+  // A song copied into the folder shown, or one deleted, shows in the list
+  // by itself: a burst of changes is read once, shortly after.
+  folderChanged_.setSingleShot(true);
+  folderChanged_.setInterval(200);
+  connect(File1, &FileListBox::FolderChanged, &folderChanged_,
+          qOverload<>(&QTimer::start));
+  connect(&folderChanged_, &QTimer::timeout, this,
+          [this] { controller_.Refresh(); });
 
   setTabOrder(Dir1, File1);
   setTabOrder(File1, Drive1);
-  setTabOrder(Drive1, Command1[0]);
+  setTabOrder(Drive1, label1Box_);
+  setTabOrder(label1Box_, label2Box_);
+  setTabOrder(label2Box_, Command1[0]);
   setTabOrder(Command1[0], Command1[1]);
   setTabOrder(Command1[1], Command1[2]);
   File1->setFocus();
+  for (QWidget *control :
+       std::initializer_list<QWidget *>{Dir1, File1, label1Box_, label2Box_}) {
+    MarkFocus(*control);
+  }
+  BuildShortcuts();
+
+  // Growing the window: the two columns share the added width, the lists
+  // and the information boxes share the added height, and the buttons keep
+  // to the bottom edge (Options left, PLAY in the middle, Quit right).
+  Anchor(Image1, Grow::Half, Grow::None, Grow::None, Grow::None);
+  Anchor(Label3[3], Grow::None, Grow::None, Grow::None, Grow::None);
+  Anchor(Label3[2], Grow::Half, Grow::None, Grow::None, Grow::None);
+  Anchor(Dir1, Grow::None, Grow::None, Grow::Half, Grow::Half);
+  Anchor(File1, Grow::Half, Grow::None, Grow::OtherHalf, Grow::Half);
+  Anchor(Drive1, Grow::None, Grow::Half, Grow::Half, Grow::None);
+  Anchor(Label3[0], Grow::None, Grow::Half, Grow::None, Grow::None);
+  Anchor(Label3[1], Grow::Half, Grow::Half, Grow::None, Grow::None);
+  Anchor(label1Box_, Grow::None, Grow::Half, Grow::Half, Grow::OtherHalf);
+  Anchor(label2Box_, Grow::Half, Grow::Half, Grow::OtherHalf, Grow::OtherHalf);
+  Anchor(Command1[0], Grow::None, Grow::All, Grow::None, Grow::None);
+  Anchor(Command1[1], Grow::Half, Grow::All, Grow::None, Grow::None);
+  Anchor(Command1[2], Grow::All, Grow::All, Grow::None, Grow::None);
+}
+
+void Form1::Anchor(QWidget *control, Grow x, Grow y, Grow width, Grow height) {
+  anchors_.push_back({control, control->geometry(), x, y, width, height});
+}
+
+void Form1::BuildShortcuts() {
+  // Ctrl+Q quits as the Quit button does; F5 reads the lists again.
+  auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, this,
+          [this] { controller_.Command1_Click(2); });
+  auto *reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(reread, &QShortcut::activated, this,
+          [this] { controller_.Refresh(); });
+}
+
+void Form1::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  const int dx = std::max(0, width() - designSize_.width());
+  const int dy = std::max(0, height() - designSize_.height());
+  auto share = [](Grow grow, int added) {
+    switch (grow) {
+    case Grow::None:
+      return 0;
+    case Grow::Half:
+      return added / 2;
+    case Grow::OtherHalf:
+      return added - added / 2;
+    case Grow::All:
+      return added;
+    }
+    return 0;
+  };
+  for (const Anchored &a : anchors_) {
+    a.control->setGeometry(a.design.x() + share(a.x, dx),
+                           a.design.y() + share(a.y, dy),
+                           a.design.width() + share(a.width, dx),
+                           a.design.height() + share(a.height, dy));
+  }
 }
 
 void Form1::Load(Form4 *splash) {
@@ -172,6 +276,32 @@ void Form1::UnloadSplash() {
 
 void Form1::Show() { show(); }
 
+void Form1::SetClientSize(const BrowserSize &size) {
+  auto pixels = [this](float twips) {
+    return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
+  };
+  QSize wanted(pixels(size.width), pixels(size.height));
+  // Not smaller than designed, and not larger than the screen's room.
+  wanted = wanted.expandedTo(designSize_);
+  if (const QScreen *shown = screen()) {
+    wanted = wanted.boundedTo(shown->availableGeometry().size())
+                 .expandedTo(designSize_);
+  }
+  resize(wanted);
+}
+
+BrowserSize Form1::ClientSize() const {
+  auto twips = [this](int pixels) {
+    return static_cast<float>(std::nearbyint(pixels * 1440.0 / dpi_));
+  };
+  return BrowserSize{twips(width()), twips(height())};
+}
+
+void Form1::RereadLists() {
+  Dir1->Reread();
+  File1->Reread();
+}
+
 void Form1::SetDrive1(const std::string &path) {
   Drive1->SetDrive(PathText(path));
 }
@@ -186,6 +316,9 @@ void Form1::SetDir1Path(const std::string &path) {
 
 void Form1::SetFile1Path(const std::string &path) {
   File1->SetPath(PathText(path));
+  // The current folder's full path, which the lists show only in part.
+  Dir1->setToolTip(File1->Path());
+  File1->setToolTip(File1->Path());
 }
 
 std::string Form1::File1Path() const { return PathBytes(File1->Path()); }

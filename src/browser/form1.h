@@ -7,13 +7,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <QRect>
+#include <QTimer>
+
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace cantalo {
 
@@ -37,13 +42,17 @@ struct BrowserWindows {
 // The song browser, the main window: drive, directory and song lists, the
 // information texts of the selected song, and the Options, PLAY and Quit
 // buttons. The window holds the controls, their layout and their wiring to
-// the BrowserController, which decides.
+// the BrowserController, which decides. At its design size it is laid out
+// exactly as designed; enlarged, the lists and the information boxes grow
+// and the buttons keep to the bottom edge. F5 reads the lists again, Ctrl+Q
+// quits. `folders` tells whether a folder can be read (the running
+// system's when null).
 class Form1 : public QWidget, private BrowserView {
   Q_OBJECT
 public:
-  Form1(const SettingsBacking &settings, MessageBox &messages,
-        BrowserWindows windows, const Drives &drives,
-        QWidget *parent = nullptr);
+  Form1(SettingsBacking &settings, MessageBox &messages, BrowserWindows windows,
+        const Drives &drives, QWidget *parent = nullptr,
+        const FolderAccess *folders = nullptr);
 
   // Start-up: centres the browser, moves it to the back, unloads `splash`
   // (when given), opens the stored start-up directory and becomes visible.
@@ -62,13 +71,28 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
+  // How a control follows the window's growth along one axis: not at all,
+  // by half of it (the left or the right column's share), or all of it.
+  enum class Grow { None, Half, OtherHalf, All };
+  struct Anchored {
+    QWidget *control;
+    QRect design; // its place at the design size, in pixels
+    Grow x, y, width, height;
+  };
+  void Anchor(QWidget *control, Grow x, Grow y, Grow width, Grow height);
+  void BuildShortcuts();
+
   // BrowserView
   void CentreOnScreen() override;
   void SendToBack() override;
   void UnloadSplash() override;
   void Show() override;
+  void SetClientSize(const BrowserSize &size) override;
+  BrowserSize ClientSize() const override;
+  void RereadLists() override;
   void SetDrive1(const std::string &path) override;
   void SetDir1Drive(const std::string &mountPoint) override;
   void SetDir1Path(const std::string &path) override;
@@ -87,6 +111,11 @@ private:
   BrowserWindows windows_;
   BrowserController controller_;
   QPointer<Form4> splash_;
+  double dpi_ = 96;
+  QSize designSize_;
+  std::vector<Anchored> anchors_;
+  // Gathers a burst of changes in the folder shown into one reading.
+  QTimer folderChanged_;
 
   // The controls, named as the window names them.
   QLabel *Image1;
@@ -94,8 +123,12 @@ private:
   DirListBox *Dir1;
   FileListBox *File1;
   DriveListBox *Drive1;
+  // The information labels, each in a box that scrolls when its text is
+  // longer than the box.
   QLabel *Label1;
   QLabel *Label2;
+  QScrollArea *label1Box_;
+  QScrollArea *label2Box_;
   std::array<QPushButton *, 3> Command1;
 };
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QEventLoop;
+
 namespace cantalo {
 
 // The splash window: the logo under a small "Loading..." caption, on the
@@ -15,17 +17,22 @@ class Form4 : public QWidget {
 public:
   explicit Form4(QWidget *parent = nullptr);
 
-  // Centres itself, becomes visible and runs `showBrowser`, which loads the
-  // browser; the browser unloads the splash.
+  // Centres itself, becomes visible, waits until it has been painted, and
+  // runs `showBrowser`, which loads the browser; the browser unloads the
+  // splash.
   void Load(const std::function<void()> &showBrowser);
   // Hides and destroys the splash (at the next turn of the event loop).
   void Unload();
+  // Whether the splash has been painted on the screen.
+  bool Painted() const { return painted_; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
   QPixmap picture_;
+  bool painted_ = false;
+  QEventLoop *waiting_ = nullptr;
 };
 
 } // namespace cantalo

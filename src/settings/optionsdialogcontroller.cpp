@@ -169,11 +169,23 @@ void OptionsDialogController::Command3_Click() {
 }
 
 void OptionsDialogController::Command4_Click() {
+  const bool wasBitmap = workingOptions.useBitmap;
   view_.SetCheck1(1, true);
   workingOptions.useBitmap = true;
   // A cancel keeps the file name, and "Bitmap" stays set.
   if (const auto chosen = dialogs_.ChooseOpenFile(kBitmapFilter)) {
-    workingOptions.bitmapFile = *chosen;
+    // A file the surface cannot read as a picture is refused as it is
+    // chosen: the file name stays, and the Bitmap box goes back to what it
+    // was, so that it is never set over a file that shows nothing.
+    if (view_.Preview().LoadPicture(*chosen).error == kErrInvalidPicture) {
+      messages_.Show(*chosen + kNotAPicture, "", MessageIcon::Exclamation);
+      if (!wasBitmap) {
+        view_.SetCheck1(1, false);
+        workingOptions.useBitmap = false;
+      }
+    } else {
+      workingOptions.bitmapFile = *chosen;
+    }
   }
   DrawPreview();
 }

@@ -97,7 +97,13 @@ private:
 };
 
 // The texts the options dialog shows of its own.
-inline constexpr const char *kBitmapFilter = "Bitmap Files (*.BMP)|*.BMP";
+// The pictures the preview and the player load: every format the surface
+// reads, with the bitmaps alone as a second choice.
+inline constexpr const char *kBitmapFilter =
+    "Picture Files (*.BMP;*.PNG;*.JPG;*.JPEG;*.GIF)|"
+    "*.BMP;*.PNG;*.JPG;*.JPEG;*.GIF|Bitmap Files (*.BMP)|*.BMP";
+// Said when the chosen file is not a picture; the file's full name first.
+inline constexpr const char *kNotAPicture = " is not a picture.";
 inline constexpr const char *kErrorInForm2Load = "Error in Form2::Load.";
 
 } // namespace cantalo

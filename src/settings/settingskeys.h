@@ -8,6 +8,7 @@ namespace cantalo::settings {
 inline constexpr std::string_view kOptions = "Options";
 inline constexpr std::string_view kWindow = "Window";
 inline constexpr std::string_view kSound = "Sound";
+inline constexpr std::string_view kBrowser = "Browser";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";
@@ -36,5 +37,11 @@ inline constexpr std::string_view kWidth = "Width";
 // file the sequencer device loads. Absent or empty: the device looks for an
 // installed General MIDI SoundFont.
 inline constexpr std::string_view kSoundFont = "SoundFont";
+
+// Section "Browser", a setting of our own: the song browser's client area as
+// the user last sized it, in twips (the key names are Window's, in a section
+// of their own).
+inline constexpr std::string_view kBrowserWidth = "Width";
+inline constexpr std::string_view kBrowserHeight = "Height";
 
 } // namespace cantalo::settings

@@ -1,9 +1,10 @@
+#include "browser/core/browsercontroller.h"
 #include "browser/form1.h"
 #include "browser/form4.h"
 #include "browser/labeltext.h"
+#include "files/drivepaths.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
@@ -18,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,8 +89,8 @@ protected:
       return showSucceeds;
     };
     windows.endProgram = [this] { ++programEnded; };
-    auto browser =
-        std::make_unique<Form1>(settings, messages, std::move(windows), drives);
+    auto browser = std::make_unique<Form1>(
+        settings, messages, std::move(windows), drives, nullptr, &folders);
     browser->Load(nullptr);
     return browser;
   }
@@ -117,6 +121,17 @@ protected:
     return Control<QLabel>(browser, name)->text();
   }
 
+  // Folders that cannot be read: the tests run as a user who reads all.
+  struct StubFolders final : FolderAccess {
+    std::optional<std::string>
+    ReadFailure(const std::string &path) const override {
+      if (path == unreadable) {
+        return "permission denied";
+      }
+      return SystemFolderAccess().ReadFailure(path);
+    }
+    std::string unreadable;
+  } folders;
   QTemporaryDir temp;
   QString root;
   QString songs;
@@ -361,8 +376,9 @@ TEST_F(Browser, IsLaidOutFromTwipsWithItsCaptions) {
       {"Dir1", 120, 1560, 3855, 1605},
       {"File1", 4080, 1560, 3855, 2010},
       {"Drive1", 120, 3240, 3855, 315},
-      {"Label1", 120, 3840, 3855, 1095},
-      {"Label2", 4080, 3840, 3855, 1095},
+      // The information labels' boxes, with their borders.
+      {"Label1Box", 120, 3840, 3855, 1095},
+      {"Label2Box", 4080, 3840, 3855, 1095},
       {"Command1(0)", 120, 5040, 975, 375},
       {"Command1(1)", 3480, 5040, 1095, 375},
       {"Command1(2)", 6960, 5040, 975, 375},
@@ -408,18 +424,188 @@ TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
             QSize(TwipsToPixels(3375, dpi), TwipsToPixels(1305, dpi)));
   std::unique_ptr<Form1> browser;
   bool splashWasVisible = false;
+  bool splashWasPainted = false;
   splash->Load([&] {
     splashWasVisible = splash->isVisible();
+    splashWasPainted = splash->Painted();
     browser =
         std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
     browser->Load(splash);
   });
   EXPECT_TRUE(splashWasVisible);
+  EXPECT_TRUE(splashWasPainted);
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
   EXPECT_EQ(browser->FileDirectory(), songs);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
+}
+
+// The browser shown and active, so that the keyboard reaches it.
+void ShowActive(QWidget &window) {
+  window.show();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+}
+
+TEST_F(Browser, CtrlQQuitsAndF5ReadsTheListsAgainKeepingTheSelection) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  ShowActive(*browser);
+  Select(*browser, "OTHER.KAR");
+  WriteFile(songs + "/new song.kar", KaraokeFile({}, {"@TNew"}));
+  ASSERT_TRUE(QDir(songs).mkdir("pop"));
+  auto *files = Control<FileListBox>(*browser, "File1");
+  QTest::keyClick(files, Qt::Key_F5);
+  EXPECT_EQ(Songs(*browser), (QStringList{"my song.kar", "new song.kar",
+                                          "OTHER.KAR", "plain.kar"}));
+  EXPECT_EQ(browser->FileName(), "OTHER.KAR");
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
+  EXPECT_EQ(dirs->findItems("pop", Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(programEnded, 0);
+  QTest::keyClick(files, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(programEnded, 1);
+}
+
+// A song copied into the folder shown appears by itself, and a deleted one
+// goes, through the toolkit's file-system watcher.
+TEST_F(Browser, TheSongListFollowsChangesToTheFolderShown) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  auto *files = Control<FileListBox>(*browser, "File1");
+  EXPECT_EQ(files->WatchedDirectories(), QStringList{songs});
+  WriteFile(songs + "/copied in.kar", KaraokeFile({}, {"@TCopied"}));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return Songs(*browser).contains("copied in.kar"); }, 10000));
+  ASSERT_TRUE(QFile::remove(songs + "/plain.kar"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !Songs(*browser).contains("plain.kar"); }, 10000));
+  Control<DirListBox>(*browser, "Dir1")->SetPath(songs + "/rock");
+  EXPECT_EQ(files->WatchedDirectories(), QStringList{songs + "/rock"});
+}
+
+TEST_F(Browser, AFolderThatCannotBeReadSaysSoInsteadOfShowingEmpty) {
+  folders.unreadable = Bytes(songs + "/rock");
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  EXPECT_TRUE(messages.messages.empty());
+  Control<DirListBox>(*browser, "Dir1")->SetPath(songs + "/rock");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            "The folder " + Bytes(songs) +
+                "/rock cannot be read: permission denied.");
+}
+
+// Backspace goes up from the song list too, and the folder just left is the
+// highlighted one; the folder's full path is the lists' tooltip.
+TEST_F(Browser, BackspaceGoesUpFromEitherListAndHighlightsTheFolderLeft) {
+  ASSERT_TRUE(QDir(songs).mkpath("rock/live"));
+  StorePath(songs + "/rock/live");
+  auto browser = LoadBrowser();
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
+  auto *files = Control<FileListBox>(*browser, "File1");
+  EXPECT_EQ(dirs->toolTip(), songs + "/rock/live");
+  EXPECT_EQ(files->toolTip(), songs + "/rock/live");
+  QTest::keyClick(files, Qt::Key_Backspace);
+  EXPECT_EQ(browser->FileDirectory(), songs + "/rock");
+  EXPECT_EQ(dirs->currentItem()->text(), "live");
+  QTest::keyClick(dirs, Qt::Key_Backspace);
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  EXPECT_EQ(dirs->currentItem()->text(), "rock");
+  EXPECT_EQ(files->toolTip(), songs);
+  QTest::keyClick(dirs, Qt::Key_Return); // Enter opens it again
+  EXPECT_EQ(browser->FileDirectory(), songs + "/rock");
+}
+
+TEST_F(Browser, TheFocusedListIsMarked) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  ShowActive(*browser);
+  auto *files = Control<FileListBox>(*browser, "File1");
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
+  auto *filesMark = browser->findChild<QFocusFrame *>("File1FocusMark");
+  auto *dirsMark = browser->findChild<QFocusFrame *>("Dir1FocusMark");
+  ASSERT_NE(filesMark, nullptr);
+  ASSERT_NE(dirsMark, nullptr);
+  files->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(filesMark->isVisible());
+  EXPECT_FALSE(dirsMark->isVisible());
+  EXPECT_TRUE(filesMark->geometry().contains(files->geometry()));
+  dirs->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(filesMark->isVisible());
+  EXPECT_TRUE(dirsMark->isVisible());
+}
+
+// A text longer than its box scrolls in it; the box keeps its size.
+TEST_F(Browser, AnInformationTextLongerThanItsBoxScrolls) {
+  std::vector<std::string> info;
+  for (int line = 1; line <= 12; ++line) {
+    info.push_back("@IInformation line " + std::to_string(line));
+  }
+  WriteFile(songs + "/long.kar", KaraokeFile(info, {"@TLong"}));
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  browser->show();
+  const double dpi = LogicalDpi(browser.get());
+  auto *box = Control<QScrollArea>(*browser, "Label2Box");
+  Select(*browser, "OTHER.KAR");
+  QApplication::processEvents();
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  Select(*browser, "long.kar");
+  QApplication::processEvents();
+  EXPECT_EQ(box->geometry(), TwipsRect(4080, 3840, 3855, 1095, dpi));
+  EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+  EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(LabelText(*browser, "Label2").endsWith("Information line 12\n"));
+}
+
+// Enlarged, the lists and the boxes grow, the buttons keep to the bottom
+// edge; the size is remembered in section "Browser" when it was changed.
+TEST_F(Browser, GrowsFromItsDesignSizeAndRemembersTheSize) {
+  StorePath(songs);
+  settings.SetValue(kAppName, "Browser", "Width", "11055"); // +200 px
+  settings.SetValue(kAppName, "Browser", "Height", "7035"); // +100 px
+  settings.writes.clear();
+  auto browser = LoadBrowser();
+  browser->show();
+  const double dpi = LogicalDpi(browser.get());
+  ASSERT_EQ(dpi, 96.0);
+  EXPECT_EQ(browser->size(), QSize(737, 469));
+  EXPECT_EQ(browser->minimumSize(), QSize(537, 369));
+  struct Case {
+    const char *name;
+    int left, top, width, height; // design twips
+    int dx, dy, dw, dh;           // pixels added
+  };
+  const Case cases[] = {
+      {"Dir1", 120, 1560, 3855, 1605, 0, 0, 100, 50},
+      {"File1", 4080, 1560, 3855, 2010, 100, 0, 100, 50},
+      {"Drive1", 120, 3240, 3855, 315, 0, 50, 100, 0},
+      {"Label1Box", 120, 3840, 3855, 1095, 0, 50, 100, 50},
+      {"Label2Box", 4080, 3840, 3855, 1095, 100, 50, 100, 50},
+      {"Command1(0)", 120, 5040, 975, 375, 0, 100, 0, 0},
+      {"Command1(1)", 3480, 5040, 1095, 375, 100, 100, 0, 0},
+      {"Command1(2)", 6960, 5040, 975, 375, 200, 100, 0, 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Control<QWidget>(*browser, c.name)->geometry(),
+              TwipsRect(c.left, c.top, c.width, c.height, dpi)
+                  .adjusted(c.dx, c.dy, c.dx + c.dw, c.dy + c.dh))
+        << c.name;
+  }
+  EXPECT_EQ(Control<QLabel>(*browser, "Image1")->pos(), QPoint(156 + 100, 0));
+
+  // Back at the design size, everything is where it was designed.
+  browser->resize(537, 369);
+  EXPECT_EQ(Control<QWidget>(*browser, "File1")->geometry(),
+            TwipsRect(4080, 1560, 3855, 2010, dpi));
+  EXPECT_EQ(Control<QWidget>(*browser, "Command1(2)")->geometry(),
+            TwipsRect(6960, 5040, 975, 375, dpi));
+  browser->resize(637, 419);
+  browser->close();
+  EXPECT_EQ(programEnded, 1);
+  EXPECT_EQ(settings.Value(kAppName, "Browser", "Width"), "9555");
+  EXPECT_EQ(settings.Value(kAppName, "Browser", "Height"), "6285");
 }
 
 TEST(Logo, IsA225By85PictureFromTheResources) {

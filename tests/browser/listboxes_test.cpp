@@ -219,5 +219,38 @@ TEST(MountedVolumes, PutsTheRootFirstAndListsEachMountPointOnce) {
   }
 }
 
+// Reading the lists again keeps what the user had: the song selected, the
+// folder highlighted; a selected song that has gone leaves no selection.
+TEST_F(ListBoxes, ReadingAgainKeepsTheSelectionAndTheHighlight) {
+  Touch("a.kar");
+  Touch("b.kar");
+  ASSERT_TRUE(QDir(root).mkpath("one"));
+  ASSERT_TRUE(QDir(root).mkpath("two"));
+  FileListBox files;
+  files.SetPattern("*.kar");
+  files.SetPath(root);
+  files.setCurrentItem(files.item(1));
+  QSignalSpy selection(&files, &FileListBox::SelectionChanged);
+  Touch("c.kar");
+  files.Reread();
+  EXPECT_EQ(Entries(files), (QStringList{"a.kar", "b.kar", "c.kar"}));
+  EXPECT_EQ(files.FileName(), "b.kar");
+  ASSERT_TRUE(QFile::remove(root + "/b.kar"));
+  files.Reread();
+  EXPECT_TRUE(files.FileName().isEmpty());
+  EXPECT_EQ(selection.count(), 0);
+
+  DriveDirectories memory;
+  DirListBox dirs({QFile::encodeName(root).toStdString()}, memory);
+  dirs.SetPath(root);
+  const auto two = dirs.findItems("two", Qt::MatchExactly);
+  ASSERT_EQ(two.size(), 1);
+  dirs.setCurrentItem(two.first());
+  ASSERT_TRUE(QDir(root).mkpath("three"));
+  dirs.Reread();
+  EXPECT_EQ(dirs.currentItem()->text(), "two");
+  EXPECT_EQ(dirs.findItems("three", Qt::MatchExactly).size(), 1);
+}
+
 } // namespace
 } // namespace cantalo

@@ -283,8 +283,42 @@ TEST_F(OptionsDialogTest, LoadBitmapSetsBitmapAndTakesTheChosenFile) {
   EXPECT_TRUE(Options().useBitmap);
   EXPECT_EQ(Options().bitmapFile, bitmap);
   EXPECT_NE(Preview().Picture(), nullptr);
-  EXPECT_EQ(dialogs.fileFilters,
-            std::vector<std::string>{"Bitmap Files (*.BMP)|*.BMP"});
+  EXPECT_EQ(dialogs.fileFilters, std::vector<std::string>{kBitmapFilter});
+}
+
+// A chosen file that is not a picture is refused at once: the message names
+// it, the file name stays, and the Bitmap box is back as it was.
+TEST_F(OptionsDialogTest, LoadBitmapRefusesAFileThatIsNotAPicture) {
+  const std::string earlier = MakeBitmap("stage.bmp");
+  const std::string notes = "/pictures/notes.txt";
+  bitmaps[notes] = {nullptr, kErrInvalidPicture};
+  struct Case {
+    const char *bitmap; // the stored Bitmap switch
+    bool checkedAfter;
+  };
+  for (const Case c : {Case{"False", false}, Case{"True", true}}) {
+    StoreOption(settings::kBitmap, c.bitmap);
+    StoreOption(settings::kFileName, earlier);
+    messages.messages.clear();
+    Open();
+    dialogs.files.push_back(notes);
+    Click("Command4");
+    EXPECT_EQ(Checked("Check1(1)"), c.checkedAfter) << c.bitmap;
+    EXPECT_EQ(Options().useBitmap, c.checkedAfter) << c.bitmap;
+    EXPECT_EQ(Options().bitmapFile, earlier) << c.bitmap;
+    ASSERT_EQ(messages.messages.size(), 1u) << c.bitmap;
+    EXPECT_EQ(messages.messages[0].text, notes + " is not a picture.");
+  }
+}
+
+TEST_F(OptionsDialogTest, ThePictureChooserOffersEveryFormatTheSurfaceLoads) {
+  Open();
+  Click("Command4");
+  ASSERT_EQ(dialogs.fileFilters.size(), 1u);
+  for (const char *pattern : {"*.BMP", "*.PNG", "*.JPG", "*.JPEG", "*.GIF"}) {
+    EXPECT_NE(dialogs.fileFilters[0].find(pattern), std::string::npos)
+        << pattern;
+  }
 }
 
 TEST_F(OptionsDialogTest, LoadBitmapThenCancelKeepsBitmapSetAndTheFileName) {

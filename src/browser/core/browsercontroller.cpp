@@ -4,13 +4,48 @@
 #include "settings/optionssettings.h"
 #include "song/songinforeader.h"
 
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+#include <dirent.h>
+
 namespace cantalo {
 
-BrowserController::BrowserController(const SettingsBacking &settings,
-                                     MessageBox &messages, BrowserView &view)
-    : settings_(settings), messages_(messages), view_(view) {}
+std::optional<std::string>
+SystemFolderAccess::ReadFailure(const std::string &path) const {
+  DIR *folder = opendir(path.c_str());
+  if (folder != nullptr) {
+    closedir(folder);
+    return std::nullopt;
+  }
+  std::string reason = std::generic_category().message(errno);
+  if (!reason.empty()) {
+    reason.front() = static_cast<char>(
+        std::tolower(static_cast<unsigned char>(reason.front())));
+  }
+  return reason;
+}
+
+std::string FolderCannotBeRead(const std::string &path,
+                               const std::string &reason) {
+  return "The folder " + path + " cannot be read: " + reason + ".";
+}
+
+BrowserController::BrowserController(SettingsBacking &settings,
+                                     MessageBox &messages, BrowserView &view,
+                                     const FolderAccess *folders)
+    : settings_(settings), messages_(messages), view_(view),
+      folders_(folders != nullptr ? *folders : systemFolders_) {}
 
 void BrowserController::Form_Load() {
+  // The size the user left the browser at, before it is centred by it. A
+  // stored text that is no number leaves the design size.
+  BrowserSize size;
+  ReadBrowserSize(settings_, size);
+  view_.SetClientSize(size);
+  restoredSize_ = view_.ClientSize();
+
   view_.CentreOnScreen();
   view_.SendToBack();
   view_.UnloadSplash();
@@ -20,11 +55,31 @@ void BrowserController::Form_Load() {
   // opens its nearest existing parent.
   view_.SetDrive1(ReadStartPath(settings_));
   view_.SetDir1Path(ReadStartPath(settings_));
+  // The directory shown from the start (no change of Dir1) is checked too.
+  if (dir1Changes_ == 0) {
+    CheckFolder();
+  }
 
   view_.Show();
 }
 
 void BrowserController::Form_Unload() { EndProgram(); }
+
+void BrowserController::Refresh() {
+  const int changes = dir1Changes_;
+  view_.RereadLists();
+  if (dir1Changes_ == changes) {
+    CheckFolder();
+  }
+}
+
+void BrowserController::CheckFolder() {
+  const std::string path = view_.File1Path();
+  if (const auto reason = folders_.ReadFailure(path)) {
+    messages_.Show(FolderCannotBeRead(path, *reason), "",
+                   MessageIcon::Exclamation);
+  }
+}
 
 void BrowserController::Command1_Click(int index) {
   switch (index) {
@@ -66,7 +121,9 @@ void BrowserController::Drive1_Change(const std::string &mountPoint) {
 
 void BrowserController::Dir1_Change(const std::string &path) {
   // The song list starts with no selection; the labels keep their texts.
+  ++dir1Changes_;
   view_.SetFile1Path(path);
+  CheckFolder();
 }
 
 void BrowserController::File1_Click() {
@@ -127,6 +184,12 @@ void BrowserController::EndProgram() {
     return;
   }
   ending_ = true;
+  // The browser's size is its only setting it writes, and only when the
+  // user has changed it.
+  const BrowserSize size = view_.ClientSize();
+  if (size != restoredSize_) {
+    WriteBrowserSize(settings_, size);
+  }
   view_.EndProgram();
 }
 

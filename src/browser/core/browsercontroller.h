@@ -2,6 +2,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
+#include "settings/browsersize.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,27 @@ inline constexpr const char *kOptionsNotAvailable =
 inline constexpr const char *kPlayerNotAvailable =
     "The player window is not available yet.";
 
+// Whether a folder's entries can be listed: nothing when they can, else the
+// reason in lower case ("permission denied"). The real one asks the file
+// system; tests give their own answers (they run as a user who reads all).
+class FolderAccess {
+public:
+  virtual ~FolderAccess() = default;
+  virtual std::optional<std::string>
+  ReadFailure(const std::string &path) const = 0;
+};
+
+// FolderAccess of the running system: opens the folder for listing.
+class SystemFolderAccess final : public FolderAccess {
+public:
+  std::optional<std::string>
+  ReadFailure(const std::string &path) const override;
+};
+
+// The message for a folder that cannot be read.
+std::string FolderCannotBeRead(const std::string &path,
+                               const std::string &reason);
+
 // What the browser's controller does to its window. Showing a drive or
 // directory runs the change handler of that list when what it shows
 // changes, as the lists do. Paths are the file system's bytes.
@@ -40,6 +62,11 @@ public:
   virtual void UnloadSplash() = 0;
   virtual void Show() = 0;
 
+  // The client area's size in twips. Setting it keeps it at least the
+  // design size and within the screen; the size is then as it came out.
+  virtual void SetClientSize(const BrowserSize &size) = 0;
+  virtual BrowserSize ClientSize() const = 0;
+
   // Drive1 shows the drive of `path`.
   virtual void SetDrive1(const std::string &path) = 0;
   // Dir1 shows the current directory of the drive mounted at `mountPoint`,
@@ -48,6 +75,10 @@ public:
   virtual void SetDir1Path(const std::string &path) = 0;
   // File1 lists `path`, with no file selected.
   virtual void SetFile1Path(const std::string &path) = 0;
+  // Reads the folders of Dir1 and the songs of File1 again; File1 keeps its
+  // selection when the file is still there. Dir1 moves to the nearest
+  // existing parent when its directory has gone (a change of Dir1).
+  virtual void RereadLists() = 0;
   // The directory File1 lists.
   virtual std::string File1Path() const = 0;
   // File1's selected file name (empty when none); nothing when the listed
@@ -70,14 +101,19 @@ public:
 // handler per control event, called by the window as its control fires.
 class BrowserController {
 public:
-  BrowserController(const SettingsBacking &settings, MessageBox &messages,
-                    BrowserView &view);
+  // `folders` tells whether a directory shown can be read; by default the
+  // running system's.
+  BrowserController(SettingsBacking &settings, MessageBox &messages,
+                    BrowserView &view, const FolderAccess *folders = nullptr);
 
-  // Start-up: centres the browser, moves it to the back, unloads the
-  // splash, opens the stored start-up directory and shows the browser.
+  // Start-up: restores the stored size, centres the browser, moves it to
+  // the back, unloads the splash, opens the stored start-up directory and
+  // shows the browser.
   void Form_Load();
   // The browser is the last window: closing it ends the program.
   void Form_Unload();
+  // F5, or a change in the folder shown: reads the lists again.
+  void Refresh();
   // The button array Command1: 0 Options, 1 PLAY, 2 Quit.
   void Command1_Click(int index);
   void Drive1_Change(const std::string &mountPoint);
@@ -94,11 +130,20 @@ private:
   // Opens the player for the selected file, reporting failure.
   void ShowPlayer();
   void SetInfoLabels(const std::string &songInfo, const std::string &fileInfo);
+  // Says so when the directory File1 lists cannot be read.
+  void CheckFolder();
+  // Stores the size when the user has changed it, then ends the program.
   void EndProgram();
 
-  const SettingsBacking &settings_;
+  SettingsBacking &settings_;
   MessageBox &messages_;
   BrowserView &view_;
+  SystemFolderAccess systemFolders_;
+  const FolderAccess &folders_;
+  // The size as restored at start-up.
+  BrowserSize restoredSize_;
+  // Changes of Dir1 so far; each checks its folder.
+  int dir1Changes_ = 0;
   std::string label1Text_;
   std::string label2Text_;
   bool ending_ = false;

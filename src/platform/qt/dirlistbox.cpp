@@ -74,6 +74,33 @@ void DirListBox::SetDrive(const QString &mountPoint) {
   SetPath(PathText(memory_->CurrentDirectory(PathBytes(mountPoint))));
 }
 
+void DirListBox::GoUp() {
+  const std::string drive = DriveOfPath(mountPoints_, PathBytes(path_));
+  if (PathBytes(path_) == drive) {
+    return;
+  }
+  const QString left = path_;
+  SetPath(QFileInfo(path_).path());
+  HighlightPath(left);
+}
+
+void DirListBox::Reread() {
+  const QListWidgetItem *current = currentItem();
+  const QString highlighted =
+      current != nullptr ? current->data(kPathRole).toString() : QString();
+  SetPath(path_);
+  HighlightPath(highlighted);
+}
+
+void DirListBox::HighlightPath(const QString &path) {
+  for (int row = 0; row < count(); ++row) {
+    if (item(row)->data(kPathRole).toString() == path) {
+      setCurrentItem(item(row));
+      return;
+    }
+  }
+}
+
 void DirListBox::Fill() {
   clear();
   const QStyle *look = style();
@@ -124,13 +151,9 @@ void DirListBox::keyPressEvent(QKeyEvent *event) {
   case Qt::Key_Enter:
     OpenItem(currentItem());
     return;
-  case Qt::Key_Backspace: {
-    const std::string drive = DriveOfPath(mountPoints_, PathBytes(path_));
-    if (PathBytes(path_) != drive) {
-      SetPath(QFileInfo(path_).path());
-    }
+  case Qt::Key_Backspace:
+    GoUp();
     return;
-  }
   default:
     QListWidget::keyPressEvent(event);
   }

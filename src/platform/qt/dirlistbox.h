@@ -31,6 +31,12 @@ public:
   void SetPath(const QString &path);
   // Shows the current directory of the drive mounted at `mountPoint`.
   void SetDrive(const QString &mountPoint);
+  // Opens the parent of the directory shown (nothing at the drive's mount
+  // point) and highlights the folder just left, as Backspace does.
+  void GoUp();
+  // Reads the directory shown again (its nearest existing parent when it
+  // has gone), keeping the highlighted entry when it is still there.
+  void Reread();
 
 signals:
   void PathChanged(const QString &path);
@@ -41,6 +47,8 @@ protected:
 private:
   void Fill();
   void OpenItem(QListWidgetItem *item);
+  // Highlights the entry of `path`, when the list has one.
+  void HighlightPath(const QString &path);
 
   QString path_;
   std::vector<std::string> mountPoints_;

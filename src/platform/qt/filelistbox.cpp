@@ -1,6 +1,7 @@
 #include "platform/qt/filelistbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace cantalo {
@@ -9,6 +10,8 @@ FileListBox::FileListBox(QWidget *parent)
     : QListWidget(parent), path_(QDir::currentPath()) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   Refresh();
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+          [this] { emit FolderChanged(); });
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
     if (!filling_) {
       emit SelectionChanged();
@@ -29,6 +32,24 @@ void FileListBox::SetPath(const QString &path) {
   Refresh();
 }
 
+QStringList FileListBox::WatchedDirectories() const {
+  return watcher_.directories();
+}
+
+void FileListBox::Watch() {
+  if (watcher_.directories() == QStringList{path_}) {
+    return;
+  }
+  if (!watcher_.directories().isEmpty()) {
+    watcher_.removePaths(watcher_.directories());
+  }
+  // A directory that cannot be watched (gone, unreadable) is listed all
+  // the same; F5 reads it again.
+  if (QFileInfo(path_).isDir()) {
+    watcher_.addPath(path_);
+  }
+}
+
 QString FileListBox::Pattern() const { return pattern_; }
 
 void FileListBox::SetPattern(const QString &pattern) {
@@ -43,6 +64,29 @@ QString FileListBox::FileName() const {
 
 void FileListBox::Refresh() {
   filling_ = true;
+  Fill();
+  setCurrentItem(nullptr);
+  filling_ = false;
+}
+
+void FileListBox::Reread() {
+  const QString selected = FileName();
+  QListWidgetItem *current = currentItem();
+  const QString currentName = current != nullptr ? current->text() : QString();
+  filling_ = true;
+  Fill();
+  setCurrentItem(nullptr);
+  const auto found = findItems(currentName, Qt::MatchExactly);
+  if (!currentName.isEmpty() && !found.isEmpty()) {
+    setCurrentItem(found.first(), selected == currentName
+                                      ? QItemSelectionModel::ClearAndSelect
+                                      : QItemSelectionModel::NoUpdate);
+  }
+  filling_ = false;
+}
+
+void FileListBox::Fill() {
+  Watch();
   clear();
   QDir directory(path_);
   // Without QDir::CaseSensitive the name filters ignore letter case.
@@ -50,8 +94,6 @@ void FileListBox::Refresh() {
   directory.setFilter(QDir::Files);
   directory.setSorting(QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
   addItems(directory.entryList());
-  setCurrentItem(nullptr);
-  filling_ = false;
 }
 
 void FileListBox::keyPressEvent(QKeyEvent *event) {
@@ -61,6 +103,9 @@ void FileListBox::keyPressEvent(QKeyEvent *event) {
     if (!FileName().isEmpty()) {
       emit Activated();
     }
+    return;
+  case Qt::Key_Backspace:
+    emit BackspacePressed();
     return;
   case Qt::Key_Up:
   case Qt::Key_Down:

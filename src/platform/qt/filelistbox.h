@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QString>
 
@@ -10,7 +11,8 @@ namespace cantalo {
 // not listed. Clicking a file or moving the selection with the keyboard
 // notifies SelectionChanged; a double-click or Enter on the selected file
 // notifies Activated. Setting the Path leaves no file selected and notifies
-// nothing.
+// nothing. Backspace notifies BackspacePressed (the window goes up a
+// folder). The directory is watched: a change in it notifies FolderChanged.
 class FileListBox : public QListWidget {
   Q_OBJECT
 public:
@@ -29,15 +31,27 @@ public:
 
   // Reads the directory again, keeping no selection.
   void Refresh();
+  // Reads the directory again and keeps the selected file selected when it
+  // is still there, notifying nothing.
+  void Reread();
+
+  // The directories watched for changes (the one listed).
+  QStringList WatchedDirectories() const;
 
 signals:
   void SelectionChanged();
   void Activated();
+  void BackspacePressed();
+  void FolderChanged();
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
+  void Fill();
+  void Watch();
+
+  QFileSystemWatcher watcher_;
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
   bool filling_ = false;

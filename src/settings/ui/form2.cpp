@@ -4,11 +4,13 @@
 
 #include "platform/qt/qttext.h"
 #include "ui/formlayout.h"
+#include "ui/keyboardfocus.h"
 #include "ui/logo.h"
 #include "files/drivepaths.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace cantalo {
 
@@ -128,6 +130,13 @@ void Form2::BuildTextFrame() {
   white.setColor(QPalette::WindowText, Qt::black);
   Label2->setPalette(white);
   Place(Label2, 1200, 600, 255, 255);
+  // The count takes the focus, after the option buttons; the arrow keys
+  // step it as the spin button does (see eventFilter).
+  Label2->setFocusPolicy(Qt::StrongFocus);
+  Label2->installEventFilter(this);
+
+  TabToCheckedButton(*Frame1[2]);
+  TabToCheckedButton(*Frame1[3]);
 }
 
 void Form2::BuildColourFrame() {
@@ -156,6 +165,14 @@ void Form2::BuildOtherFrame() {
   Command4->setObjectName("Command4");
   Place(Command4, 240, 720, 1095, 375);
 
+  // Enter anywhere means OK (see BuildCommands), also on these buttons;
+  // Space presses the button that has the focus.
+  for (QPushButton *button : std::initializer_list<QPushButton *>{
+           Command2[0], Command2[1], Command2[2], Command2[3], Command3,
+           Command4}) {
+    button->setAutoDefault(false);
+  }
+
   for (int i : {0, 1, 2, 3, 5}) {
     Frame1[i]->setObjectName(ArrayName("Frame1", i));
   }
@@ -170,6 +187,12 @@ void Form2::BuildCommands() {
     Command1[i]->setAutoDefault(false);
     Place(Command1[i], commandLeft[i], 5040, 1095, 375);
   }
+  // Enter is OK, as in any dialog; Escape is Cancel (reject).
+  Command1[1]->setDefault(true);
+
+  // The lists and the count show the focus with a frame of their own.
+  MarkFocus(*Dir1);
+  MarkFocus(*Label2);
 }
 
 void Form2::FitCaptions() {
@@ -219,6 +242,25 @@ void Form2::ConnectControls() {
           });
   connect(Dir1, &DirListBox::PathChanged, this,
           [&c](const QString &path) { c.Dir1_Change(PathBytes(path)); });
+}
+
+// Escape and the close box reject the dialog: that is Cancel.
+void Form2::reject() { controller_.Command1_Click(0); }
+
+bool Form2::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == Label2 && e->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent *>(e)->key()) {
+    case Qt::Key_Up:
+      controller_.SpinButton1_SpinUp();
+      return true;
+    case Qt::Key_Down:
+      controller_.SpinButton1_SpinDown();
+      return true;
+    default:
+      break;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 bool Form2::event(QEvent *e) {
@@ -276,7 +318,7 @@ void Form2::Close(bool accepted) {
   if (accepted) {
     accept();
   } else {
-    reject();
+    QDialog::reject();
   }
 }
 

@@ -39,8 +39,12 @@ public:
     return controller_.WorkingOptions();
   }
 
+  // Cancel, as Escape and the close box give it.
+  void reject() override;
+
 protected:
   bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
 
 private:

@@ -12,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +51,23 @@ public:
     calls.push_back("Show");
     visible = true;
   }
+  void SetClientSize(const BrowserSize &size) override {
+    calls.push_back("SetClientSize " + std::to_string(int(size.width)) + "x" +
+                    std::to_string(int(size.height)));
+    // Like the window: never below the design size.
+    clientSize = {std::max(size.width, 8055.0f),
+                  std::max(size.height, 5535.0f)};
+  }
+  BrowserSize ClientSize() const override { return clientSize; }
   void SetDrive1(const std::string &path) override {
     calls.push_back("SetDrive1 " + path);
+  }
+  void RereadLists() override {
+    calls.push_back("RereadLists");
+    // A directory that has gone: the list moves to its parent.
+    if (!std::filesystem::is_directory(dir1Path)) {
+      SetDir1Path(std::filesystem::path(dir1Path).parent_path().string());
+    }
   }
   void SetDir1Drive(const std::string &mountPoint) override {
     SetDir1Path(mountPoint);
@@ -78,6 +99,7 @@ public:
 
   BrowserController *controller = nullptr;
   std::vector<std::string> calls;
+  BrowserSize clientSize;
   bool visible = false;
   std::string dir1Path = "/";
   std::string file1Path = "/";
@@ -93,6 +115,22 @@ public:
   struct Seen {
     std::string directory, fileName, songInfo;
   } playerSaw;
+};
+
+// Folders that cannot be read, with the reason given for each; every other
+// folder reads.
+class StubFolderAccess final : public FolderAccess {
+public:
+  std::optional<std::string>
+  ReadFailure(const std::string &path) const override {
+    const auto found = unreadable.find(path);
+    if (found == unreadable.end()) {
+      return std::nullopt;
+    }
+    return found->second;
+  }
+
+  std::map<std::string, std::string> unreadable;
 };
 
 class BrowserControllerTest : public ::testing::Test {
@@ -124,7 +162,7 @@ protected:
   // A browser on the stored settings, loaded.
   BrowserController &LoadBrowser() {
     view = FakeBrowserView();
-    controller.emplace(settings, messages, view);
+    controller.emplace(settings, messages, view, &folders);
     view.controller = &*controller;
     controller->Form_Load();
     return *controller;
@@ -148,6 +186,7 @@ protected:
   std::string songs;
   testing::MemorySettingsBacking settings;
   RecordingMessageBox messages;
+  StubFolderAccess folders;
   FakeBrowserView view;
   std::optional<BrowserController> controller;
 };
@@ -155,15 +194,17 @@ protected:
 TEST_F(BrowserControllerTest, LoadCentresSendsBackUnloadsTheSplashThenShows) {
   StorePath(songs);
   LoadBrowser();
-  EXPECT_EQ(view.calls, (std::vector<std::string>{
-                            "CentreOnScreen", "SendToBack", "UnloadSplash",
-                            "SetDrive1 " + songs, "Show"}));
+  EXPECT_EQ(view.calls,
+            (std::vector<std::string>{
+                "SetClientSize 8055x5535", "CentreOnScreen", "SendToBack",
+                "UnloadSplash", "SetDrive1 " + songs, "Show"}));
   EXPECT_EQ(view.dir1Path, songs);
   EXPECT_EQ(view.file1Path, songs);
   EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(BrowserControllerTest, ReadsPathTwiceAtStartUpAndWritesNothing) {
+TEST_F(BrowserControllerTest,
+       ReadsTheSizeAndPathTwiceAtStartUpAndWritesNothing) {
   StorePath(songs);
   settings.writes.clear();
   testing::LoggingSettingsBacking logged(settings);
@@ -172,7 +213,8 @@ TEST_F(BrowserControllerTest, ReadsPathTwiceAtStartUpAndWritesNothing) {
   view.controller = &browser;
   browser.Form_Load();
   EXPECT_EQ(logged.reads,
-            (std::vector<std::string>{"Options/Path", "Options/Path"}));
+            (std::vector<std::string>{"Browser/Width", "Browser/Height",
+                                      "Options/Path", "Options/Path"}));
   EXPECT_TRUE(logged.writes.empty());
   EXPECT_EQ(view.file1Path, songs);
 }
@@ -372,6 +414,126 @@ TEST_F(BrowserControllerTest, UnloadAndQuitEndTheProgramOnce) {
   controller->Command1_Click(2);
   controller->Form_Unload();
   EXPECT_EQ(view.programEnded, 1);
+}
+
+// A folder that cannot be read says so, as it is opened, at start-up and at
+// each F5, instead of showing as an empty folder; the browser goes on.
+TEST_F(BrowserControllerTest, AFolderThatCannotBeReadSaysSo) {
+  const std::string locked = songs + "/rock";
+  folders.unreadable[locked] = "permission denied";
+  const std::string message =
+      "The folder " + locked + " cannot be read: permission denied.";
+  StorePath(songs);
+  LoadBrowser();
+  EXPECT_TRUE(Texts().empty());
+  view.SetDir1Path(locked);
+  EXPECT_EQ(Texts(), std::vector<std::string>{message});
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(view.file1Path, locked);
+  controller->Refresh();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{message, message}));
+
+  messages.messages.clear();
+  StorePath(locked);
+  LoadBrowser();
+  EXPECT_EQ(Texts(), std::vector<std::string>{message});
+  // Started where the list already stood, there is no change of Dir1.
+  messages.messages.clear();
+  view.dir1Path = locked;
+  view.file1Path = locked;
+  controller.emplace(settings, messages, view, &folders);
+  controller->Form_Load();
+  EXPECT_EQ(Texts(), std::vector<std::string>{message});
+}
+
+TEST_F(BrowserControllerTest,
+       TheRunningSystemNamesTheReasonAFolderCannotBeRead) {
+  const SystemFolderAccess system;
+  EXPECT_EQ(system.ReadFailure(songs), std::nullopt);
+  EXPECT_EQ(system.ReadFailure(songs + "/gone"), "no such file or directory");
+  EXPECT_EQ(FolderCannotBeRead("/srv/songs", "permission denied"),
+            "The folder /srv/songs cannot be read: permission denied.");
+}
+
+// F5 reads the lists again; when the folder shown has gone, the lists move
+// to its parent through the change of Dir1.
+TEST_F(BrowserControllerTest,
+       RefreshRereadsTheListsAndLeavesAFolderThatHasGone) {
+  StorePath(songs + "/rock");
+  LoadBrowser();
+  view.calls.clear();
+  controller->Refresh();
+  EXPECT_EQ(view.calls, std::vector<std::string>{"RereadLists"});
+  EXPECT_EQ(view.file1Path, songs + "/rock");
+  std::filesystem::remove(songs + "/rock");
+  controller->Refresh();
+  EXPECT_EQ(view.file1Path, songs);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// The size the user left the browser at is restored at the next start, and
+// written when the program ends only when the user has changed it.
+TEST_F(BrowserControllerTest, RestoresTheStoredSizeAndStoresItOnlyWhenChanged) {
+  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserWidth,
+                    "12000");
+  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserHeight,
+                    "7500");
+  settings.writes.clear();
+  LoadBrowser();
+  EXPECT_EQ(view.calls.front(), "SetClientSize 12000x7500");
+  controller->Command1_Click(2);
+  EXPECT_TRUE(settings.writes.empty());
+
+  LoadBrowser();
+  view.clientSize = {9000, 6000};
+  controller->Form_Unload();
+  EXPECT_EQ(settings.writes,
+            (std::vector<std::string>{"Browser/Width", "Browser/Height"}));
+  EXPECT_EQ(settings.Value(kAppName, "Browser", "Width"), "9000");
+  EXPECT_EQ(settings.Value(kAppName, "Browser", "Height"), "6000");
+}
+
+TEST_F(BrowserControllerTest,
+       AStoredSizeThatIsNoNumberOrTooSmallGivesTheDesignSize) {
+  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserWidth,
+                    "wide");
+  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserHeight,
+                    "100");
+  LoadBrowser();
+  EXPECT_EQ(view.calls.front(), "SetClientSize 8055x100");
+  EXPECT_EQ(view.ClientSize(), (BrowserSize{8055, 5535}));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// The real answer for a folder the user may not read. The tests may run as
+// root, who reads every folder: the check then runs in a child process as
+// the user "nobody".
+TEST_F(BrowserControllerTest,
+       TheRunningSystemSaysPermissionDeniedForALockedFolder) {
+  const std::string locked = root + "/locked";
+  ASSERT_TRUE(std::filesystem::create_directory(locked));
+  ASSERT_EQ(chmod(locked.c_str(), 0700), 0);
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    EXPECT_EQ(SystemFolderAccess().ReadFailure(locked), "permission denied");
+    chmod(locked.c_str(), 0700);
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(2);
+    }
+    const auto reason = SystemFolderAccess().ReadFailure(locked);
+    _exit(reason && *reason == "permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: another answer than permission denied; 2: cannot become nobody";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 
 #include <cmath>
 
@@ -189,8 +190,7 @@ TEST_F(Form2Test, LoadBitmapSetsBitmapAndTakesTheChosenFile) {
   EXPECT_TRUE(Options().useBitmap);
   EXPECT_EQ(Options().bitmapFile, bitmap);
   EXPECT_NE(Preview().Picture(), nullptr);
-  EXPECT_EQ(dialogs.fileFilters,
-            std::vector<std::string>{"Bitmap Files (*.BMP)|*.BMP"});
+  EXPECT_EQ(dialogs.fileFilters, std::vector<std::string>{kBitmapFilter});
 }
 
 TEST_F(Form2Test, ADeletedBitmapGivesNoPictureAndOkWritesAnEmptyFileName) {
@@ -423,6 +423,92 @@ TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
   EXPECT_EQ(Options().startPath, volume.toStdString());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+}
+
+// The dialog shown and active, so that the keyboard reaches it.
+void ShowActive(QWidget &window) {
+  window.show();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+}
+
+TEST_F(Form2Test, EnterIsOkEvenOnTheFontButtonAndEscapeIsCancel) {
+  Open();
+  ShowActive(*form);
+  Control<QPushButton>("Command3")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(dialogs.fontStarts.empty()); // no font dialog
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(StoredOption(settings::kNumLines), "-1");
+
+  store.writes.clear();
+  Open();
+  ShowActive(*form);
+  Click("Check1(0)");
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(store.writes.empty());
+}
+
+// Tab into each group of option buttons lands on its selected button, so a
+// Space there changes nothing; Backtab does the same from behind.
+TEST_F(Form2Test, TabEntersAnOptionGroupOnItsSelectedButton) {
+  StoreOption(settings::kVertJust, "2");
+  StoreOption(settings::kNumLines, "4");
+  Open();
+  ShowActive(*form);
+  Control<QPushButton>("Command3")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control("Option2(2)"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(Options().vertJust, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control("Option1(1)"))
+      << QApplication::focusWidget()->objectName().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), Control("Option2(2)"))
+      << QApplication::focusWidget()->objectName().toStdString();
+}
+
+// The count takes the focus after the option buttons, shows it with a mark,
+// and the arrow keys step it as the spin button does.
+TEST_F(Form2Test, TheLineCountTakesTheFocusAndTheArrowKeys) {
+  Open();
+  ShowActive(*form);
+  Control("Option1(0)")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  auto *count = Control<QLabel>("Label2");
+  ASSERT_EQ(QApplication::focusWidget(), count);
+  auto *mark = form->findChild<QWidget *>("Label2FocusMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->isVisible());
+  QTest::keyClick(count, Qt::Key_Up);
+  EXPECT_TRUE(Checked("Option1(1)"));
+  EXPECT_EQ(Label2(), "2");
+  QTest::keyClick(count, Qt::Key_Down);
+  QTest::keyClick(count, Qt::Key_Down);
+  EXPECT_EQ(Label2(), "1");
+  EXPECT_EQ(Options().numLines, 1);
+  Control<QPushButton>("Command3")->setFocus();
+  EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(Form2Test, ThePictureChooserRefusesAFileThatIsNotAPicture) {
+  const QString notes = directory.filePath("notes.bmp");
+  QFile text(notes);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("These are notes, not a picture.");
+  text.close();
+  Open();
+  dialogs.files.push_back(notes.toStdString());
+  Click("Command4");
+  EXPECT_FALSE(Checked("Check1(1)"));
+  EXPECT_TRUE(Options().bitmapFile.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            notes.toStdString() + " is not a picture.");
 }
 
 } // namespace

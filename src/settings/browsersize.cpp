@@ -1,0 +1,45 @@
+#include "settings/browsersize.h"
+
+#include "settings/settingskeys.h"
+
+#include <array>
+
+namespace cantalo {
+
+namespace {
+
+using settings::AsSingle;
+using settings::Row;
+using settings::SettingRow;
+
+constexpr std::array<SettingRow<BrowserSize>, 2> kBrowserRows = {
+    Row<BrowserSize, AsSingle, &BrowserSize::width>(settings::kBrowserWidth,
+                                                    "8055"),
+    Row<BrowserSize, AsSingle, &BrowserSize::height>(settings::kBrowserHeight,
+                                                     "5535"),
+};
+
+constexpr settings::SettingsSection<BrowserSize> kBrowserSection{
+    settings::kBrowser, kBrowserRows};
+
+} // namespace
+
+const settings::SettingsSection<BrowserSize> &BrowserSection() {
+  return kBrowserSection;
+}
+
+ReadFailures ReadBrowserSize(const SettingsBacking &store, BrowserSize &size) {
+  ReadFailures failures;
+  for (const SettingRow<BrowserSize> &row : kBrowserRows) {
+    if (!settings::ReadRow(store, kBrowserSection.name, row, size)) {
+      failures.Add(row.key);
+    }
+  }
+  return failures;
+}
+
+void WriteBrowserSize(SettingsBacking &store, const BrowserSize &size) {
+  settings::WriteSection(store, kBrowserSection, size);
+}
+
+} // namespace cantalo
