@@ -19,6 +19,15 @@ namespace {
 // Frames rendered at once by the silent sink: FluidSynth's own block, which
 // keeps the position within about 2 ms of the wall clock.
 constexpr int kBlockFrames = 64;
+// Frames rendered at once for PulseAudio. FluidSynth's PulseAudio driver
+// makes its whole buffer one period, so 64 frames (1.5 ms) leave no room for
+// the slightest delay and the sound breaks up all the time; 1024 frames
+// (23 ms) play steadily unless the machine is very busy, and a stop is
+// silent within about 35 ms, since it drops what the server still holds
+// (DropBufferedSound) once the period being written is taken. Larger
+// periods delay that silence by as much. ALSA keeps 64-frame periods, 16 of
+// them.
+constexpr int kPulsePeriodFrames = 1024;
 // The system outputs tried, in order.
 constexpr std::array<const char *, 2> kSystemDrivers = {"pulseaudio", "alsa"};
 
@@ -180,6 +189,10 @@ FluidSynthSequencer::~FluidSynthSequencer() {
 bool FluidSynthSequencer::StartSystemOutput() {
   for (const char *name : kSystemDrivers) {
     fluid_settings_setstr(settings_, "audio.driver", name);
+    fluid_settings_setint(settings_, "audio.period-size",
+                          std::string_view(name) == "pulseaudio"
+                              ? kPulsePeriodFrames
+                              : kBlockFrames);
     driver_ = new_fluid_audio_driver2(settings_, AudioCallback, this);
     if (driver_ != nullptr) {
       outputName_ = name;
@@ -374,6 +387,9 @@ void FluidSynthSequencer::Play() {
       delete_fluid_player(player_);
     }
     fluid_synth_system_reset(synth_);
+    // Effects back on, emptied by the reset (see Halt).
+    fluid_synth_reverb_on(synth_, -1, 1);
+    fluid_synth_chorus_on(synth_, -1, 1);
     player_ = new_fluid_player(synth_);
     if (player_ == nullptr) {
       return;
@@ -393,19 +409,43 @@ void FluidSynthSequencer::Play() {
 }
 
 void FluidSynthSequencer::Halt() {
-  std::lock_guard lock(renderMutex_);
-  if (player_ != nullptr) {
-    fluid_player_stop(player_);
+  bool wasPlaying = false;
+  {
+    std::lock_guard lock(renderMutex_);
+    if (player_ != nullptr) {
+      fluid_player_stop(player_);
+    }
+    wasPlaying = playing_.exchange(false);
+    if (mode_ == kModePlaying) {
+      mode_ = kModeStopped;
+    }
+    if (synth_ != nullptr) {
+      // Every voice off at once, and the reverb and chorus emptied and off
+      // until the next play: no note hangs and no tail rings on. The reset
+      // alone leaves a faint reverb tail from the voices' last block, heard
+      // about 50 ms after the stop.
+      fluid_synth_all_sounds_off(synth_, -1);
+      fluid_synth_system_reset(synth_);
+      fluid_synth_reverb_on(synth_, -1, 0);
+      fluid_synth_chorus_on(synth_, -1, 0);
+    }
   }
-  playing_ = false;
-  if (mode_ == kModePlaying) {
-    mode_ = kModeStopped;
+  if (wasPlaying) {
+    DropBufferedSound();
   }
-  if (synth_ != nullptr) {
-    // Every voice off at once, and the reverb and chorus emptied: no note
-    // hangs and no tail rings on.
-    fluid_synth_all_sounds_off(synth_, -1);
-    fluid_synth_system_reset(synth_);
+}
+
+void FluidSynthSequencer::DropBufferedSound() {
+  if (driver_ == nullptr) {
+    return;
+  }
+  // The sound server still holds up to a buffer of the song; a stream
+  // closed is dropped at once, so the output starts afresh. The driver's
+  // thread renders under renderMutex_, which the caller must not hold.
+  delete_fluid_audio_driver(driver_);
+  driver_ = nullptr;
+  if (!StartSystemOutput()) {
+    StartSilentOutput();
   }
 }
 

@@ -124,6 +124,8 @@ private:
   void Play();
   void Halt();
   bool StartSystemOutput();
+  // Closes and reopens the system output after a stop.
+  void DropBufferedSound();
   void StartSilentOutput();
   void SilentLoop();
   // Renders `len` frames into zeroed buffers as an audio driver's callback
