@@ -4,6 +4,7 @@
 #include "song/songfile.h"
 
 #include <fluidsynth.h>
+#include <pulse/simple.h>
 
 #include <algorithm>
 #include <array>
@@ -19,17 +20,17 @@ namespace {
 // Frames rendered at once by the silent sink: FluidSynth's own block, which
 // keeps the position within about 2 ms of the wall clock.
 constexpr int kBlockFrames = 64;
-// Frames rendered at once for PulseAudio. FluidSynth's PulseAudio driver
-// makes its whole buffer one period, so 64 frames (1.5 ms) leave no room for
-// the slightest delay and the sound breaks up all the time; 1024 frames
-// (23 ms) play steadily unless the machine is very busy, and a stop is
-// silent within about 35 ms, since it drops what the server still holds
-// (DropBufferedSound) once the period being written is taken. Larger
-// periods delay that silence by as much. ALSA keeps 64-frame periods, 16 of
-// them.
-constexpr int kPulsePeriodFrames = 1024;
-// The system outputs tried, in order.
-constexpr std::array<const char *, 2> kSystemDrivers = {"pulseaudio", "alsa"};
+// The sound the PulseAudio server holds ahead of what is heard. It is
+// rendered and handed over in 64-frame blocks, so it is topped up every
+// 1.5 ms and a busy machine can stall the output for this long before the
+// sound breaks up; a stop empties it at once (pa_simple_flush), so it does
+// not delay the silence. What is heard trails the position by less than
+// this, about 18 ms on average (the server counts its own share in it).
+constexpr int kPulseBufferMs = 40;
+// The outputs tried through FluidSynth's own drivers after PulseAudio.
+// (Its PulseAudio driver makes its whole buffer one period: the sound breaks
+// up with small periods and a stop is late with large ones.)
+constexpr std::array<const char *, 1> kSystemDrivers = {"alsa"};
 
 constexpr const char *kNoSoundFontText =
     "No General MIDI SoundFont was found, so songs play without sound. "
@@ -164,13 +165,21 @@ FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
 
 FluidSynthSequencer::~FluidSynthSequencer() {
   tickTimer_.stop();
+  {
+    std::lock_guard lock(wakeMutex_);
+    quit_ = true;
+  }
+  pulseQuit_ = true;
+  wake_.notify_all();
   if (silentThread_.joinable()) {
-    {
-      std::lock_guard lock(wakeMutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
     silentThread_.join();
+  }
+  if (pulseThread_.joinable()) {
+    pulseThread_.join();
+  }
+  if (pulse_ != nullptr) {
+    // Closing the stream drops what the server still holds.
+    pa_simple_free(pulse_);
   }
   if (driver_ != nullptr) {
     delete_fluid_audio_driver(driver_);
@@ -187,12 +196,11 @@ FluidSynthSequencer::~FluidSynthSequencer() {
 }
 
 bool FluidSynthSequencer::StartSystemOutput() {
+  if (StartPulseOutput()) {
+    return true;
+  }
   for (const char *name : kSystemDrivers) {
     fluid_settings_setstr(settings_, "audio.driver", name);
-    fluid_settings_setint(settings_, "audio.period-size",
-                          std::string_view(name) == "pulseaudio"
-                              ? kPulsePeriodFrames
-                              : kBlockFrames);
     driver_ = new_fluid_audio_driver2(settings_, AudioCallback, this);
     if (driver_ != nullptr) {
       outputName_ = name;
@@ -200,6 +208,56 @@ bool FluidSynthSequencer::StartSystemOutput() {
     }
   }
   return false;
+}
+
+bool FluidSynthSequencer::StartPulseOutput() {
+  pa_sample_spec spec{};
+  spec.format = PA_SAMPLE_FLOAT32NE;
+  spec.rate = static_cast<std::uint32_t>(sampleRate_);
+  spec.channels = 2;
+  const auto bytesPerFrame = static_cast<std::uint32_t>(2 * sizeof(float));
+  pa_buffer_attr buffer{};
+  buffer.maxlength = static_cast<std::uint32_t>(-1);
+  buffer.tlength =
+      static_cast<std::uint32_t>(sampleRate_ * kPulseBufferMs / 1000) *
+      bytesPerFrame;
+  buffer.prebuf = static_cast<std::uint32_t>(-1);
+  buffer.minreq = kBlockFrames * bytesPerFrame;
+  buffer.fragsize = static_cast<std::uint32_t>(-1);
+  int error = 0;
+  // The server named by the environment (PULSE_SERVER), else the user's.
+  pulse_ = pa_simple_new(nullptr, "Cantalo", PA_STREAM_PLAYBACK, nullptr,
+                         "Karaoke song", &spec, nullptr, &buffer, &error);
+  if (pulse_ == nullptr) {
+    return false;
+  }
+  outputName_ = "pulseaudio";
+  pulseThread_ = std::thread([this] { PulseLoop(); });
+  return true;
+}
+
+void FluidSynthSequencer::PulseLoop() {
+  std::array<float, kBlockFrames> left{};
+  std::array<float, kBlockFrames> right{};
+  std::array<float *, 2> out = {left.data(), right.data()};
+  std::array<float, 2 * kBlockFrames> interleaved{};
+  while (!pulseQuit_) {
+    left.fill(0);
+    right.fill(0);
+    Render(kBlockFrames, 0, nullptr, 2, out.data());
+    for (int i = 0; i < kBlockFrames; ++i) {
+      interleaved[2 * i] = left[i];
+      interleaved[2 * i + 1] = right[i];
+    }
+    int error = 0;
+    // Blocks while the server holds a full buffer: this paces the song.
+    if (pa_simple_write(pulse_, interleaved.data(), sizeof(interleaved),
+                        &error) < 0) {
+      // The server went away: the song goes on silently, in real time.
+      SilentLoop();
+      return;
+    }
+  }
 }
 
 void FluidSynthSequencer::StartSilentOutput() {
@@ -430,22 +488,12 @@ void FluidSynthSequencer::Halt() {
       fluid_synth_chorus_on(synth_, -1, 0);
     }
   }
-  if (wasPlaying) {
-    DropBufferedSound();
-  }
-}
-
-void FluidSynthSequencer::DropBufferedSound() {
-  if (driver_ == nullptr) {
-    return;
-  }
-  // The sound server still holds up to a buffer of the song; a stream
-  // closed is dropped at once, so the output starts afresh. The driver's
-  // thread renders under renderMutex_, which the caller must not hold.
-  delete_fluid_audio_driver(driver_);
-  driver_ = nullptr;
-  if (!StartSystemOutput()) {
-    StartSilentOutput();
+  if (wasPlaying && pulse_ != nullptr) {
+    // The server drops the song it still holds; the blocks rendered from
+    // here on are silent. (The rendering thread may be waiting in
+    // pa_simple_write meanwhile: both only take the stream's own lock.)
+    int error = 0;
+    pa_simple_flush(pulse_, &error);
   }
 }
 

@@ -19,6 +19,7 @@ struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
 struct _fluid_audio_driver_t;
+struct pa_simple;
 
 namespace cantalo {
 
@@ -91,7 +92,8 @@ public:
 
   // The SoundFont in use; empty when none was found (the device is silent).
   const std::string &SoundFont() const { return soundFont_; }
-  // The output in use: "pulseaudio", "alsa", "silent" or "manual".
+  // The output in use: "pulseaudio", "alsa", "silent" or "manual" (as
+  // chosen at the start).
   const std::string &OutputName() const { return outputName_; }
   double SampleRate() const { return sampleRate_; }
   // The open file's division, ticks per quarter note; 0 when none is open.
@@ -124,10 +126,10 @@ private:
   void Play();
   void Halt();
   bool StartSystemOutput();
-  // Closes and reopens the system output after a stop.
-  void DropBufferedSound();
+  bool StartPulseOutput();
   void StartSilentOutput();
   void SilentLoop();
+  void PulseLoop();
   // Renders `len` frames into zeroed buffers as an audio driver's callback
   // does, for every output alike, then notices the end of the song.
   int Render(int len, int nfx, float *fx[], int nout, float *out[]);
@@ -169,6 +171,12 @@ private:
   _fluid_synth_t *synth_ = nullptr;
   _fluid_player_t *player_ = nullptr;
   _fluid_audio_driver_t *driver_ = nullptr;
+
+  // The PulseAudio output (PipeWire's pulse server too) and the thread that
+  // renders into it; it goes on as the silent sink if the server goes away.
+  pa_simple *pulse_ = nullptr;
+  std::thread pulseThread_;
+  std::atomic<bool> pulseQuit_{false};
 
   // The silent sink's thread, waiting while nothing plays.
   std::thread silentThread_;

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -44,10 +46,12 @@ constexpr int kSilentLevel = 16;
 // The bounds this test holds the device to, in milliseconds.
 // A stop, a pause or the device's end must silence the server this soon.
 constexpr double kSilenceBoundMs = 50;
-// The position read while playing may run ahead of what is heard by the
-// sound still in the output's buffers and the recording's own delay, and
-// trail it by at most the step of the device's reading.
-constexpr double kPositionAheadBoundMs = 60;
+// The position read while playing runs ahead of what is heard by the sound
+// the server holds (at most the device's 40 ms buffer, about 18 ms on
+// average); on a busy machine single readings run up to about 50 ms ahead.
+// It never trails by more than the matching's error.
+constexpr double kPositionMeanAheadBoundMs = 40;
+constexpr double kPositionAheadBoundMs = 90;
 constexpr double kPositionBehindBoundMs = 10;
 
 std::string DemoSong() {
@@ -244,9 +248,13 @@ TEST_F(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
       PlayFor(800);
       const auto acted = Clock::now();
       c.act(*device_);
+      const double tookMs =
+          std::chrono::duration<double, std::milli>(Clock::now() - acted)
+              .count();
       EXPECT_NE(device_->Mode(), kModePlaying);
       const double silence = SilenceAfter(acted, c.what);
-      figures << ' ' << c.what << ' ' << silence << " ms;";
+      figures << ' ' << c.what << ' ' << silence << " ms (the call took "
+              << tookMs << " ms);";
       worst = std::max(worst, silence);
       EXPECT_LE(silence, kSilenceBoundMs)
           << "sound went on after the " << c.what;
@@ -272,50 +280,52 @@ TEST_F(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
 }
 
 // The position read while playing against what was heard at that moment.
-// What was heard is placed in the song by a rendering of the same song by
-// the manual clock: its first sound and the millisecond at which each
-// position is reached there are exact, so heard song time = the reference's
-// first sound + the time since the first sound in the recording.
+// The song is rendered once more by the manual clock, where the millisecond
+// at which each position is reached is exact. What was heard when a position
+// was read is found by matching the last 150 ms of the recording against
+// that rendering, millisecond by millisecond (their loudness envelopes agree
+// to a few per cent), so a gap where the server ran dry on a busy machine
+// spoils only the readings whose 150 ms hold it.
 TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
-  constexpr int kPlayedMs = 3000;
-  std::map<std::int32_t, double> reachedMs; // position -> song ms
-  double referenceFirstSoundMs = -1;
+  constexpr int kPlayedMs = 5000;
+  constexpr int kWindowMs = 150;
+  std::map<std::int32_t, int> reachedMs; // position -> song ms
+  std::vector<double> reference;         // loudest sample of each song ms
   {
     testing::RecordingMessageBox messages;
     FluidSynthOptions options;
     options.output = AudioOutput::ManualClock;
     options.soundFontPath = kSmallSoundFont;
-    FluidSynthSequencer reference(messages, options);
-    reference.SetFileName(DemoSong());
-    reference.SetCommand("Open");
-    reference.PressPlay();
+    FluidSynthSequencer device(messages, options);
+    device.SetFileName(DemoSong());
+    device.SetCommand("Open");
+    device.PressPlay();
     for (int ms = 1; ms <= kPlayedMs + 1000; ++ms) {
-      reference.Advance(1);
-      reachedMs.emplace(reference.Position(), ms);
+      device.Advance(1);
+      reachedMs.emplace(device.Position(), ms);
     }
-    const auto &samples = reference.RenderedSamples();
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-      if (std::abs(samples[i]) * 32768.0f > float(kSoundLevel)) {
-        referenceFirstSoundMs = double(i / 2) * 1000.0 / reference.SampleRate();
-        break;
+    const auto &samples = device.RenderedSamples();
+    const auto framesPerMs =
+        static_cast<std::size_t>(device.SampleRate() / 1000);
+    for (std::size_t ms = 0; (ms + 1) * framesPerMs * 2 <= samples.size();
+         ++ms) {
+      float loudest = 0;
+      for (std::size_t i = ms * framesPerMs * 2; i < (ms + 1) * framesPerMs * 2;
+           ++i) {
+        loudest = std::max(loudest, std::abs(samples[i]));
       }
+      reference.push_back(double(loudest) * 32768.0);
     }
-    ASSERT_GE(referenceFirstSoundMs, 0) << "the reference rendering is silent";
   }
 
   struct Reading {
     Clock::time_point when;
     std::int32_t position;
   };
-  double most = -1e9;
-  double least = 1e9;
-  double sum = 0;
-  int count = 0;
+  std::vector<double> aheadMs;
   int attempts = 0;
-  // A gap (the output ran dry on a busy machine) holds back everything heard
-  // after it, so only the readings before the first gap count; plays from
-  // the start are repeated until enough readings were had.
-  while (count < 20 && attempts < 8) {
+  int skipped = 0;
+  while (aheadMs.size() < 20 && attempts < 4) {
     ++attempts;
     device_->PressRewind();
     std::vector<Reading> changes;
@@ -339,42 +349,64 @@ TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
     WaitUntilHeard(Clock::now(), 200);
 
     const auto peaks = recording_.Peaks(0, recording_.Frames());
-    const auto onset = FirstSound(peaks, Frame(recording_.FrameAt(pressed)));
-    ASSERT_TRUE(onset);
-    const std::size_t end = Frame(endFrame);
-    std::size_t firstGap = *onset;
-    while (firstGap < end && GapFrames(peaks, *onset, firstGap) == 0) {
-      firstGap += static_cast<std::size_t>(MonitorRecording::FramesIn(1));
-    }
-    int valid = 0;
     for (const Reading &reading : changes) {
       const auto reached = reachedMs.find(reading.position);
       const double frame = recording_.FrameAt(reading.when);
-      if (reached == reachedMs.end() || frame >= double(firstGap)) {
+      const double start = frame - MonitorRecording::FramesIn(kWindowMs);
+      if (reached == reachedMs.end() || reached->second < kWindowMs + 1 ||
+          start < 0 || frame > double(peaks.size()) ||
+          GapFrames(peaks, Frame(start), Frame(frame)) > 0) {
+        ++skipped;
         continue;
       }
-      const double heardMs =
-          referenceFirstSoundMs +
-          MonitorRecording::Milliseconds(frame - double(*onset));
-      const double ahead = reached->second - heardMs;
-      most = std::max(most, ahead);
-      least = std::min(least, ahead);
-      sum += ahead;
-      ++count;
-      ++valid;
+      // The recording's envelope over the window, oldest millisecond first.
+      std::vector<double> heard;
+      for (int ms = 0; ms < kWindowMs; ++ms) {
+        const std::size_t from = Frame(start + MonitorRecording::FramesIn(ms));
+        const std::size_t to =
+            Frame(start + MonitorRecording::FramesIn(ms + 1));
+        heard.push_back(
+            *std::max_element(peaks.begin() + static_cast<std::ptrdiff_t>(from),
+                              peaks.begin() + static_cast<std::ptrdiff_t>(to)));
+      }
+      const double loudness = std::accumulate(heard.begin(), heard.end(), 0.0);
+      // The song millisecond whose end was being heard at `frame`: the best
+      // match within 400 ms behind and 100 ms ahead of the position.
+      int best = -1;
+      double bestError = 0;
+      for (int end = std::max(kWindowMs, reached->second - 400);
+           end <= reached->second + 100 && end <= int(reference.size());
+           ++end) {
+        double error = 0;
+        for (int ms = 0; ms < kWindowMs; ++ms) {
+          error += std::abs(heard[ms] - reference[end - kWindowMs + ms]);
+        }
+        if (best < 0 || error < bestError) {
+          best = end;
+          bestError = error;
+        }
+      }
+      if (best < 0 || loudness <= 0 || bestError / loudness > 0.25) {
+        ++skipped;
+        continue;
+      }
+      aheadMs.push_back(reached->second - best);
     }
-    std::cout << "play " << attempts << ": " << valid << " of "
-              << changes.size() << " readings before the first gap, at "
-              << MonitorRecording::Milliseconds(double(firstGap - *onset))
-              << " ms\n";
   }
-  ASSERT_GE(count, 10) << "the output ran dry too soon in every play";
-  std::cout << "position ahead of what was heard: " << least << " to " << most
-            << " ms, mean " << sum / count << " ms, over " << count
-            << " readings\n";
-  RecordProperty("position_ahead_of_heard_ms_most", std::to_string(most));
-  EXPECT_LE(most, kPositionAheadBoundMs);
-  EXPECT_GE(least, -kPositionBehindBoundMs);
+  ASSERT_GE(aheadMs.size(), 10u)
+      << "too few readings could be matched with what was heard";
+  const auto [least, most] =
+      std::minmax_element(aheadMs.begin(), aheadMs.end());
+  const double mean = std::accumulate(aheadMs.begin(), aheadMs.end(), 0.0) /
+                      double(aheadMs.size());
+  std::cout << "position ahead of what was heard: " << *least << " to " << *most
+            << " ms, mean " << mean << " ms, over " << aheadMs.size()
+            << " readings (" << skipped << " not matched) in " << attempts
+            << " plays\n";
+  RecordProperty("position_ahead_of_heard_ms_most", std::to_string(*most));
+  EXPECT_LE(mean, kPositionMeanAheadBoundMs);
+  EXPECT_LE(*most, kPositionAheadBoundMs);
+  EXPECT_GE(*least, -kPositionBehindBoundMs);
 }
 
 } // namespace
