@@ -49,10 +49,11 @@ constexpr double kSilenceBoundMs = 50;
 // The position read while playing runs ahead of what is heard by the sound
 // the server holds (at most the device's 40 ms buffer, about 18 ms on
 // average); on a busy machine single readings run up to about 50 ms ahead.
-// It never trails by more than the matching's error.
+// It seems to trail by at most the matching's error and the test's own
+// delay in noting a reading, up to about 10 ms on a busy machine.
 constexpr double kPositionMeanAheadBoundMs = 40;
 constexpr double kPositionAheadBoundMs = 90;
-constexpr double kPositionBehindBoundMs = 10;
+constexpr double kPositionBehindBoundMs = 20;
 
 std::string DemoSong() {
   return std::string(CANTALO_SOURCE_DIR) + "/demo/twinkle.kar";
