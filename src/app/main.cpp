@@ -1,6 +1,7 @@
 // Cantalo: a karaoke player for MIDI karaoke files. Builds the real platform
 // implementations and starts the windows: the splash, then the song browser.
-// It takes no command-line arguments.
+// It takes no command-line arguments but --help and --version.
+#include "app/commandline.h"
 #include "browser/form1.h"
 #include "browser/form4.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
@@ -16,10 +17,14 @@
 
 #include <QApplication>
 
+#include <iostream>
 #include <memory>
 #include <string>
 
 int main(int argc, char **argv) {
+  if (const auto status = cantalo::AnswerCommandLine(argc, argv, std::cout)) {
+    return *status;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Cantalo");
   // The browser ends the program itself, on Quit or its close box; the

@@ -4,6 +4,7 @@
 #include "platform/fluidsynth/midifilewalk.h"
 
 #include <fluidsynth.h>
+#include <pulse/simple.h>
 
 #include <algorithm>
 #include <array>
@@ -20,8 +21,17 @@ namespace {
 // Frames rendered at once by the silent sink: FluidSynth's own block, which
 // keeps the position within about 2 ms of the wall clock.
 constexpr int kBlockFrames = 64;
-// The system outputs tried, in order.
-constexpr std::array<const char *, 2> kSystemDrivers = {"pulseaudio", "alsa"};
+// The sound the PulseAudio server holds ahead of what is heard. It is
+// rendered and handed over in 64-frame blocks, so it is topped up every
+// 1.5 ms and a busy machine can stall the output for this long before the
+// sound breaks up; a stop empties it at once (pa_simple_flush), so it does
+// not delay the silence. What is heard trails the position by less than
+// this, about 18 ms on average (the server counts its own share in it).
+constexpr int kPulseBufferMs = 40;
+// The outputs tried through FluidSynth's own drivers after PulseAudio.
+// (Its PulseAudio driver makes its whole buffer one period: the sound breaks
+// up with small periods and a stop is late with large ones.)
+constexpr std::array<const char *, 1> kSystemDrivers = {"alsa"};
 
 constexpr const char *kNoSoundFontText =
     "No General MIDI SoundFont was found, so songs play without sound. "
@@ -208,13 +218,21 @@ void FluidSynthSequencer::LoadSoundFont() {
 
 FluidSynthSequencer::~FluidSynthSequencer() {
   tickTimer_.stop();
+  {
+    std::lock_guard lock(wakeMutex_);
+    quit_ = true;
+  }
+  pulseQuit_ = true;
+  wake_.notify_all();
   if (silentThread_.joinable()) {
-    {
-      std::lock_guard lock(wakeMutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
     silentThread_.join();
+  }
+  if (pulseThread_.joinable()) {
+    pulseThread_.join();
+  }
+  if (pulse_ != nullptr) {
+    // Closing the stream drops what the server still holds.
+    pa_simple_free(pulse_);
   }
   if (driver_ != nullptr) {
     delete_fluid_audio_driver(driver_);
@@ -231,6 +249,9 @@ FluidSynthSequencer::~FluidSynthSequencer() {
 }
 
 bool FluidSynthSequencer::StartSystemOutput() {
+  if (StartPulseOutput()) {
+    return true;
+  }
   for (const char *name : kSystemDrivers) {
     fluid_settings_setstr(settings_, "audio.driver", name);
     driver_ = new_fluid_audio_driver2(settings_, AudioCallback, this);
@@ -240,6 +261,56 @@ bool FluidSynthSequencer::StartSystemOutput() {
     }
   }
   return false;
+}
+
+bool FluidSynthSequencer::StartPulseOutput() {
+  pa_sample_spec spec{};
+  spec.format = PA_SAMPLE_FLOAT32NE;
+  spec.rate = static_cast<std::uint32_t>(sampleRate_);
+  spec.channels = 2;
+  const auto bytesPerFrame = static_cast<std::uint32_t>(2 * sizeof(float));
+  pa_buffer_attr buffer{};
+  buffer.maxlength = static_cast<std::uint32_t>(-1);
+  buffer.tlength =
+      static_cast<std::uint32_t>(sampleRate_ * kPulseBufferMs / 1000) *
+      bytesPerFrame;
+  buffer.prebuf = static_cast<std::uint32_t>(-1);
+  buffer.minreq = kBlockFrames * bytesPerFrame;
+  buffer.fragsize = static_cast<std::uint32_t>(-1);
+  int error = 0;
+  // The server named by the environment (PULSE_SERVER), else the user's.
+  pulse_ = pa_simple_new(nullptr, "Cantalo", PA_STREAM_PLAYBACK, nullptr,
+                         "Karaoke song", &spec, nullptr, &buffer, &error);
+  if (pulse_ == nullptr) {
+    return false;
+  }
+  outputName_ = "pulseaudio";
+  pulseThread_ = std::thread([this] { PulseLoop(); });
+  return true;
+}
+
+void FluidSynthSequencer::PulseLoop() {
+  std::array<float, kBlockFrames> left{};
+  std::array<float, kBlockFrames> right{};
+  std::array<float *, 2> out = {left.data(), right.data()};
+  std::array<float, 2 * kBlockFrames> interleaved{};
+  while (!pulseQuit_) {
+    left.fill(0);
+    right.fill(0);
+    Render(kBlockFrames, 0, nullptr, 2, out.data());
+    for (int i = 0; i < kBlockFrames; ++i) {
+      interleaved[2 * i] = left[i];
+      interleaved[2 * i + 1] = right[i];
+    }
+    int error = 0;
+    // Blocks while the server holds a full buffer: this paces the song.
+    if (pa_simple_write(pulse_, interleaved.data(), sizeof(interleaved),
+                        &error) < 0) {
+      // The server went away: the song goes on silently, in real time.
+      SilentLoop();
+      return;
+    }
+  }
 }
 
 bool FluidSynthSequencer::StartSilentOutput() {
@@ -454,6 +525,9 @@ void FluidSynthSequencer::Play() {
       delete_fluid_player(player_);
     }
     fluid_synth_system_reset(synth_);
+    // Effects back on, emptied by the reset (see Halt).
+    fluid_synth_reverb_on(synth_, -1, 1);
+    fluid_synth_chorus_on(synth_, -1, 1);
     player_ = StartPlayer(tick);
     started = player_ != nullptr;
     if (started) {
@@ -493,19 +567,33 @@ _fluid_player_t *FluidSynthSequencer::StartPlayer(std::int64_t tick) {
 }
 
 void FluidSynthSequencer::Halt() {
-  std::lock_guard lock(renderMutex_);
-  if (player_ != nullptr) {
-    fluid_player_stop(player_);
+  bool wasPlaying = false;
+  {
+    std::lock_guard lock(renderMutex_);
+    if (player_ != nullptr) {
+      fluid_player_stop(player_);
+    }
+    wasPlaying = playing_.exchange(false);
+    if (mode_ == kModePlaying) {
+      mode_ = kModeStopped;
+    }
+    if (synth_ != nullptr) {
+      // Every voice off at once, and the reverb and chorus emptied and off
+      // until the next play: no note hangs and no tail rings on. The reset
+      // alone leaves a faint reverb tail from the voices' last block, heard
+      // about 50 ms after the stop.
+      fluid_synth_all_sounds_off(synth_, -1);
+      fluid_synth_system_reset(synth_);
+      fluid_synth_reverb_on(synth_, -1, 0);
+      fluid_synth_chorus_on(synth_, -1, 0);
+    }
   }
-  playing_ = false;
-  if (mode_ == kModePlaying) {
-    mode_ = kModeStopped;
-  }
-  if (synth_ != nullptr) {
-    // Every voice off at once, and the reverb and chorus emptied: no note
-    // hangs and no tail rings on.
-    fluid_synth_all_sounds_off(synth_, -1);
-    fluid_synth_system_reset(synth_);
+  if (wasPlaying && pulse_ != nullptr) {
+    // The server drops the song it still holds; the blocks rendered from
+    // here on are silent. (The rendering thread may be waiting in
+    // pa_simple_write meanwhile: both only take the stream's own lock.)
+    int error = 0;
+    pa_simple_flush(pulse_, &error);
   }
 }
 

@@ -20,6 +20,7 @@ struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
 struct _fluid_audio_driver_t;
+struct pa_simple;
 
 namespace cantalo {
 
@@ -144,11 +145,13 @@ private:
   bool StartSynthesizer();
   void LoadSoundFont();
   bool StartSystemOutput();
+  bool StartPulseOutput();
   bool StartSilentOutput();
   // A fresh player on the synthesizer, loaded with the song and playing from
   // `tick`; null when one cannot be made. The caller holds renderMutex_.
   _fluid_player_t *StartPlayer(std::int64_t tick);
   void SilentLoop();
+  void PulseLoop();
   // Renders `len` frames into zeroed buffers as an audio driver's callback
   // does, for every output alike, then notices the end of the song.
   int Render(int len, int nfx, float *fx[], int nout, float *out[]);
@@ -194,6 +197,12 @@ private:
   _fluid_synth_t *synth_ = nullptr;
   _fluid_player_t *player_ = nullptr;
   _fluid_audio_driver_t *driver_ = nullptr;
+
+  // The PulseAudio output (PipeWire's pulse server too) and the thread that
+  // renders into it; it goes on as the silent sink if the server goes away.
+  pa_simple *pulse_ = nullptr;
+  std::thread pulseThread_;
+  std::atomic<bool> pulseQuit_{false};
 
   // The silent sink's thread, waiting while nothing plays.
   std::thread silentThread_;

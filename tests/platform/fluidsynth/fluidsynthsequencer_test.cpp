@@ -271,7 +271,8 @@ TEST_F(DeviceTest, StopSilencesTheOutputAtOnce) {
   EXPECT_GT(Loudest(200 * 48), 0.01f) << "the organ note should sound";
   device.ClearRenderedSamples();
   device.SetCommand("Stop");
-  device.Advance(30);
+  // Long enough for the reverb's delay lines to come round (about 50 ms).
+  device.Advance(300);
   // Silence from the third millisecond on: no hanging note, no tail.
   EXPECT_LT(Loudest(3 * 48), 1e-6f);
 }

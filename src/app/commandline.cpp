@@ -1,0 +1,42 @@
+#include "app/commandline.h"
+
+#include <ostream>
+#include <string_view>
+
+namespace cantalo {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: cantalo [--help | --version]\n"
+    "\n"
+    "Cantalo Player " CANTALO_VERSION
+    ", a karaoke player for MIDI karaoke files (.kar).\n"
+    "It takes no other arguments: it opens the song browser on the startup\n"
+    "folder chosen in Options (at first, the folder it was started from).\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Settings: ~/.config/Cantalo/Cantalo Player 1.5.ini\n"
+    "Sound needs a General MIDI SoundFont (Debian: timgm6mb-soundfont).\n";
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int argc, const char *const *argv,
+                                     std::ostream &out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      out << kHelp;
+      return 0;
+    }
+    if (argument == "--version") {
+      out << "Cantalo " CANTALO_VERSION "\n";
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace cantalo

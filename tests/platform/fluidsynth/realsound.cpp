@@ -1,0 +1,416 @@
+// Real sound, end to end (built as its own test program, run alone): the device
+// plays the demo song through its normal System output into a sound server of
+// the test's own (a PulseAudio null sink), and the server's monitor is
+// recorded. The recording's frame count is the clock of every figure here; the
+// test waits on conditions with generous timeouts and never takes a sleep for a
+// measure.
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+
+#include "platform/fake/recordingmessagebox.h"
+#include "support/soundserver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MonitorRecording;
+using testing::SoundServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char *kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Nothing here is timed: these only keep a broken run from hanging.
+constexpr auto kPatience = 20s;
+
+// A frame whose largest sample exceeds this (of 32767) is sound; one at or
+// below kSilentLevel is silence. Between the two a frame is neither: a
+// fading tail counts as sound until it is truly quiet.
+constexpr int kSoundLevel = 64;
+constexpr int kSilentLevel = 16;
+
+// The bounds this test holds the device to, in milliseconds.
+// A stop, a pause or the device's end must silence the server this soon.
+constexpr double kSilenceBoundMs = 50;
+// The position read while playing runs ahead of what is heard by the sound
+// the server holds (at most the device's 40 ms buffer, about 18 ms on
+// average); on a busy machine single readings run up to about 50 ms ahead.
+// It seems to trail by at most the matching's error and the test's own
+// delay in noting a reading, up to about 10 ms on a busy machine.
+constexpr double kPositionMeanAheadBoundMs = 40;
+constexpr double kPositionAheadBoundMs = 90;
+constexpr double kPositionBehindBoundMs = 20;
+
+std::string DemoSong() {
+  return std::string(CANTALO_SOURCE_DIR) + "/demo/twinkle.kar";
+}
+
+// The first frame at or after `from` that is sound; nullopt when none is.
+std::optional<std::size_t> FirstSound(const std::vector<int> &peaks,
+                                      std::size_t from) {
+  for (std::size_t i = from; i < peaks.size(); ++i) {
+    if (peaks[i] > kSoundLevel) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// The frame from which every frame up to the end of `peaks` is silence.
+std::size_t SilenceFrom(const std::vector<int> &peaks) {
+  std::size_t i = peaks.size();
+  while (i > 0 && peaks[i - 1] <= kSilentLevel) {
+    --i;
+  }
+  return i;
+}
+
+// Frames in [from, to) that lie in gaps: runs of at least 2 ms of true
+// zeros, which the music never has (its reverb alone keeps the signal off
+// zero) and which the server plays when the output's buffer ran dry because
+// the machine was busy.
+std::size_t GapFrames(const std::vector<int> &peaks, std::size_t from,
+                      std::size_t to) {
+  const auto shortest = static_cast<std::size_t>(MonitorRecording::FramesIn(2));
+  to = std::min(to, peaks.size());
+  std::size_t gaps = 0;
+  std::size_t run = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    run = peaks[i] == 0 ? run + 1 : 0;
+    if (run == shortest) {
+      gaps += shortest;
+    } else if (run > shortest) {
+      ++gaps;
+    }
+  }
+  return gaps;
+}
+
+// The share of 20 ms windows in [from, to) that hold sound.
+double ShareOfWindowsWithSound(const std::vector<int> &peaks, std::size_t from,
+                               std::size_t to) {
+  const auto window = static_cast<std::size_t>(MonitorRecording::FramesIn(20));
+  int windows = 0;
+  int sounding = 0;
+  for (std::size_t start = from; start + window <= to; start += window) {
+    ++windows;
+    if (std::any_of(peaks.begin() + static_cast<std::ptrdiff_t>(start),
+                    peaks.begin() + static_cast<std::ptrdiff_t>(start + window),
+                    [](int peak) { return peak > kSoundLevel; })) {
+      ++sounding;
+    }
+  }
+  return windows == 0 ? 0.0 : double(sounding) / windows;
+}
+
+std::size_t Frame(double frame) {
+  return static_cast<std::size_t>(std::max(0.0, frame));
+}
+
+class RealSound : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::string missing = SoundServer::MissingPackage();
+    if (!missing.empty()) {
+      GTEST_SKIP() << "no sound server to play into: " << missing;
+    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(kSmallSoundFont))
+        << kSmallSoundFont << " is missing: bash scripts/setup installs it";
+    ASSERT_TRUE(server_.Start()) << server_.Error();
+    client_.emplace(server_);
+    ASSERT_TRUE(recording_.Start(server_)) << recording_.Error();
+    ASSERT_TRUE(recording_.WaitForFrames(1, kPatience))
+        << "parec recorded nothing; the server's log:\n"
+        << server_.Log();
+
+    FluidSynthOptions options;
+    options.output = AudioOutput::System;
+    options.soundFontPath = kSmallSoundFont;
+    device_ = std::make_unique<FluidSynthSequencer>(messages_, notice_, options);
+    ASSERT_EQ(device_->OutputName(), "pulseaudio")
+        << "the device did not reach the test's server; its log:\n"
+        << server_.Log();
+    ASSERT_EQ(device_->SoundFont(), kSmallSoundFont);
+    device_->SetFileName(DemoSong());
+    device_->SetCommand("Open");
+    ASSERT_EQ(device_->Mode(), kModeStopped) << "cannot open " << DemoSong();
+  }
+
+  void TearDown() override {
+    device_.reset();
+    recording_.Stop();
+    client_.reset();
+    server_.Stop();
+  }
+
+  // Waits until the recording reaches `milliseconds` after the moment
+  // `since`.
+  void WaitUntilHeard(Clock::time_point since, double milliseconds) {
+    const double frame =
+        recording_.FrameAt(since) + MonitorRecording::FramesIn(milliseconds);
+    ASSERT_TRUE(recording_.WaitForFrames(Frame(frame), kPatience))
+        << "the recording stopped growing at " << recording_.Frames()
+        << " frames";
+  }
+
+  // Plays until `milliseconds` of the song were heard after its first sound;
+  // the moment of the press.
+  Clock::time_point PlayFor(double milliseconds) {
+    const auto pressed = Clock::now();
+    device_->PressPlay();
+    EXPECT_EQ(device_->Mode(), kModePlaying);
+    const double from = recording_.FrameAt(pressed);
+    std::optional<std::size_t> onset;
+    EXPECT_TRUE(recording_.WaitForFrames(Frame(from), kPatience));
+    const auto deadline = Clock::now() + kPatience;
+    while (!onset && Clock::now() < deadline) {
+      recording_.WaitForFrames(recording_.Frames() + 1, kPatience);
+      onset = FirstSound(recording_.Peaks(0, recording_.Frames()), Frame(from));
+    }
+    EXPECT_TRUE(onset) << "no sound after the play";
+    if (onset) {
+      EXPECT_TRUE(recording_.WaitForFrames(
+          *onset + Frame(MonitorRecording::FramesIn(milliseconds)), kPatience));
+    }
+    return pressed;
+  }
+
+  // How long after the moment `when` the server fell silent, in
+  // milliseconds, looking at the half second after it; checks that there
+  // was sound just before.
+  double SilenceAfter(Clock::time_point when, const std::string &what) {
+    WaitUntilHeard(when, 500);
+    const double at = recording_.FrameAt(when);
+    const auto peaks =
+        recording_.Peaks(0, Frame(at + MonitorRecording::FramesIn(500)));
+    const std::size_t before = Frame(at - MonitorRecording::FramesIn(100));
+    EXPECT_GT(ShareOfWindowsWithSound(peaks, before, Frame(at)), 0.0)
+        << "no sound just before the " << what;
+    const std::size_t silence = SilenceFrom(peaks);
+    return MonitorRecording::Milliseconds(double(silence) - at);
+  }
+
+  SoundServer server_;
+  std::optional<testing::ScopedClientEnvironment> client_;
+  MonitorRecording recording_;
+  testing::RecordingMessageBox messages_;
+  SoundFontNotice notice_;
+  std::unique_ptr<FluidSynthSequencer> device_;
+};
+
+TEST_F(RealSound, TheSongSoundsThroughTheSystemOutput) {
+  const auto pressed = PlayFor(3000);
+  const auto peaks = recording_.Peaks(0, recording_.Frames());
+  const auto onset = FirstSound(peaks, Frame(recording_.FrameAt(pressed)));
+  ASSERT_TRUE(onset);
+  const std::size_t end = *onset + Frame(MonitorRecording::FramesIn(3000));
+  // The demo's accompaniment and beat leave no 20 ms without sound; a busy
+  // machine can make the server run dry now and then (gaps), which is the
+  // machine's doing, so only most of the windows must sound.
+  const double share = ShareOfWindowsWithSound(peaks, *onset, end);
+  const double gapMs =
+      MonitorRecording::Milliseconds(double(GapFrames(peaks, *onset, end)));
+  std::cout << "20 ms windows with sound: " << share * 100
+            << " %; gaps (output ran dry): " << gapMs << " ms in 3 s\n";
+  EXPECT_GT(share, 0.75);
+  const int loudest = *std::max_element(peaks.begin(), peaks.end());
+  EXPECT_GT(loudest, 1000) << "the song is barely audible";
+  EXPECT_LT(loudest, 32767) << "the song clips";
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
+  struct Case {
+    const char *what;
+    void (*act)(FluidSynthSequencer &);
+  };
+  const Case cases[] = {
+      {"Stop command", [](FluidSynthSequencer &d) { d.SetCommand("Stop"); }},
+      {"pause button", [](FluidSynthSequencer &d) { d.PressPause(); }},
+  };
+  std::ostringstream figures;
+  double worst = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      PlayFor(800);
+      const auto acted = Clock::now();
+      c.act(*device_);
+      const double tookMs =
+          std::chrono::duration<double, std::milli>(Clock::now() - acted)
+              .count();
+      EXPECT_NE(device_->Mode(), kModePlaying);
+      const double silence = SilenceAfter(acted, c.what);
+      figures << ' ' << c.what << ' ' << silence << " ms (the call took "
+              << tookMs << " ms);";
+      worst = std::max(worst, silence);
+      EXPECT_LE(silence, kSilenceBoundMs)
+          << "sound went on after the " << c.what;
+    }
+  }
+  RecordProperty("silence_after_stop_or_pause_ms_worst", std::to_string(worst));
+  std::cout << "silence after:" << figures.str() << " worst " << worst
+            << " ms\n";
+}
+
+TEST_F(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
+  PlayFor(800);
+  const auto destroyed = Clock::now();
+  device_.reset();
+  WaitUntilHeard(destroyed, 1000);
+  const double at = recording_.FrameAt(destroyed);
+  const auto peaks =
+      recording_.Peaks(0, Frame(at + MonitorRecording::FramesIn(1000)));
+  const double silence =
+      MonitorRecording::Milliseconds(double(SilenceFrom(peaks)) - at);
+  std::cout << "silence after the device's end: " << silence << " ms\n";
+  EXPECT_LE(silence, kSilenceBoundMs);
+}
+
+// The position read while playing against what was heard at that moment.
+// The song is rendered once more by the manual clock, where the millisecond
+// at which each position is reached is exact. What was heard when a position
+// was read is found by matching the last 150 ms of the recording against
+// that rendering, millisecond by millisecond (their loudness envelopes agree
+// to a few per cent), so a gap where the server ran dry on a busy machine
+// spoils only the readings whose 150 ms hold it.
+TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
+  constexpr int kPlayedMs = 5000;
+  constexpr int kWindowMs = 150;
+  std::map<std::int32_t, int> reachedMs; // position -> song ms
+  std::vector<double> reference;         // loudest sample of each song ms
+  {
+    testing::RecordingMessageBox messages;
+    SoundFontNotice notice;
+    FluidSynthOptions options;
+    options.output = AudioOutput::ManualClock;
+    options.soundFontPath = kSmallSoundFont;
+    FluidSynthSequencer device(messages, notice, options);
+    device.SetFileName(DemoSong());
+    device.SetCommand("Open");
+    device.PressPlay();
+    for (int ms = 1; ms <= kPlayedMs + 1000; ++ms) {
+      device.Advance(1);
+      reachedMs.emplace(device.Position(), ms);
+    }
+    const auto &samples = device.RenderedSamples();
+    const auto framesPerMs =
+        static_cast<std::size_t>(device.SampleRate() / 1000);
+    for (std::size_t ms = 0; (ms + 1) * framesPerMs * 2 <= samples.size();
+         ++ms) {
+      float loudest = 0;
+      for (std::size_t i = ms * framesPerMs * 2; i < (ms + 1) * framesPerMs * 2;
+           ++i) {
+        loudest = std::max(loudest, std::abs(samples[i]));
+      }
+      reference.push_back(double(loudest) * 32768.0);
+    }
+  }
+
+  struct Reading {
+    Clock::time_point when;
+    std::int32_t position;
+  };
+  std::vector<double> aheadMs;
+  int attempts = 0;
+  int skipped = 0;
+  while (aheadMs.size() < 20 && attempts < 4) {
+    ++attempts;
+    device_->PressRewind();
+    std::vector<Reading> changes;
+    const auto pressed = Clock::now();
+    device_->PressPlay();
+    std::int32_t last = device_->Position();
+    const double endFrame =
+        recording_.FrameAt(pressed) + MonitorRecording::FramesIn(kPlayedMs);
+    const auto deadline = Clock::now() + kPatience;
+    while (double(recording_.Frames()) < endFrame && Clock::now() < deadline) {
+      const std::int32_t position = device_->Position();
+      if (position != last) {
+        changes.push_back({Clock::now(), position});
+        last = position;
+      }
+      // Polling, as the status tick does; nothing is measured by it.
+      std::this_thread::sleep_for(200us);
+    }
+    ASSERT_GE(double(recording_.Frames()), endFrame);
+    device_->SetCommand("Stop");
+    WaitUntilHeard(Clock::now(), 200);
+
+    const auto peaks = recording_.Peaks(0, recording_.Frames());
+    for (const Reading &reading : changes) {
+      const auto reached = reachedMs.find(reading.position);
+      const double frame = recording_.FrameAt(reading.when);
+      const double start = frame - MonitorRecording::FramesIn(kWindowMs);
+      if (reached == reachedMs.end() || reached->second < kWindowMs + 1 ||
+          start < 0 || frame > double(peaks.size()) ||
+          GapFrames(peaks, Frame(start), Frame(frame)) > 0) {
+        ++skipped;
+        continue;
+      }
+      // The recording's envelope over the window, oldest millisecond first.
+      std::vector<double> heard;
+      for (int ms = 0; ms < kWindowMs; ++ms) {
+        const std::size_t from = Frame(start + MonitorRecording::FramesIn(ms));
+        const std::size_t to =
+            Frame(start + MonitorRecording::FramesIn(ms + 1));
+        heard.push_back(
+            *std::max_element(peaks.begin() + static_cast<std::ptrdiff_t>(from),
+                              peaks.begin() + static_cast<std::ptrdiff_t>(to)));
+      }
+      const double loudness = std::accumulate(heard.begin(), heard.end(), 0.0);
+      // The song millisecond whose end was being heard at `frame`: the best
+      // match within 400 ms behind and 100 ms ahead of the position.
+      int best = -1;
+      double bestError = 0;
+      for (int end = std::max(kWindowMs, reached->second - 400);
+           end <= reached->second + 100 && end <= int(reference.size());
+           ++end) {
+        double error = 0;
+        for (int ms = 0; ms < kWindowMs; ++ms) {
+          error += std::abs(heard[ms] - reference[end - kWindowMs + ms]);
+        }
+        if (best < 0 || error < bestError) {
+          best = end;
+          bestError = error;
+        }
+      }
+      if (best < 0 || loudness <= 0 || bestError / loudness > 0.25) {
+        ++skipped;
+        continue;
+      }
+      aheadMs.push_back(reached->second - best);
+    }
+  }
+  ASSERT_GE(aheadMs.size(), 10u)
+      << "too few readings could be matched with what was heard";
+  const auto [least, most] =
+      std::minmax_element(aheadMs.begin(), aheadMs.end());
+  const double mean = std::accumulate(aheadMs.begin(), aheadMs.end(), 0.0) /
+                      double(aheadMs.size());
+  std::cout << "position ahead of what was heard: " << *least << " to " << *most
+            << " ms, mean " << mean << " ms, over " << aheadMs.size()
+            << " readings (" << skipped << " not matched) in " << attempts
+            << " plays\n";
+  RecordProperty("position_ahead_of_heard_ms_most", std::to_string(*most));
+  EXPECT_LE(mean, kPositionMeanAheadBoundMs);
+  EXPECT_LE(*most, kPositionAheadBoundMs);
+  EXPECT_GE(*least, -kPositionBehindBoundMs);
+}
+
+} // namespace
+} // namespace cantalo

@@ -1,0 +1,410 @@
+#include "support/soundserver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+extern char **environ;
+
+namespace cantalo::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polling interval while waiting for a process; not a measure of anything.
+constexpr auto kPoll = 10ms;
+
+// The full path of `command` on PATH; empty when it is not there.
+std::string FindCommand(const std::string &command) {
+  const char *path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const auto colon = rest.find(':');
+    std::string dir(rest.substr(0, colon));
+    if (dir.empty()) {
+      dir = ".";
+    }
+    const std::string candidate = dir + "/" + command;
+    if (::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) {
+      return {};
+    }
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+// This process's environment with `overrides` set and the variables of
+// another sound server left out, as NAME=value texts.
+std::vector<std::string>
+ChildEnvironment(const std::vector<std::pair<std::string, std::string>> &set) {
+  std::vector<std::string> result;
+  for (char **entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string name(text.substr(0, text.find('=')));
+    const bool replaced =
+        name.starts_with("PULSE_") ||
+        std::any_of(set.begin(), set.end(),
+                    [&](const auto &pair) { return pair.first == name; });
+    if (!replaced) {
+      result.emplace_back(text);
+    }
+  }
+  for (const auto &[name, value] : set) {
+    result.push_back(name + "=" + value);
+  }
+  return result;
+}
+
+std::vector<char *> Pointers(std::vector<std::string> &texts) {
+  std::vector<char *> pointers;
+  for (auto &text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts `argv` with `env`, its standard output on `stdoutFd` (or the log)
+// and its standard error in the file `log`; the child is ended when this
+// process dies, so a crashed test leaves no server behind. -1 on failure.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env,
+            const std::filesystem::path &log, int stdoutFd) {
+  auto args = Pointers(argv);
+  auto vars = Pointers(env);
+  const int logFd =
+      ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (logFd < 0 || nullFd < 0) {
+    if (logFd >= 0) {
+      ::close(logFd);
+    }
+    if (nullFd >= 0) {
+      ::close(nullFd);
+    }
+    return -1;
+  }
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) {
+      ::_exit(127);
+    }
+    ::dup2(nullFd, STDIN_FILENO);
+    ::dup2(stdoutFd >= 0 ? stdoutFd : logFd, STDOUT_FILENO);
+    ::dup2(logFd, STDERR_FILENO);
+    ::execve(args[0], args.data(), vars.data());
+    ::_exit(127);
+  }
+  ::close(logFd);
+  ::close(nullFd);
+  return pid;
+}
+
+// Ends a child: SIGTERM, then SIGKILL when it has not gone within `grace`.
+void EndChild(pid_t pid, std::chrono::milliseconds grace) {
+  if (pid <= 0) {
+    return;
+  }
+  ::kill(pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+    if (done == pid || (done < 0 && errno == ECHILD)) {
+      return;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+bool Accepts(const std::filesystem::path &socketPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = socketPath.string();
+  if (path.size() >= sizeof(address.sun_path)) {
+    return false;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    return false;
+  }
+  const bool connected =
+      ::connect(fd, reinterpret_cast<const sockaddr *>(&address),
+                sizeof(address)) == 0;
+  ::close(fd);
+  return connected;
+}
+
+std::string ReadText(const std::filesystem::path &file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+} // namespace
+
+std::string SoundServer::MissingPackage() {
+  if (FindCommand("pulseaudio").empty()) {
+    return "the pulseaudio command is not installed (Debian package "
+           "pulseaudio; bash scripts/setup installs it)";
+  }
+  if (FindCommand("parec").empty()) {
+    return "the parec command is not installed (Debian package "
+           "pulseaudio-utils; bash scripts/setup installs it)";
+  }
+  return {};
+}
+
+SoundServer::~SoundServer() { Stop(); }
+
+std::string SoundServer::Address() const {
+  return "unix:" + (folder_ / "native").string();
+}
+
+std::vector<std::pair<std::string, std::string>>
+SoundServer::ClientEnvironment() const {
+  return {
+      {"PULSE_SERVER", Address()},
+      {"PULSE_COOKIE", (folder_ / ".config/pulse/cookie").string()},
+      {"PULSE_CLIENTCONFIG", (folder_ / "client.conf").string()},
+  };
+}
+
+std::string SoundServer::Log() const {
+  return folder_.empty() ? std::string() : ReadText(folder_ / "server.log");
+}
+
+bool SoundServer::Start(std::chrono::milliseconds timeout) {
+  Stop();
+  error_.clear();
+  const std::string missing = MissingPackage();
+  if (!missing.empty()) {
+    error_ = missing;
+    return false;
+  }
+  std::error_code ignored;
+  std::string pattern =
+      (std::filesystem::temp_directory_path(ignored) / "cantalo-sound-XXXXXX")
+          .string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    error_ = "cannot make a folder for the sound server: " +
+             std::string(std::strerror(errno));
+    return false;
+  }
+  folder_ = pattern;
+  // Clients read this instead of the user's own configuration, and never
+  // start a server of their own.
+  std::ofstream(folder_ / "client.conf") << "autospawn = no\n";
+
+  const std::string dir = folder_.string();
+  pid_ = Spawn({FindCommand("pulseaudio"), "-n", "--daemonize=no",
+                "--exit-idle-time=-1", "-L",
+                std::string("module-null-sink sink_name=") + kSinkName, "-L",
+                "module-native-protocol-unix socket=" + dir +
+                    "/native auth-anonymous=1"},
+               ChildEnvironment({{"XDG_RUNTIME_DIR", dir}, {"HOME", dir}}),
+               folder_ / "server.log", -1);
+  if (pid_ < 0) {
+    error_ = "cannot start pulseaudio: " + std::string(std::strerror(errno));
+    Stop();
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!Accepts(folder_ / "native")) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      error_ =
+          "pulseaudio ended before it accepted clients; its log:\n" + Log();
+      Stop();
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      error_ = "pulseaudio did not accept clients within " +
+               std::to_string(timeout.count()) + " ms; its log:\n" + Log();
+      Stop();
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+void SoundServer::Stop() {
+  EndChild(pid_, 5s);
+  pid_ = -1;
+  if (!folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    folder_.clear();
+  }
+}
+
+ScopedClientEnvironment::ScopedClientEnvironment(const SoundServer &server) {
+  for (const auto &[name, value] : server.ClientEnvironment()) {
+    const char *old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old)
+                                             : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+ScopedClientEnvironment::~ScopedClientEnvironment() {
+  for (const auto &[name, value] : saved_) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+}
+
+MonitorRecording::~MonitorRecording() { Stop(); }
+
+bool MonitorRecording::Start(const SoundServer &server) {
+  Stop();
+  error_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    samples_.clear();
+    arrivals_.clear();
+    ended_ = false;
+    frameZero_.reset();
+  }
+  std::array<int, 2> fds{};
+  if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+    error_ =
+        "cannot make a pipe for parec: " + std::string(std::strerror(errno));
+    return false;
+  }
+  auto env = server.ClientEnvironment();
+  env.emplace_back("HOME", server.Folder().string());
+  // Small fragments, so that frames arrive soon after they were heard and
+  // their arrival times pin the recording's clock closely.
+  pid_ = Spawn({FindCommand("parec"), "-d", SoundServer::kMonitorName, "--raw",
+                "--format=s16le", "--rate=" + std::to_string(kRate),
+                "--channels=" + std::to_string(kChannels), "--latency-msec=5"},
+               ChildEnvironment(env), server.Folder() / "parec.log", fds[1]);
+  ::close(fds[1]);
+  if (pid_ < 0) {
+    ::close(fds[0]);
+    error_ = "cannot start parec: " + std::string(std::strerror(errno));
+    return false;
+  }
+  reader_ = std::thread([this, fd = fds[0]] { ReadLoop(fd); });
+  return true;
+}
+
+void MonitorRecording::Stop() {
+  EndChild(pid_, 2s);
+  pid_ = -1;
+  if (reader_.joinable()) {
+    reader_.join();
+  }
+}
+
+void MonitorRecording::ReadLoop(int fd) {
+  std::array<char, 4096> buffer{};
+  std::string pending;
+  while (true) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    pending.append(buffer.data(), static_cast<std::size_t>(got));
+    const std::size_t frameBytes = kChannels * sizeof(std::int16_t);
+    const std::size_t whole = pending.size() / frameBytes * frameBytes;
+    {
+      std::lock_guard lock(mutex_);
+      const std::size_t old = samples_.size();
+      samples_.resize(old + whole / sizeof(std::int16_t));
+      std::memcpy(samples_.data() + old, pending.data(), whole);
+      arrivals_.push_back({now, samples_.size() / kChannels});
+      const auto frames = static_cast<double>(samples_.size() / kChannels);
+      const auto zero =
+          now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(frames / kRate));
+      if (!frameZero_ || zero < *frameZero_) {
+        frameZero_ = zero;
+      }
+    }
+    pending.erase(0, whole);
+    grown_.notify_all();
+  }
+  ::close(fd);
+  {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+  }
+  grown_.notify_all();
+}
+
+std::size_t MonitorRecording::Frames() const {
+  std::lock_guard lock(mutex_);
+  return samples_.size() / kChannels;
+}
+
+bool MonitorRecording::WaitForFrames(std::size_t frames,
+                                     std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return grown_.wait_for(lock, timeout, [&] {
+    return ended_ || samples_.size() / kChannels >= frames;
+  }) && samples_.size() / kChannels >= frames;
+}
+
+std::vector<int> MonitorRecording::Peaks(std::size_t from,
+                                         std::size_t to) const {
+  std::lock_guard lock(mutex_);
+  to = std::min(to, samples_.size() / kChannels);
+  std::vector<int> peaks;
+  for (std::size_t frame = from; frame < to; ++frame) {
+    int peak = 0;
+    for (int channel = 0; channel < kChannels; ++channel) {
+      const int value = samples_[frame * kChannels + channel];
+      peak = std::max(peak, value < 0 ? -value : value);
+    }
+    peaks.push_back(peak);
+  }
+  return peaks;
+}
+
+std::vector<MonitorRecording::Arrival> MonitorRecording::Arrivals() const {
+  std::lock_guard lock(mutex_);
+  return arrivals_;
+}
+
+double MonitorRecording::FrameAt(SteadyTime when) const {
+  std::lock_guard lock(mutex_);
+  if (!frameZero_) {
+    return 0;
+  }
+  return std::chrono::duration<double>(when - *frameZero_).count() * kRate;
+}
+
+} // namespace cantalo::testing
