@@ -40,9 +40,10 @@ private:
                                      std::string_view key) const override {
       return store_.Value(app, section, key);
     }
-    void SetValue(std::string_view app, std::string_view section,
-                  std::string_view key, std::string_view text) override {
-      store_.SetValue(app, section, key, text);
+    SettingsWrite SetValue(std::string_view app, std::string_view section,
+                           std::string_view key,
+                           std::string_view text) override {
+      return store_.SetValue(app, section, key, text);
     }
 
   private:

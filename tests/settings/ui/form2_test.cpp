@@ -252,11 +252,11 @@ TEST_F(Form2Test, ThePreviewChangesWithTheColourButtons) {
             QColor(255, 0, 0));
 }
 
-TEST_F(Form2Test, AVertJustOutsideItsRangeSelectsNoButtonAndIsReported) {
+TEST_F(Form2Test, AVertJustOutsideItsRangeGivesTopAndIsReported) {
   StoreOption(settings::kVertJust, "5");
   Open();
-  EXPECT_EQ(Options().vertJust, 5);
-  EXPECT_TRUE(Checked("Option2(0)")); // as at design
+  EXPECT_EQ(Options().vertJust, 0); // the default
+  EXPECT_TRUE(Checked("Option2(0)"));
   EXPECT_FALSE(Checked("Option2(1)"));
   EXPECT_FALSE(Checked("Option2(2)"));
   ASSERT_EQ(messages.messages.size(), 1u);
