@@ -2,6 +2,7 @@
 #include "settings/optionssettings.h"
 
 #include "files/drivepaths.h"
+#include "support/immutable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -423,6 +424,36 @@ TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
   EXPECT_EQ(Options().startPath, volume.toStdString());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+}
+
+TEST_F(Form2Test, OkThatCannotSaveSaysWhyStaysOpenAndKeepsTheFile) {
+  StoreOption(settings::kNumLines, "3");
+  const std::string before = FileBytes();
+  Open().show();
+  Spin("Up");
+  testing::Immutable locked(
+      QFileInfo(file.FilePath(kAppName)).path().toStdString());
+  if (!locked.Set()) {
+    GTEST_SKIP() << "this file system cannot make the settings folder "
+                    "immutable";
+  }
+  Click("Command1(1)");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(
+      messages.messages[0].text.rfind("The settings could not be saved: ", 0),
+      0u)
+      << messages.messages[0].text;
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(Form2Test, OkKeepsAStoredFolderThatIsMissingForNow) {
+  StoreOption(settings::kPath, "/media/not-mounted/Karaoke");
+  Open().show();
+  QApplication::processEvents();
+  Click("Command1(1)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(StoredOption(settings::kPath), "/media/not-mounted/Karaoke");
 }
 
 } // namespace
