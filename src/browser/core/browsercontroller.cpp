@@ -49,7 +49,11 @@ void BrowserController::Command1_Click(int index) {
     if (name->empty()) {
       break; // no file selected: nothing to play
     }
-    ShowPlayer();
+    // The song may have gone or changed since it was selected: read it
+    // again, and open the player only on a song there is.
+    if (ReadSelectedInfo(*name)) {
+      ShowPlayer();
+    }
     break;
   }
   case 2: // Quit
@@ -78,7 +82,11 @@ void BrowserController::File1_Click() {
   if (name->empty()) {
     return;
   }
-  const std::string path = FullPath(view_.File1Path(), *name);
+  ReadSelectedInfo(*name);
+}
+
+bool BrowserController::ReadSelectedInfo(const std::string &name) {
+  const std::string path = FullPath(view_.File1Path(), name);
   std::string fileInfo;
   std::string songInfo;
   const ReadResult result = ReadSongInfo(path, fileInfo, songInfo, messages_);
@@ -90,13 +98,17 @@ void BrowserController::File1_Click() {
     }
     messages_.Show(text, "", MessageIcon::None);
   }
+  return result.outcome != ReadOutcome::Failed &&
+         result.outcome != ReadOutcome::Refused;
 }
 
 void BrowserController::File1_DblClick() {
   // The click that selected the file came first and filled the labels. A
   // name that does not stand for one on disk is still a selection.
   const std::optional<std::string> name = view_.File1FileName();
-  if (!name || !name->empty()) {
+  if (!name) {
+    ShowPlayer();
+  } else if (!name->empty() && ReadSelectedInfo(*name)) {
     ShowPlayer();
   }
 }
