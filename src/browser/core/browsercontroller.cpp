@@ -2,6 +2,7 @@
 
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
+#include "settings/settingsstore.h"
 #include "song/songinforeader.h"
 
 namespace cantalo {
@@ -22,6 +23,11 @@ void BrowserController::Form_Load() {
   view_.SetDir1Path(ReadStartPath(settings_));
 
   view_.Show();
+  // A settings file that cannot be read gives the defaults; say so once.
+  if (const std::string problem = settings_.ReadProblem(kAppName);
+      !problem.empty()) {
+    messages_.Show(ReadProblemText(problem), "", MessageIcon::Exclamation);
+  }
 }
 
 void BrowserController::Form_Unload() { EndProgram(); }

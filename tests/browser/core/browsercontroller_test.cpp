@@ -418,6 +418,17 @@ TEST_F(BrowserControllerTest, PlayOnASongThatWentOrChangedSaysSoAndGoesOn) {
   }
 }
 
+TEST_F(BrowserControllerTest, ASettingsFileThatCannotBeReadIsToldAtStartUp) {
+  settings.readProblem = "Permission denied (/home/singer/settings.ini)";
+  LoadBrowser();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            "The settings could not be read: Permission denied "
+            "(/home/singer/settings.ini). The default settings are used.");
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(view.visible);
+}
+
 TEST_F(BrowserControllerTest, WindowsNotBuiltYetAreSaidToBeNotAvailable) {
   StorePath(songs);
   LoadBrowser();

@@ -456,5 +456,29 @@ TEST_F(Form2Test, OkKeepsAStoredFolderThatIsMissingForNow) {
   EXPECT_EQ(StoredOption(settings::kPath), "/media/not-mounted/Karaoke");
 }
 
+// Hostile texts through the real settings file: every key of "Options"
+// holds one, the dialog opens with one message, and OK writes values that
+// read back without a failure.
+TEST_F(Form2Test, HostileTextsInTheFileOpenTheDialogAndOkWritesValidValues) {
+  const std::string texts[] = {std::string(10000, '9'),
+                               std::string("x\x01\x1b[2J\x7f", 7), "&HZZ",
+                               "1e300", ""};
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text.substr(0, 12));
+    for (std::string_view key : OptionsKeys()) {
+      StoreOption(key, text);
+    }
+    messages.messages.clear();
+    Open().show();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+    Click("Command1(1)");
+    EXPECT_FALSE(form->isVisible());
+    const QtSettingsBacking reread(directory.path());
+    DisplayOptions options;
+    EXPECT_FALSE(ReadOptions(reread, OptionsKeys(), options).Any());
+  }
+}
+
 } // namespace
 } // namespace cantalo::testing
