@@ -89,10 +89,20 @@ SettingsWrite QtSettingsBacking::SetValue(std::string_view app,
   // the old, so a failed write leaves the old file as it was; it must never
   // fall back to writing the file in place.
   settings.setAtomicSyncRequired(true);
-  settings.setValue(KeyPath(section, key), ToQString(text));
+  const QString keyPath = KeyPath(section, key);
+  const QVariant before = settings.value(keyPath);
+  settings.setValue(keyPath, ToQString(text));
   settings.sync();
   // A damaged file read as far as it could be is written over whole.
   if (settings.status() == QSettings::AccessError) {
+    // QSettings keeps what it holds for the whole process: put the old
+    // value back, so that later reads in this run see what the file holds.
+    if (before.isValid()) {
+      settings.setValue(keyPath, before);
+    } else {
+      settings.remove(keyPath);
+    }
+    settings.sync();
     return SettingsWrite::Failed(WriteProblem(path).toStdString());
   }
   return {};
