@@ -87,9 +87,10 @@ public:
   }
 
 private:
+  // The folder goes after the lock is lifted (members go in reverse order).
+  QTemporaryDir root_;
   std::unique_ptr<testing::Immutable> locked_;
   bool shareFolder_ = false;
-  QTemporaryDir root_;
   QString current_;
   int runs_ = 0;
 };
