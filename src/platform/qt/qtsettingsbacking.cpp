@@ -123,11 +123,9 @@ std::string QtSettingsBacking::ReadProblem(std::string_view app) const {
         .arg(file.errorString(), path)
         .toStdString();
   }
-  file.close();
-  QSettings settings(path, QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) {
-    return QStringLiteral("the file %1 is damaged").arg(path).toStdString();
-  }
+  // A file QSettings cannot parse in full is still read as far as it can
+  // be; the keys' own conversions judge what it gives, and the next write
+  // repairs it.
   return {};
 }
 

@@ -203,6 +203,18 @@ TEST_F(QtSettingsFile, AFileThatIsNoFileIsNotReadAndSaysSo) {
   EXPECT_EQ(options, DefaultDisplayOptions(CurrentDirectoryText()));
 }
 
+TEST_F(QtSettingsFile, ADamagedFileIsReadAsFarAsItGoesAndAWriteRepairsIt) {
+  WriteFile("[Options\nBall=0\n\x01\x02\xff\n");
+  QtSettingsBacking store = NextRun();
+  EXPECT_EQ(store.ReadProblem(kAppName), "");
+  ASSERT_TRUE(WriteSetting(store, kAppName, settings::kOptions,
+                           settings::kBitmap, "True")
+                  .Ok());
+  const QtSettingsBacking later = NextRun();
+  EXPECT_EQ(later.Value(kAppName, settings::kOptions, settings::kBitmap),
+            "True");
+}
+
 TEST_F(QtSettingsFile, AReadableFileHasNoReadProblem) {
   QtSettingsBacking store = NextRun();
   EXPECT_EQ(store.ReadProblem(kAppName), ""); // never written
