@@ -463,12 +463,21 @@ void FluidSynthSequencer::Open() {
     Report(startFailure_);
     return;
   }
-  std::vector<std::uint8_t> bytes;
-  const bool read = LoadSongFile(fileName_, bytes).Ok();
+  std::vector<std::uint8_t> read;
+  const bool loaded = LoadSongFile(fileName_, read).Ok();
+  // The synthesizer gets a clean copy of the tracks the walk read, not the
+  // file: FluidSynth's own loader refuses files that the readers take (a
+  // last chunk longer than the file, bytes after the last chunk), and the
+  // copy ends each track where the song's length was measured.
+  std::string clean;
   const MidiFileFacts facts =
-      read ? WalkMidiFile(std::string_view(
-                 reinterpret_cast<const char *>(bytes.data()), bytes.size()))
-           : MidiFileFacts{};
+      loaded ? WalkMidiFile(
+                   std::string_view(reinterpret_cast<const char *>(read.data()),
+                                    read.size()),
+                   &clean)
+             : MidiFileFacts{};
+  read.clear();
+  const std::vector<std::uint8_t> bytes(clean.begin(), clean.end());
   const DeviceFailure failure =
       facts.valid ? TryLoading(bytes) : DeviceFailure::File;
   if (failure != DeviceFailure::None) {
@@ -477,7 +486,7 @@ void FluidSynthSequencer::Open() {
   }
   {
     std::lock_guard lock(renderMutex_);
-    bytes_ = std::move(bytes);
+    bytes_ = bytes;
     division_ = facts.division;
     totalTicks_ = facts.totalTicks;
     mode_ = kModeStopped;

@@ -421,9 +421,11 @@ TEST_F(Form3ControllerTest, AnUnconvertibleSettingIsReportedAtTheEnd) {
   EXPECT_EQ(messages.messages[0],
             (RecordingMessageBox::Message{"Error in Form3::Load.", "",
                                           MessageIcon::None}));
-  // The steps after the failures ran; the field and the top stayed.
+  // The steps after the failures ran; each bad value gave its default: black
+  // text, and a top that centres the 6000-twip window on the 11520-twip
+  // screen.
   EXPECT_EQ(state.options.fontColor, 0);
-  EXPECT_EQ(view.top, 2310);
+  EXPECT_EQ(view.top, (11520 - 6000) / 2);
   EXPECT_EQ(Find("SetStartingValues") < log.size(), true);
 }
 

@@ -2,6 +2,7 @@
 #include "settings/optionssettings.h"
 
 #include "files/drivepaths.h"
+#include "support/immutable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -252,11 +253,11 @@ TEST_F(Form2Test, ThePreviewChangesWithTheColourButtons) {
             QColor(255, 0, 0));
 }
 
-TEST_F(Form2Test, AVertJustOutsideItsRangeSelectsNoButtonAndIsReported) {
+TEST_F(Form2Test, AVertJustOutsideItsRangeGivesTopAndIsReported) {
   StoreOption(settings::kVertJust, "5");
   Open();
-  EXPECT_EQ(Options().vertJust, 5);
-  EXPECT_TRUE(Checked("Option2(0)")); // as at design
+  EXPECT_EQ(Options().vertJust, 0); // the default
+  EXPECT_TRUE(Checked("Option2(0)"));
   EXPECT_FALSE(Checked("Option2(1)"));
   EXPECT_FALSE(Checked("Option2(2)"));
   ASSERT_EQ(messages.messages.size(), 1u);
@@ -509,6 +510,60 @@ TEST_F(Form2Test, ThePictureChooserRefusesAFileThatIsNotAPicture) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
             notes.toStdString() + " is not a picture.");
+}
+
+TEST_F(Form2Test, OkThatCannotSaveSaysWhyStaysOpenAndKeepsTheFile) {
+  StoreOption(settings::kNumLines, "3");
+  const std::string before = FileBytes();
+  Open().show();
+  Spin("Up");
+  testing::Immutable locked(
+      QFileInfo(file.FilePath(kAppName)).path().toStdString());
+  if (!locked.Set()) {
+    GTEST_SKIP() << "this file system cannot make the settings folder "
+                    "immutable";
+  }
+  Click("Command1(1)");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(
+      messages.messages[0].text.rfind("The settings could not be saved: ", 0),
+      0u)
+      << messages.messages[0].text;
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(Form2Test, OkKeepsAStoredFolderThatIsMissingForNow) {
+  StoreOption(settings::kPath, "/media/not-mounted/Karaoke");
+  Open().show();
+  QApplication::processEvents();
+  Click("Command1(1)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(StoredOption(settings::kPath), "/media/not-mounted/Karaoke");
+}
+
+// Hostile texts through the real settings file: every key of "Options"
+// holds one, the dialog opens with one message, and OK writes values that
+// read back without a failure.
+TEST_F(Form2Test, HostileTextsInTheFileOpenTheDialogAndOkWritesValidValues) {
+  const std::string texts[] = {std::string(10000, '9'),
+                               std::string("x\x01\x1b[2J\x7f", 7), "&HZZ",
+                               "1e300", ""};
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text.substr(0, 12));
+    for (std::string_view key : OptionsKeys()) {
+      StoreOption(key, text);
+    }
+    messages.messages.clear();
+    Open().show();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+    Click("Command1(1)");
+    EXPECT_FALSE(form->isVisible());
+    const QtSettingsBacking reread(directory.path());
+    DisplayOptions options;
+    EXPECT_FALSE(ReadOptions(reread, OptionsKeys(), options).Any());
+  }
 }
 
 } // namespace
