@@ -680,6 +680,17 @@ TEST_F(Form3ControllerTest, UnloadWritesThePlacementInItsOrder) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(Form3ControllerTest, UnloadThatCannotSaveSaysWhy) {
+  controller.Load(source);
+  messages.messages.clear();
+  store.failWrites = "the folder is read-only";
+  controller.Unload();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            SaveFailureText(SettingsWrite::Failed("the folder is read-only")));
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+}
+
 // The controller over the real core, as the window runs them.
 class Form3WithCoreTest : public ::testing::Test {
 protected:
