@@ -234,6 +234,7 @@ TrackNotes WalkTrack(ByteCursor &cursor, std::uint64_t end, SongChannels &song,
                tick < programTick[static_cast<std::size_t>(channel)]) {
       programTick[static_cast<std::size_t>(channel)] = tick;
       facts.program = data1 & 0x7F;
+      facts.programSet = true;
     }
   }
   return track;

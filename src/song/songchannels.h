@@ -16,6 +16,8 @@ struct SongChannel {
   // The first program change on the channel; 0 (General MIDI's default)
   // when there is none.
   int program = 0;
+  // Whether the file sets its program at all.
+  bool programSet = false;
   // The ticks of its note-ons (velocity above 0), in order; several notes
   // at one tick count once.
   std::vector<std::int32_t> onsets;

@@ -706,7 +706,7 @@ FluidSynthSequencer::ChannelState FluidSynthSequencer::Channel(int channel) {
 
 void FluidSynthSequencer::SetKey(int semitones) {
   std::lock_guard lock(renderMutex_);
-  const int key = std::clamp(semitones, kMinKey, kMaxKey);
+  const int key = ClampKey(semitones);
   if (key == key_ || synth_ == nullptr) {
     key_ = key;
     return;
@@ -734,9 +734,7 @@ void FluidSynthSequencer::SetKey(int semitones) {
 }
 
 void FluidSynthSequencer::SetTempoPercent(int percent) {
-  const int clamped = std::clamp(percent, kMinTempoPercent, kMaxTempoPercent);
-  const int stepped =
-      (clamped + kTempoStepPercent / 2) / kTempoStepPercent * kTempoStepPercent;
+  const int stepped = StepTempoPercent(percent);
   std::lock_guard lock(renderMutex_);
   tempoPercent_ = stepped;
   if (player_ != nullptr) {
@@ -777,7 +775,7 @@ void FluidSynthSequencer::SetChannelVolume(int channel, int percent) {
   }
   const auto ch = static_cast<std::size_t>(channel);
   std::lock_guard lock(renderMutex_);
-  volumePercent_[ch] = std::clamp(percent, 0, 100);
+  volumePercent_[ch] = ClampVolume(percent);
   if (synth_ != nullptr) {
     ControlChange(channel, 7, ScaledVolume(channel, songVolume_[ch]));
   }

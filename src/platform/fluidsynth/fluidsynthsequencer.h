@@ -3,6 +3,7 @@
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/messagebox.h"
 #include "platform/sequencer.h"
+#include "platform/songadjustments.h"
 
 #include <QObject>
 #include <QTimer>
@@ -80,24 +81,18 @@ std::string DeviceFailureText(DeviceFailure failure,
 // The message for a SoundFont file the synthesizer cannot load.
 std::string SoundFontRefusedText(const std::string &path);
 
-// The ranges of the song's adjustments, each reset when a song opens.
-inline constexpr int kMinKey = -12;
-inline constexpr int kMaxKey = 12;
-inline constexpr int kMinTempoPercent = 50;
-inline constexpr int kMaxTempoPercent = 200;
-inline constexpr int kTempoStepPercent = 5;
+// The range of the user's lyric offset.
 inline constexpr int kMinLyricOffsetMs = -500;
 inline constexpr int kMaxLyricOffsetMs = 500;
-// The channel (from 0) of General MIDI's drums: never transposed.
-inline constexpr int kDrumChannel = 9;
-inline constexpr int kChannels = 16;
 
 // The MIDI sequencer device over FluidSynth: a synthesizer with a General MIDI
 // SoundFont, FluidSynth's MIDI file player on it, and an audio output.
 // Positions are song-pointer units, tick * 4 / the file's division. The
 // commands, the buttons and the status ticks belong to the window's thread;
 // the sound is rendered on another.
-class FluidSynthSequencer final : public QObject, public Sequencer {
+class FluidSynthSequencer final : public QObject,
+                                  public Sequencer,
+                                  public SongAdjustments {
   Q_OBJECT
 
 public:
@@ -146,24 +141,23 @@ public:
   // The song's key: -12 to 12 semitones (clamped), every channel but the
   // drums. Applied at once: notes sounding are ended and started again in
   // the new key. 0 when a song opens.
-  void SetKey(int semitones);
-  int Key() const { return key_; }
+  void SetKey(int semitones) override;
+  int Key() const override { return key_; }
 
   // The song's tempo in percent of its own: 50 to 200 in steps of 5 (other
   // values are clamped and rounded to the nearest step). Applied at once;
   // positions advance by TempoFactor() times as fast. 100 when a song opens.
-  void SetTempoPercent(int percent);
-  int TempoPercent() const { return tempoPercent_; }
-  double TempoFactor() const { return tempoPercent_ / 100.0; }
+  void SetTempoPercent(int percent) override;
+  int TempoPercent() const override { return tempoPercent_; }
 
   // A channel (0 to 15) muted: its notes are not played, those sounding end
   // at once. Its volume in percent (0 to 100) scales the song's channel
   // volume (controller 7). Both hold through seeks, stops and plays, and are
   // reset (unmuted, 100) when a song opens.
-  void SetChannelMuted(int channel, bool muted);
-  bool ChannelMuted(int channel) const;
-  void SetChannelVolume(int channel, int percent);
-  int ChannelVolume(int channel) const;
+  void SetChannelMuted(int channel, bool muted) override;
+  bool ChannelMuted(int channel) const override;
+  void SetChannelVolume(int channel, int percent) override;
+  int ChannelVolume(int channel) const override;
 
   // The user's offset of what Position reads (FluidSynthOptions'
   // lyricOffsetMs), clamped to -500..500.
