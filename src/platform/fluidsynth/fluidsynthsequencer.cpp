@@ -252,6 +252,45 @@ bool FluidSynthSequencer::StartSystemOutput() {
   return false;
 }
 
+void FluidSynthSequencer::StopOutput() {
+  // Neither waits holding renderMutex_: the output's own thread takes it to
+  // render.
+  if (silentThread_.joinable()) {
+    {
+      std::lock_guard lock(wakeMutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    silentThread_.join();
+    std::lock_guard lock(wakeMutex_);
+    quit_ = false;
+  }
+  if (driver_ != nullptr) {
+    delete_fluid_audio_driver(driver_);
+    driver_ = nullptr;
+  }
+  latencyMs_ = 0;
+}
+
+bool FluidSynthSequencer::SetOutput(AudioOutput output) {
+  if (synth_ == nullptr || output == AudioOutput::ManualClock ||
+      options_.output == AudioOutput::ManualClock) {
+    return false;
+  }
+  StopOutput();
+  options_.output = output;
+  startFailure_ = DeviceFailure::None;
+  if (output == AudioOutput::System && StartSystemOutput()) {
+    return true;
+  }
+  if (!StartSilentOutput()) {
+    startFailure_ = DeviceFailure::SoundOutput;
+    outputName_ = "none";
+    return false;
+  }
+  return true;
+}
+
 bool FluidSynthSequencer::StartSilentOutput() {
   try {
     silentThread_ = std::thread([this] { SilentLoop(); });

@@ -174,6 +174,13 @@ public:
   void SetGain(double gain);
   void SetReverb(bool on);
   void SetChorus(bool on);
+  // Moves the sound to the system's output or the silent sink (not the
+  // manual clock, nor from it), at once, playing or not. A system output
+  // that cannot be opened falls back to the silent sink, as at the start.
+  // False when neither could be started (the device then plays nothing) or
+  // the change is not one of these.
+  bool SetOutput(AudioOutput output);
+
   // Loads the SoundFont at `path` in place of the one in use. A file the
   // synthesizer cannot load is refused with a message and the SoundFont in
   // use is kept: false then.
@@ -229,6 +236,8 @@ private:
   void LoadSoundFont();
   bool StartSystemOutput();
   bool StartSilentOutput();
+  // Ends the system output or the silent sink, whichever runs.
+  void StopOutput();
   // A fresh player on the synthesizer, loaded with the song and playing from
   // `tick`; null when one cannot be made. The caller holds renderMutex_.
   _fluid_player_t *StartPlayer(std::int64_t tick);

@@ -425,3 +425,42 @@ TEST_F(AdjustmentsTest,
 
 } // namespace
 } // namespace cantalo
+
+namespace cantalo {
+namespace {
+
+TEST(SetOutput, MovesTheSoundBetweenTheSystemAndTheSilentSink) {
+  testing::RecordingMessageBox messages;
+  SoundFontNotice notice;
+  FluidSynthOptions options;
+  options.output = AudioOutput::Silent;
+  FluidSynthSequencer device(messages, notice, options);
+  EXPECT_EQ(device.OutputName(), "silent");
+  EXPECT_EQ(device.OutputLatencyMs(), 0);
+  EXPECT_TRUE(device.SetOutput(AudioOutput::System));
+  const std::string system = device.OutputName();
+  EXPECT_TRUE(system == "pulseaudio" || system == "alsa" || system == "silent")
+      << system;
+  if (system != "silent") {
+    // FluidSynth's 16 periods of 64 frames at 44.1 kHz.
+    EXPECT_NEAR(device.OutputLatencyMs(), 1000.0 * 64 * 16 / 44100, 1e-9);
+  }
+  EXPECT_TRUE(device.SetOutput(AudioOutput::Silent));
+  EXPECT_EQ(device.OutputName(), "silent");
+  EXPECT_EQ(device.OutputLatencyMs(), 0);
+  // The manual clock is not an output to move to.
+  EXPECT_FALSE(device.SetOutput(AudioOutput::ManualClock));
+  EXPECT_EQ(device.OutputName(), "silent");
+  EXPECT_TRUE(messages.messages.empty() || device.SoundFont().empty());
+}
+
+TEST(SetOutput, TheManualClockKeepsItsOutput) {
+  testing::RecordingMessageBox messages;
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, Manual());
+  EXPECT_FALSE(device.SetOutput(AudioOutput::Silent));
+  EXPECT_EQ(device.OutputName(), "manual");
+}
+
+} // namespace
+} // namespace cantalo
