@@ -205,8 +205,14 @@ void FluidSynthSequencer::LoadSoundFont() {
     if (id != FLUID_FAILED) {
       soundFont_ = candidate;
       soundFontId_ = id;
-      return;
+      break;
     }
+  }
+  // A SoundFont the user chose but the synthesizer cannot load is told, not
+  // silently replaced by an installed one.
+  if (!options_.soundFontPath.empty() && soundFont_ != options_.soundFontPath) {
+    messages_.Show(SoundFontRefusedText(options_.soundFontPath), "",
+                   MessageIcon::Exclamation);
   }
 }
 

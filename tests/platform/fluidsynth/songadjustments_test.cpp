@@ -464,3 +464,27 @@ TEST(SetOutput, TheManualClockKeepsItsOutput) {
 
 } // namespace
 } // namespace cantalo
+
+namespace cantalo {
+namespace {
+
+TEST(ChosenSoundFont, OneThatCannotBeLoadedIsToldAndAnInstalledOneUsed) {
+  QTemporaryDir dir;
+  const std::string junk = dir.filePath("junk.sf2").toStdString();
+  testing::WriteFile(junk, "not a SoundFont");
+  testing::RecordingMessageBox messages;
+  SoundFontNotice notice;
+  FluidSynthOptions options = Manual();
+  options.soundFontPath = junk;
+  FluidSynthSequencer device(messages, notice, options);
+  EXPECT_NE(device.SoundFont(), junk);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, SoundFontRefusedText(junk));
+  // None chosen: nothing is told.
+  testing::RecordingMessageBox quiet;
+  FluidSynthSequencer plain(quiet, notice, Manual());
+  EXPECT_TRUE(quiet.messages.empty());
+}
+
+} // namespace
+} // namespace cantalo
