@@ -1,5 +1,10 @@
 #include "app/soundoptions.h"
 
+#include "platform/fake/recordingmessagebox.h"
+#include "support/tempdir.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace cantalo {
@@ -35,6 +40,51 @@ TEST(SoundOptions, EverySettingReachesItsOption) {
   EXPECT_FALSE(options.reverb);
   EXPECT_FALSE(options.chorus);
   EXPECT_EQ(options.lyricOffsetMs, -200);
+}
+
+} // namespace
+} // namespace cantalo
+
+namespace cantalo {
+namespace {
+
+FluidSynthOptions Manual() {
+  FluidSynthOptions options;
+  options.output = AudioOutput::ManualClock;
+  return options;
+}
+
+TEST(ApplySoundSettings, AppliesTheChoicesAndKeepsARefusedSoundFontOut) {
+  QTemporaryDir dir;
+  const std::string junk = dir.filePath("junk.sf2").toStdString();
+  testing::WriteFile(junk, "not a SoundFont");
+  testing::RecordingMessageBox messages;
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, Manual());
+  const std::string inUse = device.SoundFont();
+  SoundSettings before;
+  SoundSettings chosen;
+  chosen.soundFont = junk;
+  chosen.lyricOffset = 120;
+  chosen.gain = 0;
+  const SoundSettings applied = ApplySoundSettings(device, before, chosen);
+  EXPECT_EQ(applied.soundFont, before.soundFont);
+  EXPECT_EQ(applied.lyricOffset, 120);
+  EXPECT_EQ(device.LyricOffset(), 120);
+  EXPECT_EQ(device.SoundFont(), inUse);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, SoundFontRefusedText(junk));
+  // Nothing changed: nothing told.
+  messages.messages.clear();
+  EXPECT_EQ(ApplySoundSettings(device, applied, applied), applied);
+  EXPECT_TRUE(messages.messages.empty());
+  // A SoundFont that loads is kept.
+  if (!inUse.empty()) {
+    SoundSettings other = applied;
+    other.soundFont = inUse;
+    EXPECT_EQ(ApplySoundSettings(device, applied, other).soundFont, inUse);
+    EXPECT_TRUE(messages.messages.empty());
+  }
 }
 
 } // namespace
