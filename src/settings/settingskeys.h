@@ -8,6 +8,7 @@ namespace cantalo::settings {
 inline constexpr std::string_view kOptions = "Options";
 inline constexpr std::string_view kWindow = "Window";
 inline constexpr std::string_view kSound = "Sound";
+inline constexpr std::string_view kLyrics = "Lyrics";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";
@@ -36,5 +37,10 @@ inline constexpr std::string_view kWidth = "Width";
 // file the sequencer device loads. Absent or empty: the device looks for an
 // installed General MIDI SoundFont.
 inline constexpr std::string_view kSoundFont = "SoundFont";
+
+// Section "Lyrics", settings of our own: how a song's texts are decoded, and
+// whether lyrics in other formats are read.
+inline constexpr std::string_view kEncoding = "Encoding";
+inline constexpr std::string_view kOtherFormats = "OtherFormats";
 
 } // namespace cantalo::settings

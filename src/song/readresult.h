@@ -17,4 +17,16 @@ struct ReadResult {
   bool Ok() const { return outcome == ReadOutcome::Read; }
 };
 
+// Choices of the song readers beyond the karaoke layout; all off by default.
+struct SongReadOptions {
+  // Where the karaoke layout gives no lyrics (no lyric Text events, or no
+  // track 1 or 2, as in a format-0 file), read them from the Lyric events
+  // of the track that holds the most, or else from the Text events of a
+  // format-0 file. The refusal stands when there are none. The information
+  // reader then takes a file without track 1 or 2 without a message, and
+  // gives a file without title texts the first track name, or else its
+  // first texts, as its song information.
+  bool otherFormats = false;
+};
+
 } // namespace cantalo

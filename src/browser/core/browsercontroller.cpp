@@ -2,7 +2,11 @@
 
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
+#include "song/encodingguess.h"
 #include "song/songinforeader.h"
+
+#include <array>
+#include <string_view>
 
 namespace cantalo {
 
@@ -22,6 +26,15 @@ void BrowserController::Form_Load() {
   view_.SetDir1Path(ReadStartPath(settings_));
 
   view_.Show();
+  if (lyricsFailed_) {
+    messages_.Show(kErrorInForm1Load, "", MessageIcon::None);
+  }
+}
+
+void BrowserController::LoadLyricsSettings() {
+  lyricsFailed_ = ReadLyricsSettings(settings_, lyrics_).Any();
+  view_.SetFile1Pattern(lyrics_.otherFormats ? kOtherFormatsPattern
+                                             : kKaraokePattern);
 }
 
 void BrowserController::Form_Unload() { EndProgram(); }
@@ -81,7 +94,11 @@ void BrowserController::File1_Click() {
   const std::string path = FullPath(view_.File1Path(), *name);
   std::string fileInfo;
   std::string songInfo;
-  const ReadResult result = ReadSongInfo(path, fileInfo, songInfo, messages_);
+  const ReadResult result =
+      ReadSongInfo(path, fileInfo, songInfo, messages_,
+                   SongReadOptions{.otherFormats = lyrics_.otherFormats});
+  const std::array<std::string_view, 2> texts = {songInfo, fileInfo};
+  view_.SetInfoEncoding(ResolveTextEncoding(lyrics_.encoding, texts));
   SetInfoLabels(songInfo, fileInfo);
   if (result.outcome == ReadOutcome::Failed) {
     std::string text = "The file " + path + " could not be read.";

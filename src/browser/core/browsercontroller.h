@@ -2,6 +2,8 @@
 
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
+#include "platform/textencoding.h"
+#include "settings/lyricssettings.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +27,14 @@ inline constexpr const char *kOptionsNotAvailable =
     "The options dialog is not available yet.";
 inline constexpr const char *kPlayerNotAvailable =
     "The player window is not available yet.";
+// A stored "Lyrics" setting that does not convert: one message at the end of
+// the browser's load, as the other windows do for theirs.
+inline constexpr const char *kErrorInForm1Load = "Error in Form1::Load.";
+
+// The song list's patterns: karaoke files, and with the other lyric formats
+// plain MIDI files too.
+inline constexpr const char *kKaraokePattern = "*.kar";
+inline constexpr const char *kOtherFormatsPattern = "*.kar;*.mid;*.midi";
 
 // What the browser's controller does to its window. Showing a drive or
 // directory runs the change handler of that list when what it shows
@@ -57,6 +67,11 @@ public:
   // The information labels, given the texts as read from the file.
   virtual void SetLabel1(const std::string &songInfo) = 0;
   virtual void SetLabel2(const std::string &fileInfo) = 0;
+  // The encoding the labels show the next texts in (never Automatic: the
+  // controller resolves it per song first). Windows-1252 unless set.
+  virtual void SetInfoEncoding(TextEncoding) {}
+  // File1's patterns (kKaraokePattern unless set).
+  virtual void SetFile1Pattern(const std::string &) {}
 
   // Opens the options dialog or the player window modally.
   virtual WindowOutcome ShowOptions() = 0;
@@ -73,6 +88,9 @@ public:
   BrowserController(const SettingsBacking &settings, MessageBox &messages,
                     BrowserView &view);
 
+  // Reads the "Lyrics" section (before Form_Load, which then ends with one
+  // message when a stored text did not convert) and sets File1's patterns.
+  void LoadLyricsSettings();
   // Start-up: centres the browser, moves it to the back, unloads the
   // splash, opens the stored start-up directory and shows the browser.
   void Form_Load();
@@ -90,6 +108,10 @@ public:
   const std::string &SongInfoText() const { return label1Text_; }
   const std::string &FileInfoText() const { return label2Text_; }
 
+  // The "Lyrics" settings read at the load, for the player: the encoding
+  // chosen (Automatic still unresolved) and whether other formats are read.
+  const LyricsSettings &Lyrics() const { return lyrics_; }
+
 private:
   // Opens the player for the selected file, reporting failure.
   void ShowPlayer();
@@ -101,6 +123,8 @@ private:
   BrowserView &view_;
   std::string label1Text_;
   std::string label2Text_;
+  LyricsSettings lyrics_;
+  bool lyricsFailed_ = false;
   bool ending_ = false;
 };
 

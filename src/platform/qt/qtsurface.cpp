@@ -1,7 +1,6 @@
 #include "platform/qt/qtsurface.h"
 
 #include "platform/qt/qtcolour.h"
-#include "platform/qt/windows1252.h"
 
 #include <QImageReader>
 #include <QPaintEvent>
@@ -59,7 +58,7 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
 }
 
 double QtSurface::TextWidth(std::string_view text) const {
-  return metrics_.horizontalAdvance(DecodeWindows1252(text));
+  return metrics_.horizontalAdvance(decoder_.Decode(text));
 }
 
 double QtSurface::TextHeight(std::string_view text) const {
@@ -77,7 +76,7 @@ void QtSurface::Print(std::string_view text) {
   while (true) {
     const auto cr = rest.find('\r');
     const auto line = rest.substr(0, cr);
-    const QString shown = DecodeWindows1252(line);
+    const QString shown = decoder_.Decode(line);
     painter.drawText(QPointF(currentX_, currentY_ + metrics_.ascent()), shown);
     if (cr == std::string_view::npos) {
       currentX_ += metrics_.horizontalAdvance(shown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/qt/textdecoder.h"
 #include "platform/surface.h"
 
 #include <QElapsedTimer>
@@ -78,6 +79,11 @@ public:
     Fit();
     return image_;
   }
+  // How the song's bytes are shown, measured and printed: Windows-1252
+  // unless set.
+  void SetTextDecoder(TextDecoder decoder) { decoder_ = std::move(decoder); }
+  const TextDecoder &Decoder() const { return decoder_; }
+
   // The toolkit font that measures and prints.
   const QFont &DrawingFont() const { return qfont_; }
 
@@ -109,6 +115,7 @@ private:
   QFont qfont_;
   mutable QFontMetricsF metrics_;
   SurfaceFont font_;
+  TextDecoder decoder_;
   PictureHandle picture_;
   double currentX_ = 0;
   double currentY_ = 0;
