@@ -85,7 +85,7 @@ TextEncoding GuessTextEncoding(std::span<const std::string_view> texts) {
     return TextEncoding::Utf8;
   }
   if (high >= asciiLetters) {
-    if (3 * thai >= high) {
+    if (5 * thai >= high) {
       return TextEncoding::Windows874;
     }
     return counts[0xE1] > counts[0xE0] ? TextEncoding::Windows1253

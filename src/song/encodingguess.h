@@ -17,8 +17,8 @@ bool IsUtf8(std::string_view text);
 // 1. no byte of 128 or more: Windows-1252;
 // 2. every text well-formed UTF-8: UTF-8;
 // 3. bytes of 128 or more at least as many as the ASCII letters (a script
-//    other than Latin): Windows-874 when a third of them or more lie in
-//    0xA1..0xBF (Thai consonants, mostly signs in the others); else
+//    other than Latin): Windows-874 when a fifth of them or more lie in
+//    0xA1..0xBF (Thai consonants, signs or rare letters in the others); else
 //    Windows-1253 when 0xE1 (Greek alpha) is more frequent than 0xE0
 //    (Cyrillic a); else Windows-1251;
 // 4. otherwise (Latin with accents): Windows-1250 when a byte is one of
