@@ -1,5 +1,5 @@
 // Fuzz target: ReadSong on any bytes, with the promises of its outcomes
-// checked.
+// checked, without and with the reading of other lyric formats.
 #include "fuzzcheck.h"
 
 #include "song/songreader.h"
@@ -10,15 +10,17 @@
 
 using cantalo::fuzz::Check;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
-                                      std::size_t size) {
+namespace {
+
+void ReadAndCheck(const std::uint8_t *data, std::size_t size,
+                  cantalo::SongReadOptions options) {
   cantalo::fuzz::CountingMessageBox messages;
   cantalo::SyllableArray syllables;
   std::int16_t division = -1;
   cantalo::TempoMap tempoMap;
   const auto result =
       cantalo::ReadSongData(std::span(data, size), "/fuzz/input.kar", syllables,
-                            division, tempoMap, messages);
+                            division, tempoMap, messages, options);
   cantalo::fuzz::CheckMessages(result, messages,
                                ".  It is not a valid KAR file.");
   switch (result.outcome) {
@@ -39,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
           "first syllable kind 2");
     for (int i = 1; i < last; ++i) {
       Check(syllables[i].kind >= 0 && syllables[i].kind <= 2, "kind 0 to 2");
+      Check(!options.otherFormats ||
+                syllables[i].text.find_first_of("\r\n") == std::string::npos,
+            "no line break inside another format's syllable");
       Check(i == 1 || syllables[i].tick >= syllables[i - 1].tick,
             "syllable ticks in order");
     }
@@ -52,5 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   case cantalo::ReadOutcome::Failed:
     break;
   }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  ReadAndCheck(data, size, {});
+  ReadAndCheck(data, size, {.otherFormats = true});
   return 0;
 }

@@ -224,7 +224,11 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
   if (result.outcome == ReadOutcome::Refused &&
       (refusal.starts_with(kMissingTrack1) ||
        refusal.starts_with(kMissingTrack2))) {
-    // A file of another format: no box, and its title from its texts.
+    // A file of another format: no box, no file information where there
+    // was no track 1 to hold it, and its title from its texts.
+    if (refusal.starts_with(kMissingTrack1)) {
+      fileInfo.clear();
+    }
     songInfo = OtherFormatTitle(data);
     return {};
   }
