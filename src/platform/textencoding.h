@@ -63,6 +63,30 @@ inline std::string_view TextEncodingText(TextEncoding encoding) {
   return kTextEncodingNames.front().name;
 }
 
+// Whether `encoding` has characters of two bytes whose second byte may be
+// an ASCII byte.
+inline bool IsDoubleByteSet(TextEncoding encoding) {
+  return encoding == TextEncoding::ShiftJis || encoding == TextEncoding::Gbk ||
+         encoding == TextEncoding::Big5 || encoding == TextEncoding::EucKr;
+}
+
+// Whether `byte` opens a two-byte character in `encoding`: the double-byte
+// sets, whose second bytes may be ASCII ("\" or "@" among them). Every
+// other encoding keeps ASCII bytes for ASCII characters.
+inline bool IsDoubleByteLead(TextEncoding encoding, unsigned char byte) {
+  switch (encoding) {
+  case TextEncoding::ShiftJis:
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  case TextEncoding::Gbk:
+  case TextEncoding::Big5:
+    return byte >= 0x81 && byte <= 0xFE;
+  case TextEncoding::EucKr:
+    return byte >= 0xA1 && byte <= 0xFE;
+  default:
+    return false;
+  }
+}
+
 // The encoding a name stands for, letters compared without regard to case;
 // none for a name not in the list.
 inline std::optional<TextEncoding> ParseTextEncoding(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textencoding.h"
+
 #include <string>
 
 namespace cantalo {
@@ -27,6 +29,12 @@ struct SongReadOptions {
   // gives a file without title texts the first track name, or else its
   // first texts, as its song information.
   bool otherFormats = false;
+  // The encoding the texts are in. In a double-byte set the markers "\" and
+  // "/" and the tags count only as characters of their own, never as the
+  // second byte of a character, and the first character dropped with a
+  // marker is a whole one. Every other encoding reads as the karaoke layout
+  // says, byte by byte.
+  TextEncoding textEncoding = TextEncoding::Windows1252;
 };
 
 } // namespace cantalo

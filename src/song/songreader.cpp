@@ -169,9 +169,40 @@ ByteCursor TrackCursor(std::span<const std::uint8_t> data,
       static_cast<std::size_t>(std::min(end, cursor.Size()) - start)));
 }
 
-bool HasTag(std::string_view text) {
+// The bytes of the character at `i` of `text`: two for the lead byte of a
+// double-byte set with a byte after it, else one.
+std::size_t CharacterLength(std::string_view text, std::size_t i,
+                            TextEncoding encoding) {
+  return i + 1 < text.size() &&
+                 IsDoubleByteLead(encoding, static_cast<unsigned char>(text[i]))
+             ? 2
+             : 1;
+}
+
+// Whether `what` stands in `text` at the start of a character.
+bool ContainsAtCharacter(std::string_view text, std::string_view what,
+                         TextEncoding encoding) {
+  if (!IsDoubleByteSet(encoding)) {
+    return text.find(what) != std::string_view::npos;
+  }
+  for (std::size_t i = text.find(what); i != std::string_view::npos;
+       i = text.find(what, i + 1)) {
+    // A byte search first; only a hit is checked for a character start.
+    std::size_t start = 0;
+    while (start < i) {
+      start += CharacterLength(text, start, encoding);
+    }
+    if (start == i) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HasTag(std::string_view text,
+            TextEncoding encoding = TextEncoding::Windows1252) {
   for (std::string_view tag : {"@T", "@L", "@W", "@I"}) {
-    if (text.find(tag) != std::string_view::npos) {
+    if (ContainsAtCharacter(text, tag, encoding)) {
       return true;
     }
   }
@@ -182,18 +213,19 @@ bool HasTag(std::string_view text) {
 // text. The first character goes whatever it is, also when the marker stands
 // later in the text; "\" wins over "/".
 std::optional<Syllable> LyricSyllable(std::uint8_t type, std::string_view text,
-                                      std::int32_t tick) {
-  if (type != kText || HasTag(text)) {
+                                      std::int32_t tick,
+                                      TextEncoding encoding) {
+  if (type != kText || HasTag(text, encoding)) {
     return std::nullopt;
   }
   Syllable syllable{std::string(text), Joined, tick};
-  if (text.find('\\') != std::string_view::npos) {
+  if (ContainsAtCharacter(text, "\\", encoding)) {
     syllable.kind = ParagraphStart;
-  } else if (text.find('/') != std::string_view::npos) {
+  } else if (ContainsAtCharacter(text, "/", encoding)) {
     syllable.kind = LineStart;
   }
   if (syllable.kind != Joined) {
-    syllable.text.erase(0, 1);
+    syllable.text.erase(0, CharacterLength(text, 0, encoding));
   }
   return syllable;
 }
@@ -204,8 +236,10 @@ std::optional<Syllable> LyricSyllable(std::uint8_t type, std::string_view text,
 class SongDataReader {
 public:
   SongDataReader(std::span<const std::uint8_t> data, const std::string &path,
-                 MessageBox &messages)
-      : data_(data), cursor_(data), path_(path), messages_(messages) {}
+                 MessageBox &messages,
+                 TextEncoding encoding = TextEncoding::Windows1252)
+      : data_(data), cursor_(data), path_(path), messages_(messages),
+        encoding_(encoding) {}
 
   // The header. A tag the file ends inside is a missing tag.
   ReadResult ReadHeader(std::int16_t &division) {
@@ -307,7 +341,7 @@ public:
               type,
               std::string_view(reinterpret_cast<const char *>(bytes.data()),
                                bytes.size()),
-              tick);
+              tick, encoding_);
           if (!syllable) {
             return Step::Ok;
           }
@@ -378,6 +412,7 @@ private:
   ByteCursor cursor_;
   const std::string &path_;
   MessageBox &messages_;
+  TextEncoding encoding_;
 };
 
 // The refusals for want of karaoke lyrics, after which another format may
@@ -403,7 +438,8 @@ struct TrackTexts {
 // Every track chunk of the file, walked for its Lyric and untagged Text
 // events. A walk that ends early (a damaged track) keeps what it found;
 // chunks of other kinds are skipped.
-std::vector<TrackTexts> CollectTrackTexts(std::span<const std::uint8_t> data) {
+std::vector<TrackTexts> CollectTrackTexts(std::span<const std::uint8_t> data,
+                                          TextEncoding encoding) {
   std::vector<TrackTexts> tracks;
   ByteCursor cursor(data);
   std::uint32_t length = 0;
@@ -430,7 +466,8 @@ std::vector<TrackTexts> CollectTrackTexts(std::span<const std::uint8_t> data) {
             reinterpret_cast<const char *>(bytes.data()), bytes.size());
         if (type == kLyric) {
           found.lyrics.push_back({text, tick});
-        } else if (type == kText && !HasTag(text) && !text.starts_with('@')) {
+        } else if (type == kText && !HasTag(text, encoding) &&
+                   !text.starts_with('@')) {
           found.texts.push_back({text, tick});
         }
         return Step::Ok;
@@ -522,8 +559,8 @@ namespace {
 ReadResult ReadKaraokeLayout(std::span<const std::uint8_t> data,
                              const std::string &path, SyllableArray &syllables,
                              std::int16_t &division, TempoMap &tempoMap,
-                             MessageBox &messages) {
-  SongDataReader reader(data, path, messages);
+                             MessageBox &messages, TextEncoding encoding) {
+  SongDataReader reader(data, path, messages, encoding);
   if (ReadResult header = reader.ReadHeader(division); !header.Ok()) {
     return header;
   }
@@ -544,16 +581,17 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
                         MessageBox &messages, SongReadOptions options) {
   if (!options.otherFormats) {
     return ReadKaraokeLayout(data, path, syllables, division, tempoMap,
-                             messages);
+                             messages, options.textEncoding);
   }
   HeldMessages held;
-  ReadResult result =
-      ReadKaraokeLayout(data, path, syllables, division, tempoMap, held);
+  ReadResult result = ReadKaraokeLayout(data, path, syllables, division,
+                                        tempoMap, held, options.textEncoding);
   if (IsLyricRefusal(result)) {
     // The header and track 0 were read: the division and the tempo map
     // stand, and only the syllables come from elsewhere.
     const bool formatZero = data.size() >= 10 && data[8] == 0 && data[9] == 0;
-    const std::vector<TrackTexts> tracks = CollectTrackTexts(data);
+    const std::vector<TrackTexts> tracks =
+        CollectTrackTexts(data, options.textEncoding);
     const std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
     syllables.Clear();
     syllables.Append({kSentinelText, Joined, 0});

@@ -272,6 +272,35 @@ TEST(ReadSongOtherFormats, LeavesAKaraokeFileAsItIs) {
   EXPECT_EQ(on.syllables[1].text, "Hel");
 }
 
+// 表 (0x95 0x5C) and ソ (0x83 0x5C) end in the byte of "\" in Shift-JIS.
+TEST(ReadSongDoubleByte, TakesMarkersOnlyAsCharactersOfTheirOwn) {
+  const Bytes file = MidiBuilder()
+                         .AddTrack(Track().End())
+                         .AddTrack(Track().End())
+                         .AddTrack(Track()
+                                       .Text(0, "\\\x83\x5C")
+                                       .Text(5, "\x95\x5C")
+                                       .Text(5, "/\x83\x5C")
+                                       .Text(5, "\x83\x40T")
+                                       .Text(5, "\x95\x5C/")
+                                       .End())
+                         .Build();
+  const SongRead sjis = Read(file, {.textEncoding = TextEncoding::ShiftJis});
+  ExpectSyllables(sjis, {{"\x83\x5C", ParagraphStart, 0},
+                         {"\x95\x5C", Joined, 5},
+                         {"\x83\x5C", LineStart, 10},
+                         {"\x83\x40T", Joined, 15},
+                         // The first character dropped is a whole one.
+                         {"/", LineStart, 20}});
+  // Read byte by byte, as the karaoke layout says, the second bytes count.
+  const SongRead bytes = Read(file, {});
+  ASSERT_TRUE(bytes.result.Ok());
+  ASSERT_EQ(bytes.syllables.Upper(), 5);
+  EXPECT_EQ(bytes.syllables[2].text, "\x5C");
+  EXPECT_EQ(bytes.syllables[2].kind, ParagraphStart);
+  EXPECT_EQ(bytes.syllables[4].text, "\x5C/");
+}
+
 struct InfoRead {
   ReadResult result;
   std::string fileInfo;
