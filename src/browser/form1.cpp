@@ -2,9 +2,9 @@
 
 #include "browser/form4.h"
 #include "browser/labeltext.h"
-#include "files/drivepaths.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/qttext.h"
 #include "ui/formlayout.h"
