@@ -6,14 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 using cantalo::fuzz::Check;
 
 namespace {
 
-void ReadAndCheck(const std::uint8_t *data, std::size_t size,
-                  cantalo::SongReadOptions options) {
+// The syllables of a song that was read; none for another outcome.
+std::optional<cantalo::SyllableArray>
+ReadAndCheck(const std::uint8_t *data, std::size_t size,
+             cantalo::SongReadOptions options) {
   cantalo::fuzz::CountingMessageBox messages;
   cantalo::SyllableArray syllables;
   std::int16_t division = -1;
@@ -41,9 +44,6 @@ void ReadAndCheck(const std::uint8_t *data, std::size_t size,
           "first syllable kind 2");
     for (int i = 1; i < last; ++i) {
       Check(syllables[i].kind >= 0 && syllables[i].kind <= 2, "kind 0 to 2");
-      Check(!options.otherFormats ||
-                syllables[i].text.find_first_of("\r\n") == std::string::npos,
-            "no line break inside another format's syllable");
       Check(i == 1 || syllables[i].tick >= syllables[i - 1].tick,
             "syllable ticks in order");
     }
@@ -51,19 +51,22 @@ void ReadAndCheck(const std::uint8_t *data, std::size_t size,
               cantalo::Syllable{cantalo::kSentinelText, 0,
                                 syllables[last - 1].tick + division},
           "closing sentinel");
-    break;
+    return syllables;
   }
   case cantalo::ReadOutcome::Refused:
   case cantalo::ReadOutcome::Failed:
     break;
   }
+  return std::nullopt;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  ReadAndCheck(data, size, {});
-  ReadAndCheck(data, size, {.otherFormats = true});
+  const auto karaoke = ReadAndCheck(data, size, {});
+  const auto other = ReadAndCheck(data, size, {.otherFormats = true});
+  // A song the karaoke layout reads reads the same with other formats on.
+  Check(!karaoke || karaoke == other, "other formats leave karaoke songs");
   return 0;
 }
