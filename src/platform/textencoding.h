@@ -87,10 +87,14 @@ inline bool IsDoubleByteLead(TextEncoding encoding, unsigned char byte) {
   }
 }
 
-// The encoding a name stands for, letters compared without regard to case;
-// none for a name not in the list.
+// The encoding a name stands for, letters compared without regard to case
+// and "-" taken for "_"; none for a name not in the list.
 inline std::optional<TextEncoding> ParseTextEncoding(std::string_view text) {
+  // Letters in any case; "-" and "_" alike ("Shift-JIS", "UTF_8").
   auto lower = [](char c) {
+    if (c == '_') {
+      return '-';
+    }
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   };
   for (const TextEncodingName &entry : kTextEncodingNames) {

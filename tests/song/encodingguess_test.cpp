@@ -130,6 +130,8 @@ TEST(TextEncodingNames, ParseBackWithoutRegardToCaseAndRefuseOthers) {
   }
   EXPECT_EQ(ParseTextEncoding("windows-1251"), TextEncoding::Windows1251);
   EXPECT_EQ(ParseTextEncoding("SHIFT_JIS"), TextEncoding::ShiftJis);
+  EXPECT_EQ(ParseTextEncoding("Shift-JIS"), TextEncoding::ShiftJis);
+  EXPECT_EQ(ParseTextEncoding("euc_kr"), TextEncoding::EucKr);
   EXPECT_FALSE(ParseTextEncoding("Windows-1249"));
   EXPECT_FALSE(ParseTextEncoding(""));
   EXPECT_FALSE(ParseTextEncoding("UTF8 "));
