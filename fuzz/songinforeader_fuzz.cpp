@@ -1,5 +1,5 @@
 // Fuzz target: ReadSongInfo on any bytes, with the promises of its outcomes
-// checked.
+// checked, without and with the reading of other lyric formats.
 #include "fuzzcheck.h"
 
 #include "song/songinforeader.h"
@@ -16,17 +16,16 @@ bool EmptyOrEndsInCrLf(const std::string &text) {
   return text.empty() || text.ends_with("\r\n");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
-                                      std::size_t size) {
+void ReadAndCheck(const std::uint8_t *data, std::size_t size,
+                  cantalo::SongReadOptions options) {
   cantalo::fuzz::CountingMessageBox messages;
   // A value the reader never writes, to tell which outputs it reached.
   const std::string unreached(1, '\0');
   std::string fileInfo = unreached;
   std::string songInfo = unreached;
-  const auto result = cantalo::ReadSongInfoData(
-      std::span(data, size), "/fuzz/input.kar", fileInfo, songInfo, messages);
+  const auto result =
+      cantalo::ReadSongInfoData(std::span(data, size), "/fuzz/input.kar",
+                                fileInfo, songInfo, messages, options);
   Check(fileInfo == unreached || EmptyOrEndsInCrLf(fileInfo),
         "file information ends in CR LF");
   Check(songInfo == unreached || EmptyOrEndsInCrLf(songInfo),
@@ -47,5 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   case cantalo::ReadOutcome::Failed:
     break;
   }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  ReadAndCheck(data, size, {});
+  ReadAndCheck(data, size, {.otherFormats = true});
   return 0;
 }

@@ -1,24 +1,29 @@
 // Fuzz target: ReadSong on any bytes, with the promises of its outcomes
-// checked.
+// checked, without and with the reading of other lyric formats.
 #include "fuzzcheck.h"
 
 #include "song/songreader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 using cantalo::fuzz::Check;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
-                                      std::size_t size) {
+namespace {
+
+// The syllables of a song that was read; none for another outcome.
+std::optional<cantalo::SyllableArray>
+ReadAndCheck(const std::uint8_t *data, std::size_t size,
+             cantalo::SongReadOptions options) {
   cantalo::fuzz::CountingMessageBox messages;
   cantalo::SyllableArray syllables;
   std::int16_t division = -1;
   cantalo::TempoMap tempoMap;
   const auto result =
       cantalo::ReadSongData(std::span(data, size), "/fuzz/input.kar", syllables,
-                            division, tempoMap, messages);
+                            division, tempoMap, messages, options);
   cantalo::fuzz::CheckMessages(result, messages,
                                ".  It is not a valid KAR file.");
   switch (result.outcome) {
@@ -46,11 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
               cantalo::Syllable{cantalo::kSentinelText, 0,
                                 syllables[last - 1].tick + division},
           "closing sentinel");
-    break;
+    return syllables;
   }
   case cantalo::ReadOutcome::Refused:
   case cantalo::ReadOutcome::Failed:
     break;
   }
+  return std::nullopt;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  const auto karaoke = ReadAndCheck(data, size, {});
+  const auto other = ReadAndCheck(data, size, {.otherFormats = true});
+  // A song the karaoke layout reads reads the same with other formats on.
+  Check(!karaoke || karaoke == other, "other formats leave karaoke songs");
   return 0;
 }

@@ -125,7 +125,7 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
 
   File1 = new FileListBox(this);
   File1->setObjectName(QStringLiteral("File1"));
-  File1->SetPattern(QStringLiteral("*.kar"));
+  File1->SetPattern(QString::fromLatin1(kKaraokePattern));
   place(File1, 4080, 1560, 3855, 2010);
 
   Drive1 = new DriveListBox(drives.volumes, this);
@@ -251,6 +251,7 @@ void Form1::resizeEvent(QResizeEvent *event) {
 
 void Form1::Load(Form4 *splash) {
   splash_ = splash;
+  controller_.LoadLyricsSettings();
   controller_.Form_Load();
 }
 
@@ -334,11 +335,17 @@ std::optional<std::string> Form1::File1FileName() const {
 }
 
 void Form1::SetLabel1(const std::string &songInfo) {
-  Label1->setText(LabelDisplayText(songInfo));
+  Label1->setText(LabelDisplayText(songInfo, TextDecoder(infoEncoding_)));
 }
 
 void Form1::SetLabel2(const std::string &fileInfo) {
-  Label2->setText(LabelDisplayText(fileInfo));
+  Label2->setText(LabelDisplayText(fileInfo, TextDecoder(infoEncoding_)));
+}
+
+void Form1::SetInfoEncoding(TextEncoding encoding) { infoEncoding_ = encoding; }
+
+void Form1::SetFile1Pattern(const std::string &pattern) {
+  File1->SetPattern(QString::fromStdString(pattern));
 }
 
 WindowOutcome Form1::ShowOptions() { return RunWindow(windows_.showOptions); }

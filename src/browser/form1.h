@@ -65,6 +65,10 @@ public:
   QString FileName() const;
   const std::string &SongInfoText() const { return controller_.SongInfoText(); }
   const std::string &FileInfoText() const { return controller_.FileInfoText(); }
+  // The "Lyrics" settings read at the load. The player passes
+  // `otherFormats` to ReadSong and shows the song's texts (lyric surface,
+  // interim label, caption) in SongTextEncoding(encoding, ...).
+  const LyricsSettings &Lyrics() const { return controller_.Lyrics(); }
 
   // The click of the button array Command1: 0 Options, 1 PLAY, 2 Quit.
   void Command1_Click(int index) { controller_.Command1_Click(index); }
@@ -101,6 +105,8 @@ private:
   std::optional<std::string> File1FileName() const override;
   void SetLabel1(const std::string &songInfo) override;
   void SetLabel2(const std::string &fileInfo) override;
+  void SetInfoEncoding(TextEncoding encoding) override;
+  void SetFile1Pattern(const std::string &pattern) override;
   WindowOutcome ShowOptions() override;
   WindowOutcome ShowPlayer() override;
   void EndProgram() override;
@@ -130,6 +136,7 @@ private:
   QScrollArea *label1Box_;
   QScrollArea *label2Box_;
   std::array<QPushButton *, 3> Command1;
+  TextEncoding infoEncoding_ = TextEncoding::Windows1252;
 };
 
 } // namespace cantalo

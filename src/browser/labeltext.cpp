@@ -1,11 +1,9 @@
 #include "browser/labeltext.h"
 
-#include "platform/qt/windows1252.h"
-
 namespace cantalo {
 
-QString LabelDisplayText(const std::string &bytes) {
-  QString text = DecodeWindows1252(bytes);
+QString LabelDisplayText(const std::string &bytes, const TextDecoder &decoder) {
+  QString text = decoder.Decode(bytes);
   // CR LF, or a lone CR, is one line break.
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QChar('\r'), QChar('\n'));

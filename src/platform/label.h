@@ -9,8 +9,9 @@
 namespace cantalo {
 
 // A transparent text label over a drawing surface. Its caption is song bytes
-// (Windows-1252); each CR starts a new line and a line wider than the label is
-// wrapped at spaces. Placement and size are pixels in the surface.
+// (Windows-1252 unless the label is set to another encoding); each CR starts a
+// new line and a line wider than the label is wrapped at spaces. Placement and
+// size are pixels in the surface.
 class Label {
 public:
   virtual ~Label() = default;

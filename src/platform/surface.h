@@ -42,8 +42,10 @@ inline constexpr int kErrPathNotFound = 76;
 inline constexpr int kErrInvalidPicture = 481;
 
 // A drawing surface measured in pixels from its top-left corner, with solid
-// fill. Text arrives as song bytes, one character per byte, shown as
-// Windows-1252. CR (13) separates lines.
+// fill. Text arrives as song bytes, shown in the surface's encoding
+// (Windows-1252, one character per byte, unless set otherwise). CR (13)
+// separates lines; a text is measured and printed whole, never cut inside
+// a character.
 class Surface {
 public:
   virtual ~Surface() = default;

@@ -9,6 +9,7 @@ inline constexpr std::string_view kOptions = "Options";
 inline constexpr std::string_view kWindow = "Window";
 inline constexpr std::string_view kSound = "Sound";
 inline constexpr std::string_view kBrowser = "Browser";
+inline constexpr std::string_view kLyrics = "Lyrics";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";
@@ -48,5 +49,10 @@ inline constexpr std::string_view kLyricOffset = "LyricOffset";
 // of their own).
 inline constexpr std::string_view kBrowserWidth = "Width";
 inline constexpr std::string_view kBrowserHeight = "Height";
+
+// Section "Lyrics", settings of our own: how a song's texts are decoded, and
+// whether lyrics in other formats are read.
+inline constexpr std::string_view kEncoding = "Encoding";
+inline constexpr std::string_view kOtherFormats = "OtherFormats";
 
 } // namespace cantalo::settings

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cantalo {
 
@@ -32,5 +33,28 @@ std::string UpperCasePath(std::string_view path);
 // exclamation box and returns the Refused result that carries it.
 ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
                         std::string_view path, std::string_view suffix);
+
+// A message box that keeps its messages back until PassOn shows them on a
+// real one: for a reading whose refusal may yet be taken back.
+class HeldMessages final : public MessageBox {
+public:
+  void Show(const std::string &text, const std::string &title,
+            MessageIcon icon) override {
+    held_.push_back({text, title, icon});
+  }
+  void PassOn(MessageBox &messages) const {
+    for (const Message &message : held_) {
+      messages.Show(message.text, message.title, message.icon);
+    }
+  }
+
+private:
+  struct Message {
+    std::string text;
+    std::string title;
+    MessageIcon icon;
+  };
+  std::vector<Message> held_;
+};
 
 } // namespace cantalo

@@ -27,7 +27,71 @@ std::span<const std::uint8_t> TrackData(ByteCursor &cursor,
   return data;
 }
 
+// The texts of the meta events of `type` in `data`, found by the pair 255,
+// `type` and a variable-length length, in order, at most `count` of those
+// that `keep` takes.
+template <typename Keep>
+std::vector<std::string_view> FindMetaTexts(std::span<const std::uint8_t> data,
+                                            std::uint8_t type,
+                                            std::size_t count, Keep keep) {
+  std::vector<std::string_view> texts;
+  const std::size_t size = data.size();
+  std::size_t p = 0;
+  while (p + 2 < size && texts.size() < count) {
+    if (data[p] != 0xFF || data[p + 1] != type) {
+      ++p;
+      continue;
+    }
+    std::size_t start = p + 2;
+    std::uint64_t length = 0;
+    bool complete = false;
+    while (start < size) {
+      const std::uint8_t byte = data[start++];
+      length = std::min<std::uint64_t>(length * 128 + (byte & 0x7F), size);
+      if (byte < 128) {
+        complete = true;
+        break;
+      }
+    }
+    if (!complete) {
+      break;
+    }
+    const auto taken =
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, size - start));
+    std::string_view text(reinterpret_cast<const char *>(data.data() + start),
+                          taken);
+    const auto first = text.find_first_not_of(" \r\n");
+    if (first != std::string_view::npos) {
+      text = text.substr(first, text.find_last_not_of(" \r\n") - first + 1);
+      if (keep(text)) {
+        texts.push_back(text);
+      }
+    }
+    p = start + taken;
+  }
+  return texts;
+}
+
 } // namespace
+
+std::string OtherFormatTitle(std::span<const std::uint8_t> data) {
+  constexpr std::uint8_t kText = 0x01;
+  constexpr std::uint8_t kTrackName = 0x03;
+  std::vector<std::string_view> texts =
+      FindMetaTexts(data, kTrackName, 1, [](std::string_view) { return true; });
+  if (texts.empty()) {
+    texts = FindMetaTexts(data, kText, 2, [](std::string_view text) {
+      return !text.starts_with('@') && !text.starts_with('/') &&
+             !text.starts_with('\\');
+    });
+  }
+  std::string title;
+  for (std::string_view text : texts) {
+    title.append(text);
+    title += "\r\n";
+  }
+  return title;
+}
 
 std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
                                std::string_view tag) {
@@ -110,9 +174,11 @@ std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
   return result;
 }
 
-ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
-                            const std::string &path, std::string &fileInfo,
-                            std::string &songInfo, MessageBox &messages) {
+namespace {
+
+ReadResult ReadKaraokeInfo(std::span<const std::uint8_t> data,
+                           const std::string &path, std::string &fileInfo,
+                           std::string &songInfo, MessageBox &messages) {
   ByteCursor cursor(data);
   // Reads a chunk's tag and length. A wrong tag, or a file that ends inside
   // either, fails the check of `prefix`; a length with its top bit set does
@@ -152,13 +218,47 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
   return {};
 }
 
+} // namespace
+
+ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
+                            const std::string &path, std::string &fileInfo,
+                            std::string &songInfo, MessageBox &messages,
+                            SongReadOptions options) {
+  if (!options.otherFormats) {
+    return ReadKaraokeInfo(data, path, fileInfo, songInfo, messages);
+  }
+  HeldMessages held;
+  ReadResult result = ReadKaraokeInfo(data, path, fileInfo, songInfo, held);
+  const std::string_view refusal(result.message);
+  if (result.outcome == ReadOutcome::Refused &&
+      (refusal.starts_with(kMissingTrack1) ||
+       refusal.starts_with(kMissingTrack2))) {
+    // A file of another format: no box, no file information where there
+    // was no track 1 to hold it, and its title from its texts.
+    if (refusal.starts_with(kMissingTrack1)) {
+      fileInfo.clear();
+    }
+    songInfo = OtherFormatTitle(data);
+    return {};
+  }
+  if (!result.Ok()) {
+    held.PassOn(messages);
+    return result;
+  }
+  if (songInfo.empty()) {
+    songInfo = OtherFormatTitle(data);
+  }
+  return result;
+}
+
 ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
-                        std::string &songInfo, MessageBox &messages) {
+                        std::string &songInfo, MessageBox &messages,
+                        SongReadOptions options) {
   std::vector<std::uint8_t> bytes;
   if (FileLoad loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
     return {ReadOutcome::Failed, std::move(loaded.error)};
   }
-  return ReadSongInfoData(bytes, path, fileInfo, songInfo, messages);
+  return ReadSongInfoData(bytes, path, fileInfo, songInfo, messages, options);
 }
 
 } // namespace cantalo

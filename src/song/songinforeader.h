@@ -17,13 +17,22 @@ namespace cantalo {
 // An output the call does not reach keeps the value passed in. A file that
 // does not fit the layout is reported in `messages` and gives Refused.
 ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
-                        std::string &songInfo, MessageBox &messages);
+                        std::string &songInfo, MessageBox &messages,
+                        SongReadOptions options = {});
 
 // The same reading over a file's bytes already in memory; `path` is used only
 // in the messages.
 ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
                             const std::string &path, std::string &fileInfo,
-                            std::string &songInfo, MessageBox &messages);
+                            std::string &songInfo, MessageBox &messages,
+                            SongReadOptions options = {});
+
+// The song information of a file without title texts, for the reading of
+// other formats: the first non-empty Sequence/Track Name event, or else the
+// first two non-empty untagged Text events, each followed by CR LF (line
+// breaks and spaces at their ends dropped), found by searching the bytes as
+// CollectTaggedTexts does. Empty when there are none.
+std::string OtherFormatTitle(std::span<const std::uint8_t> data);
 
 // The most information text one track gives. Texts found inside other texts
 // (the search resumes inside a short text) could make a 16 MiB file give

@@ -28,6 +28,7 @@ constexpr std::string_view kZeroDivision = "Invalid division 0 in ";
 
 constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kText = 0x01;
+constexpr std::uint8_t kLyric = 0x05;
 constexpr std::uint8_t kEndOfTrack = 0x2F;
 constexpr std::uint8_t kSetTempo = 0x51;
 constexpr std::int32_t kDefaultUsPerQuarter = 500000;
@@ -168,9 +169,40 @@ ByteCursor TrackCursor(std::span<const std::uint8_t> data,
       static_cast<std::size_t>(std::min(end, cursor.Size()) - start)));
 }
 
-bool HasTag(std::string_view text) {
+// The bytes of the character at `i` of `text`: two for the lead byte of a
+// double-byte set with a byte after it, else one.
+std::size_t CharacterLength(std::string_view text, std::size_t i,
+                            TextEncoding encoding) {
+  return i + 1 < text.size() &&
+                 IsDoubleByteLead(encoding, static_cast<unsigned char>(text[i]))
+             ? 2
+             : 1;
+}
+
+// Whether `what` stands in `text` at the start of a character.
+bool ContainsAtCharacter(std::string_view text, std::string_view what,
+                         TextEncoding encoding) {
+  if (!IsDoubleByteSet(encoding)) {
+    return text.find(what) != std::string_view::npos;
+  }
+  for (std::size_t i = text.find(what); i != std::string_view::npos;
+       i = text.find(what, i + 1)) {
+    // A byte search first; only a hit is checked for a character start.
+    std::size_t start = 0;
+    while (start < i) {
+      start += CharacterLength(text, start, encoding);
+    }
+    if (start == i) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HasTag(std::string_view text,
+            TextEncoding encoding = TextEncoding::Windows1252) {
   for (std::string_view tag : {"@T", "@L", "@W", "@I"}) {
-    if (text.find(tag) != std::string_view::npos) {
+    if (ContainsAtCharacter(text, tag, encoding)) {
       return true;
     }
   }
@@ -181,18 +213,19 @@ bool HasTag(std::string_view text) {
 // text. The first character goes whatever it is, also when the marker stands
 // later in the text; "\" wins over "/".
 std::optional<Syllable> LyricSyllable(std::uint8_t type, std::string_view text,
-                                      std::int32_t tick) {
-  if (type != kText || HasTag(text)) {
+                                      std::int32_t tick,
+                                      TextEncoding encoding) {
+  if (type != kText || HasTag(text, encoding)) {
     return std::nullopt;
   }
   Syllable syllable{std::string(text), Joined, tick};
-  if (text.find('\\') != std::string_view::npos) {
+  if (ContainsAtCharacter(text, "\\", encoding)) {
     syllable.kind = ParagraphStart;
-  } else if (text.find('/') != std::string_view::npos) {
+  } else if (ContainsAtCharacter(text, "/", encoding)) {
     syllable.kind = LineStart;
   }
   if (syllable.kind != Joined) {
-    syllable.text.erase(0, 1);
+    syllable.text.erase(0, CharacterLength(text, 0, encoding));
   }
   return syllable;
 }
@@ -203,8 +236,10 @@ std::optional<Syllable> LyricSyllable(std::uint8_t type, std::string_view text,
 class SongDataReader {
 public:
   SongDataReader(std::span<const std::uint8_t> data, const std::string &path,
-                 MessageBox &messages)
-      : data_(data), cursor_(data), path_(path), messages_(messages) {}
+                 MessageBox &messages,
+                 TextEncoding encoding = TextEncoding::Windows1252)
+      : data_(data), cursor_(data), path_(path), messages_(messages),
+        encoding_(encoding) {}
 
   // The header. A tag the file ends inside is a missing tag.
   ReadResult ReadHeader(std::int16_t &division) {
@@ -306,7 +341,7 @@ public:
               type,
               std::string_view(reinterpret_cast<const char *>(bytes.data()),
                                bytes.size()),
-              tick);
+              tick, encoding_);
           if (!syllable) {
             return Step::Ok;
           }
@@ -322,6 +357,11 @@ public:
     if (walk != Step::Ok) {
       return Stopped(walk, "track 2", cut);
     }
+    return CloseSyllables(division, syllables);
+  }
+
+  // Closes syllables read elsewhere (at least one).
+  ReadResult Close(std::int16_t division, SyllableArray &syllables) {
     return CloseSyllables(division, syllables);
   }
 
@@ -380,15 +420,155 @@ private:
   ByteCursor cursor_;
   const std::string &path_;
   MessageBox &messages_;
+  TextEncoding encoding_;
 };
+
+// The refusals for want of karaoke lyrics, after which another format may
+// hold them.
+bool IsLyricRefusal(const ReadResult &result) {
+  if (result.outcome != ReadOutcome::Refused) {
+    return false;
+  }
+  for (std::string_view prefix : {kNoLyrics, kMissingTrack1, kMissingTrack2}) {
+    if (std::string_view(result.message).starts_with(prefix)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The lyric events of one track, as the reading of another format needs.
+struct TrackTexts {
+  std::vector<TimedText> lyrics; // Lyric events
+  std::vector<TimedText> texts;  // untagged Text events
+};
+
+// Every track chunk of the file, walked for its Lyric and untagged Text
+// events. A walk that ends early (a damaged track) keeps what it found;
+// chunks of other kinds are skipped.
+std::vector<TrackTexts> CollectTrackTexts(std::span<const std::uint8_t> data,
+                                          TextEncoding encoding) {
+  std::vector<TrackTexts> tracks;
+  ByteCursor cursor(data);
+  std::uint32_t length = 0;
+  if (!cursor.Skip(4) || ReadChunkLength(cursor, length) != Step::Ok) {
+    return tracks;
+  }
+  cursor.Seek(8 + std::uint64_t{length});
+  while (cursor.Remaining() >= 8) {
+    const bool isTrack = cursor.ReadTag("MTrk");
+    if (ReadChunkLength(cursor, length) != Step::Ok) {
+      break;
+    }
+    if (isTrack) {
+      bool cut = false;
+      ByteCursor track = TrackCursor(data, cursor, length, cut);
+      TrackTexts &found = tracks.emplace_back();
+      WalkTrack(track, [&](std::uint8_t type, std::int32_t metaLength,
+                           std::int32_t tick) {
+        std::span<const std::uint8_t> bytes;
+        if (!track.ReadBytes(static_cast<std::uint64_t>(metaLength), bytes)) {
+          return Step::EndOfData;
+        }
+        const std::string_view text(
+            reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        if (type == kLyric) {
+          found.lyrics.push_back({text, tick});
+        } else if (type == kText && !HasTag(text, encoding) &&
+                   !text.starts_with('@')) {
+          found.texts.push_back({text, tick});
+        }
+        return Step::Ok;
+      });
+    }
+    cursor.Skip(length);
+  }
+  return tracks;
+}
+
+// The lyric events of another format: those of the track with the most
+// Lyric events (the first of equals), or else the Text events of the track
+// of a format-0 file. Empty when there are none.
+std::vector<TimedText> OtherFormatTexts(const std::vector<TrackTexts> &tracks,
+                                        bool formatZero) {
+  const TrackTexts *best = nullptr;
+  for (const TrackTexts &track : tracks) {
+    if (!track.lyrics.empty() &&
+        (best == nullptr || track.lyrics.size() > best->lyrics.size())) {
+      best = &track;
+    }
+  }
+  if (best != nullptr) {
+    return best->lyrics;
+  }
+  if (formatZero && !tracks.empty()) {
+    return tracks.front().texts;
+  }
+  return {};
+}
+
+// How many line breaks (CR LF, CR or LF, each one) `text` starts with; they
+// are taken off it.
+int TakeLeadingBreaks(std::string_view &text) {
+  int breaks = 0;
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) {
+    text.remove_prefix(text.starts_with("\r\n") ? 2 : 1);
+    ++breaks;
+  }
+  return breaks;
+}
+
+int TakeTrailingBreaks(std::string_view &text) {
+  int breaks = 0;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
+    text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+    ++breaks;
+  }
+  return breaks;
+}
 
 } // namespace
 
-ReadResult ReadSongData(std::span<const std::uint8_t> data,
-                        const std::string &path, SyllableArray &syllables,
-                        std::int16_t &division, TempoMap &tempoMap,
-                        MessageBox &messages) {
-  SongDataReader reader(data, path, messages);
+bool AppendOtherFormatSyllables(std::span<const TimedText> texts,
+                                SyllableArray &syllables) {
+  int pending = 0; // breaks at the end of the texts before
+  for (const TimedText &timed : texts) {
+    std::string_view text = timed.text;
+    int breaks = pending + TakeLeadingBreaks(text);
+    if (text.starts_with('\\')) {
+      breaks = std::max(breaks, 2);
+      text.remove_prefix(1);
+    } else if (text.starts_with('/')) {
+      breaks = std::max(breaks, 1);
+      text.remove_prefix(1);
+    }
+    pending = TakeTrailingBreaks(text);
+    if (text.empty()) {
+      pending += breaks;
+      continue;
+    }
+    if (syllables.Upper() >= kMaxSyllables) {
+      return false;
+    }
+    Syllable syllable{std::string(text), Joined, timed.tick};
+    // A CR inside a syllable would start a line on the surface.
+    std::replace(syllable.text.begin(), syllable.text.end(), '\r', ' ');
+    std::replace(syllable.text.begin(), syllable.text.end(), '\n', ' ');
+    syllable.kind = breaks == 0   ? Joined
+                    : breaks == 1 ? LineStart
+                                  : ParagraphStart;
+    syllables.Append(std::move(syllable));
+  }
+  return true;
+}
+
+namespace {
+
+ReadResult ReadKaraokeLayout(std::span<const std::uint8_t> data,
+                             const std::string &path, SyllableArray &syllables,
+                             std::int16_t &division, TempoMap &tempoMap,
+                             MessageBox &messages, TextEncoding encoding) {
+  SongDataReader reader(data, path, messages, encoding);
   if (ReadResult header = reader.ReadHeader(division); !header.Ok()) {
     return header;
   }
@@ -401,14 +581,49 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
   return reader.ReadLyricTrack(division, syllables);
 }
 
+} // namespace
+
+ReadResult ReadSongData(std::span<const std::uint8_t> data,
+                        const std::string &path, SyllableArray &syllables,
+                        std::int16_t &division, TempoMap &tempoMap,
+                        MessageBox &messages, SongReadOptions options) {
+  if (!options.otherFormats) {
+    return ReadKaraokeLayout(data, path, syllables, division, tempoMap,
+                             messages, options.textEncoding);
+  }
+  HeldMessages held;
+  ReadResult result = ReadKaraokeLayout(data, path, syllables, division,
+                                        tempoMap, held, options.textEncoding);
+  if (IsLyricRefusal(result)) {
+    // The header and track 0 were read: the division and the tempo map
+    // stand, and only the syllables come from elsewhere.
+    const bool formatZero = data.size() >= 10 && data[8] == 0 && data[9] == 0;
+    const std::vector<TrackTexts> tracks =
+        CollectTrackTexts(data, options.textEncoding);
+    const std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
+    syllables.Clear();
+    syllables.Append({kSentinelText, Joined, 0});
+    if (!AppendOtherFormatSyllables(texts, syllables)) {
+      return Overflow("More than 32766 syllables");
+    }
+    if (syllables.Upper() > 0) {
+      SongDataReader closer(data, path, messages);
+      return closer.Close(division, syllables);
+    }
+  }
+  held.PassOn(messages);
+  return result;
+}
+
 ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
                     std::int16_t &division, TempoMap &tempoMap,
-                    MessageBox &messages) {
+                    MessageBox &messages, SongReadOptions options) {
   std::vector<std::uint8_t> bytes;
   if (FileLoad loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
     return {ReadOutcome::Failed, std::move(loaded.error)};
   }
-  return ReadSongData(bytes, path, syllables, division, tempoMap, messages);
+  return ReadSongData(bytes, path, syllables, division, tempoMap, messages,
+                      options);
 }
 
 } // namespace cantalo

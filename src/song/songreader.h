@@ -15,7 +15,7 @@ namespace cantalo {
 // Refused; an overflow or a file that cannot be read gives Failed.
 ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
                     std::int16_t &division, TempoMap &tempoMap,
-                    MessageBox &messages);
+                    MessageBox &messages, SongReadOptions options = {});
 
 // The same reading over a file's bytes already in memory; `path` is used only
 // in the messages. The outputs are written as the reading goes: `division`
@@ -24,6 +24,20 @@ ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
 ReadResult ReadSongData(std::span<const std::uint8_t> data,
                         const std::string &path, SyllableArray &syllables,
                         std::int16_t &division, TempoMap &tempoMap,
-                        MessageBox &messages);
+                        MessageBox &messages, SongReadOptions options = {});
+
+// The syllables of lyrics in another format: `texts` are the lyric events in
+// file order, each with its tick. A line break (CR LF, CR or LF) at the start
+// of a text, or at the end of the text before, opens a line, two or more a
+// paragraph; a "/" at the start opens a line and a "\" a paragraph, as in
+// a karaoke file, and is dropped. Breaks inside a text become spaces. A text
+// left empty gives no syllable; its breaks go to the next. Appends to
+// `syllables`; false when there would be more than kMaxSyllables.
+struct TimedText {
+  std::string_view text;
+  std::int32_t tick = 0;
+};
+bool AppendOtherFormatSyllables(std::span<const TimedText> texts,
+                                SyllableArray &syllables);
 
 } // namespace cantalo

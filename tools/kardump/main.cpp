@@ -1,7 +1,9 @@
 // kardump FILE: prints what the two song readers give for a karaoke file, as
-// one JSON object: {"info": {...}, "song": {...}}. Exit status 0 when the
-// song was read, 1 when it was refused, 2 on an error. With --layout, a song
-// that was read is also laid out on a fixed-metrics surface: "layout": {...}.
+// one JSON object: {"info": {...}, "song": {...}}. --other-formats lets both
+// readers take lyrics in Lyric events or a format-0 file's Text events. Exit
+// status 0 when the song was read, 1 when it was refused, 2 on an error. With
+// --layout, a song that was read is also laid out on a fixed-metrics surface:
+// "layout": {...}.
 #include "jsonwriter.h"
 #include "layoutdump.h"
 #include "songdump.h"
@@ -19,16 +21,19 @@ using namespace cantalo::kardump;
 constexpr int kUsageStatus = 2;
 
 constexpr std::string_view kUsage =
-    "usage: kardump [--layout WIDTH,HEIGHT,CHARWIDTH,LINEHEIGHT [--lines N] "
-    "[--just J]] FILE\n"
+    "usage: kardump [--other-formats] [--layout "
+    "WIDTH,HEIGHT,CHARWIDTH,LINEHEIGHT [--lines N] [--just J]] FILE\n"
     "Prints what the song readers give for FILE as one JSON object.\n"
     "--layout also lays the song out on a surface WIDTH x HEIGHT pixels whose\n"
     "characters are CHARWIDTH wide and lines LINEHEIGHT high, with N lines to\n"
-    "a page (-1 Auto, the default) and justification J (0 Top, the default).\n";
+    "a page (-1 Auto, the default) and justification J (0 Top, the default).\n"
+    "--other-formats reads lyrics from Lyric events, or from the Text events\n"
+    "of a format-0 file, where the karaoke layout has none.\n";
 
 struct Options {
   std::string path;
   std::optional<LayoutRequest> layout;
+  cantalo::SongReadOptions read;
 };
 
 // The options of the command line; empty (with `error` set) when they are
@@ -59,6 +64,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &args,
       } else {
         pageOptions = true;
       }
+      continue;
+    }
+    if (arg == "--other-formats") {
+      options.read.otherFormats = true;
       continue;
     }
     if (arg == "--") {
@@ -111,8 +120,8 @@ int main(int argc, char **argv) {
     return kUsageStatus;
   }
 
-  const InfoDump info = DumpSongInfo(options->path);
-  const SongDump song = DumpSong(options->path);
+  const InfoDump info = DumpSongInfo(options->path, options->read);
+  const SongDump song = DumpSong(options->path, options->read);
 
   JsonWriter json(std::cout);
   json.BeginObject();

@@ -57,12 +57,12 @@ int ExitStatus(ReadOutcome outcome) {
   return 2;
 }
 
-InfoDump DumpSongInfo(const std::string &path) {
+InfoDump DumpSongInfo(const std::string &path, SongReadOptions options) {
   SilentMessages messages;
   std::string fileInfo = kUnreachedText;
   std::string songInfo = kUnreachedText;
   InfoDump dump;
-  dump.result = ReadSongInfo(path, fileInfo, songInfo, messages);
+  dump.result = ReadSongInfo(path, fileInfo, songInfo, messages, options);
   if (fileInfo != kUnreachedText) {
     dump.fileInfo = fileInfo;
   }
@@ -72,7 +72,7 @@ InfoDump DumpSongInfo(const std::string &path) {
   return dump;
 }
 
-SongDump DumpSong(const std::string &path) {
+SongDump DumpSong(const std::string &path, SongReadOptions options) {
   SilentMessages messages;
   std::int16_t division = kUnreachedDivision;
   TempoMap tempoMap;
@@ -80,7 +80,8 @@ SongDump DumpSong(const std::string &path) {
   SyllableArray syllables;
   syllables.Append(kUnreachedSyllable);
   SongDump dump;
-  dump.result = ReadSong(path, syllables, division, tempoMap, messages);
+  dump.result =
+      ReadSong(path, syllables, division, tempoMap, messages, options);
   if (division != kUnreachedDivision) {
     dump.division = division;
   }

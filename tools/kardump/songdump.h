@@ -29,8 +29,8 @@ struct SongDump {
 
 // Run the readers on the file at `path`, keeping their messages instead of
 // showing them.
-InfoDump DumpSongInfo(const std::string &path);
-SongDump DumpSong(const std::string &path);
+InfoDump DumpSongInfo(const std::string &path, SongReadOptions options = {});
+SongDump DumpSong(const std::string &path, SongReadOptions options = {});
 
 // "read", "refused" or "error".
 const char *OutcomeName(ReadOutcome outcome);

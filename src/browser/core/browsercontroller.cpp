@@ -3,10 +3,13 @@
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
 #include "settings/settingsstore.h"
+#include "song/encodingguess.h"
 #include "song/songinforeader.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 #include <dirent.h>
@@ -67,6 +70,15 @@ void BrowserController::Form_Load() {
       !problem.empty()) {
     messages_.Show(ReadProblemText(problem), "", MessageIcon::Exclamation);
   }
+  if (lyricsFailed_) {
+    messages_.Show(kErrorInForm1Load, "", MessageIcon::None);
+  }
+}
+
+void BrowserController::LoadLyricsSettings() {
+  lyricsFailed_ = ReadLyricsSettings(settings_, lyrics_).Any();
+  view_.SetFile1Pattern(lyrics_.otherFormats ? kOtherFormatsPattern
+                                             : kKaraokePattern);
 }
 
 void BrowserController::Form_Unload() { EndProgram(); }
@@ -152,7 +164,11 @@ bool BrowserController::ReadSelectedInfo(const std::string &name) {
   const std::string path = FullPath(view_.File1Path(), name);
   std::string fileInfo;
   std::string songInfo;
-  const ReadResult result = ReadSongInfo(path, fileInfo, songInfo, messages_);
+  const ReadResult result =
+      ReadSongInfo(path, fileInfo, songInfo, messages_,
+                   SongReadOptions{.otherFormats = lyrics_.otherFormats});
+  const std::array<std::string_view, 2> texts = {songInfo, fileInfo};
+  view_.SetInfoEncoding(ResolveTextEncoding(lyrics_.encoding, texts));
   SetInfoLabels(songInfo, fileInfo);
   if (result.outcome == ReadOutcome::Failed) {
     std::string text = "The file " + path + " could not be read.";

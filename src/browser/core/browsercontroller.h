@@ -3,6 +3,8 @@
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
 #include "settings/browsersize.h"
+#include "platform/textencoding.h"
+#include "settings/lyricssettings.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +28,14 @@ inline constexpr const char *kOptionsNotAvailable =
     "The options dialog is not available yet.";
 inline constexpr const char *kPlayerNotAvailable =
     "The player window is not available yet.";
+// A stored "Lyrics" setting that does not convert: one message at the end of
+// the browser's load, as the other windows do for theirs.
+inline constexpr const char *kErrorInForm1Load = "Error in Form1::Load.";
+
+// The song list's patterns: karaoke files, and with the other lyric formats
+// plain MIDI files too.
+inline constexpr const char *kKaraokePattern = "*.kar";
+inline constexpr const char *kOtherFormatsPattern = "*.kar;*.mid;*.midi";
 
 // Whether a folder's entries can be listed: nothing when they can, else the
 // reason in lower case ("permission denied"). The real one asks the file
@@ -88,6 +98,11 @@ public:
   // The information labels, given the texts as read from the file.
   virtual void SetLabel1(const std::string &songInfo) = 0;
   virtual void SetLabel2(const std::string &fileInfo) = 0;
+  // The encoding the labels show the next texts in (never Automatic: the
+  // controller resolves it per song first). Windows-1252 unless set.
+  virtual void SetInfoEncoding(TextEncoding) {}
+  // File1's patterns (kKaraokePattern unless set).
+  virtual void SetFile1Pattern(const std::string &) {}
 
   // Opens the options dialog or the player window modally.
   virtual WindowOutcome ShowOptions() = 0;
@@ -106,6 +121,9 @@ public:
   BrowserController(SettingsBacking &settings, MessageBox &messages,
                     BrowserView &view, const FolderAccess *folders = nullptr);
 
+  // Reads the "Lyrics" section (before Form_Load, which then ends with one
+  // message when a stored text did not convert) and sets File1's patterns.
+  void LoadLyricsSettings();
   // Start-up: restores the stored size, centres the browser, moves it to
   // the back, unloads the splash, opens the stored start-up directory and
   // shows the browser.
@@ -125,6 +143,10 @@ public:
   // selected file (texts ending in CR LF).
   const std::string &SongInfoText() const { return label1Text_; }
   const std::string &FileInfoText() const { return label2Text_; }
+
+  // The "Lyrics" settings read at the load, for the player: the encoding
+  // chosen (Automatic still unresolved) and whether other formats are read.
+  const LyricsSettings &Lyrics() const { return lyrics_; }
 
 private:
   // Opens the player for the selected file, reporting failure.
@@ -150,6 +172,8 @@ private:
   int dir1Changes_ = 0;
   std::string label1Text_;
   std::string label2Text_;
+  LyricsSettings lyrics_;
+  bool lyricsFailed_ = false;
   bool ending_ = false;
 };
 

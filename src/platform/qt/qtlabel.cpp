@@ -1,7 +1,6 @@
 #include "platform/qt/qtlabel.h"
 
 #include "platform/qt/qtcolour.h"
-#include "platform/qt/windows1252.h"
 
 #include <QPainter>
 
@@ -83,13 +82,18 @@ void QtLabel::SetFont(const SurfaceFont &font) {
   update();
 }
 
+void QtLabel::SetTextDecoder(TextDecoder decoder) {
+  decoder_ = std::move(decoder);
+  update();
+}
+
 void QtLabel::SetLeft(double left) { move(Pixel(left), y()); }
 void QtLabel::SetTop(double top) { move(x(), Pixel(top)); }
 void QtLabel::SetWidth(double width) { resize(Pixel(width), height()); }
 void QtLabel::SetHeight(double height) { resize(width(), Pixel(height)); }
 
 QStringList QtLabel::ShownLines() const {
-  return WrapLabelText(DecodeWindows1252(caption_), width(),
+  return WrapLabelText(decoder_.Decode(caption_), width(),
                        QFontMetricsF(qfont_, this));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/label.h"
+#include "platform/qt/textdecoder.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -45,6 +46,10 @@ public:
 
   void Refresh() override { repaint(); }
 
+  // How the caption's bytes are shown: Windows-1252 unless set.
+  void SetTextDecoder(TextDecoder decoder);
+  const TextDecoder &Decoder() const { return decoder_; }
+
   // The lines as they are shown now.
   QStringList ShownLines() const;
 
@@ -56,6 +61,7 @@ private:
   Colour foreColor_ = kBlack;
   SurfaceFont font_;
   QFont qfont_;
+  TextDecoder decoder_;
 };
 
 } // namespace cantalo

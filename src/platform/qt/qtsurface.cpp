@@ -1,7 +1,6 @@
 #include "platform/qt/qtsurface.h"
 
 #include "platform/qt/qtcolour.h"
-#include "platform/qt/windows1252.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -68,7 +67,7 @@ double QtSurface::TextWidth(std::string_view text) const {
   if (known != widths_.end()) {
     return known->second;
   }
-  const double width = metrics_.horizontalAdvance(DecodeWindows1252(text));
+  const double width = metrics_.horizontalAdvance(decoder_.Decode(text));
   // Each entry costs its text and some bookkeeping.
   widthBytes_ += text.size() + 64;
   if (widthBytes_ > kMaxWidthBytes) {
@@ -81,7 +80,7 @@ double QtSurface::TextWidth(std::string_view text) const {
 
 double QtSurface::CharWidth(char c) const {
   // The glyph's advance, without shaping a text around it.
-  const QString decoded = DecodeWindows1252(std::string_view(&c, 1));
+  const QString decoded = decoder_.Decode(std::string_view(&c, 1));
   return decoded.size() == 1 ? metrics_.horizontalAdvance(decoded[0])
                              : TextWidth(std::string_view(&c, 1));
 }
@@ -101,7 +100,7 @@ void QtSurface::Print(std::string_view text) {
   while (true) {
     const auto cr = rest.find('\r');
     const auto line = rest.substr(0, cr);
-    const QString shown = DecodeWindows1252(line);
+    const QString shown = decoder_.Decode(line);
     painter.drawText(QPointF(currentX_, currentY_ + metrics_.ascent()), shown);
     if (cr == std::string_view::npos) {
       currentX_ += metrics_.horizontalAdvance(shown);

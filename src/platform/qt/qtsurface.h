@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/qt/textdecoder.h"
 #include "platform/surface.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,16 @@ public:
     Fit();
     return image_;
   }
+  // How the song's bytes are shown, measured and printed: Windows-1252
+  // unless set.
+  // The widths kept so far were measured in the old decoder's characters.
+  void SetTextDecoder(TextDecoder decoder) {
+    decoder_ = std::move(decoder);
+    widths_.clear();
+    widthBytes_ = 0;
+  }
+  const TextDecoder &Decoder() const { return decoder_; }
+
   // The toolkit font that measures and prints.
   const QFont &DrawingFont() const { return qfont_; }
 
@@ -130,6 +141,7 @@ private:
   mutable std::size_t widthBytes_ = 0;
   static constexpr std::size_t kMaxWidthBytes = std::size_t{4} << 20;
   SurfaceFont font_;
+  TextDecoder decoder_;
   PictureHandle picture_;
   double currentX_ = 0;
   double currentY_ = 0;

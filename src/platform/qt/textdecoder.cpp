@@ -1,0 +1,35 @@
+#include "platform/qt/textdecoder.h"
+
+#include "platform/qt/windows1252.h"
+
+#include <QStringDecoder>
+
+#include <string>
+
+namespace cantalo {
+
+TextDecoder::TextDecoder(TextEncoding encoding) {
+  if (encoding == TextEncoding::Windows1252 ||
+      encoding == TextEncoding::Automatic) {
+    return;
+  }
+  const std::string name(TextEncodingText(encoding));
+  auto decoder = std::make_shared<QStringDecoder>(
+      name.c_str(), QStringConverter::Flag::Stateless);
+  if (!decoder->isValid()) {
+    return;
+  }
+  encoding_ = encoding;
+  decoder_ = std::move(decoder);
+}
+
+QString TextDecoder::Decode(std::string_view bytes) const {
+  if (!decoder_) {
+    return DecodeWindows1252(bytes);
+  }
+  decoder_->resetState();
+  return decoder_->decode(
+      QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace cantalo

@@ -1,0 +1,101 @@
+// The browser window with the "Lyrics" settings: the song list's patterns
+// and the information labels in the song's encoding.
+#include "browser/form1.h"
+#include "browser/labeltext.h"
+#include "platform/qt/filelistbox.h"
+#include "settings/settingskeys.h"
+
+#include "karaokefiles.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/recordingmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace cantalo {
+namespace {
+
+class LyricsBrowser : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp.isValid());
+    const std::string folder = QFile::encodeName(temp.path()).toStdString();
+    // Привет as a title in Windows-1251.
+    testing::WriteFile(
+        folder + "/russian.kar",
+        testing::KaraokeFile({}, {std::string("@T\xCF\xF0\xE8\xE2\xE5\xF2")}));
+    testing::WriteFile(folder + "/plain.mid", testing::KaraokeFile({}, {}));
+    testing::WriteFile(folder + "/other.MIDI", testing::KaraokeFile({}, {}));
+    settings.SetValue(kAppName, settings::kOptions, settings::kPath, folder);
+  }
+
+  std::unique_ptr<Form1> Load(const std::string &encoding,
+                              const std::string &otherFormats) {
+    settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                      encoding);
+    settings.SetValue(kAppName, settings::kLyrics, settings::kOtherFormats,
+                      otherFormats);
+    auto browser =
+        std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
+    browser->Load(nullptr);
+    return browser;
+  }
+
+  static QStringList Songs(Form1 &browser) {
+    auto *files = browser.findChild<FileListBox *>("File1");
+    QStringList names;
+    for (int row = 0; row < files->count(); ++row) {
+      names.append(files->item(row)->text());
+    }
+    return names;
+  }
+
+  static void Select(Form1 &browser, const QString &name) {
+    auto *files = browser.findChild<FileListBox *>("File1");
+    files->setCurrentItem(files->findItems(name, Qt::MatchExactly).first());
+  }
+
+  QTemporaryDir temp;
+  testing::MemorySettingsBacking settings;
+  testing::RecordingMessageBox messages;
+  DriveDirectories driveMemory;
+  Drives drives{MountedVolumes(), &driveMemory};
+};
+
+TEST_F(LyricsBrowser, ListsMidiFilesOnlyWithOtherFormats) {
+  EXPECT_EQ(Songs(*Load("Windows-1252", "False")),
+            (QStringList{"russian.kar"}));
+  EXPECT_EQ(Songs(*Load("Windows-1252", "True")),
+            (QStringList{"other.MIDI", "plain.mid", "russian.kar"}));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(LyricsBrowser, ShowsSongInfoInTheGuessedEncoding) {
+  auto automatic = Load("Automatic", "False");
+  Select(*automatic, "russian.kar");
+  EXPECT_EQ(automatic->findChild<QLabel *>("Label1")->text(),
+            QString::fromUtf8("Привет\n"));
+  EXPECT_EQ(automatic->Lyrics().encoding, TextEncoding::Automatic);
+
+  auto western = Load("Windows-1252", "False");
+  Select(*western, "russian.kar");
+  EXPECT_EQ(western->findChild<QLabel *>("Label1")->text(),
+            QString::fromUtf8("Ïðèâåò\n"));
+}
+
+TEST(LabelDisplayText, DecodesWithTheGivenDecoder) {
+  EXPECT_EQ(LabelDisplayText("\xCF\xF0\xE8\r\n",
+                             TextDecoder(TextEncoding::Windows1251)),
+            QString::fromUtf8("При\n"));
+  EXPECT_EQ(LabelDisplayText("\x82\xA0", TextDecoder(TextEncoding::ShiftJis)),
+            QString::fromUtf8("あ"));
+}
+
+} // namespace
+} // namespace cantalo
