@@ -273,6 +273,13 @@ void Form3Controller::Resize() {
   core_.ShowInterimPage();
 }
 
+WindowPlacement Form3Controller::CurrentPlacement() const {
+  return WindowPlacement{view_.WindowState(), static_cast<float>(view_.Top()),
+                         static_cast<float>(view_.Left()),
+                         static_cast<float>(view_.Height()),
+                         static_cast<float>(view_.Width())};
+}
+
 void Form3Controller::Unload() {
   if (unloaded_) {
     return;
@@ -281,12 +288,29 @@ void Form3Controller::Unload() {
   if (!placementRestored_) {
     return;
   }
-  WriteWindowPlacement(store_,
-                       WindowPlacement{view_.WindowState(),
-                                       static_cast<float>(view_.Top()),
-                                       static_cast<float>(view_.Left()),
-                                       static_cast<float>(view_.Height()),
-                                       static_cast<float>(view_.Width())});
+  WriteWindowPlacement(store_, view_.FullScreen() && normalPlacement_
+                                   ? *normalPlacement_
+                                   : CurrentPlacement());
+}
+
+void Form3Controller::ToggleFullScreen() {
+  if (!state_.songRead || unloaded_) {
+    return;
+  }
+  if (LeaveFullScreen()) {
+    return;
+  }
+  normalPlacement_ = CurrentPlacement();
+  view_.SetFullScreen(true);
+}
+
+bool Form3Controller::LeaveFullScreen() {
+  if (!view_.FullScreen()) {
+    return false;
+  }
+  view_.SetFullScreen(false);
+  normalPlacement_.reset();
+  return true;
 }
 
 } // namespace cantalo
