@@ -10,7 +10,7 @@ namespace cantalo {
 // work without a display) and gives the exit status; nullopt when the
 // program is to start. Every other argument is left alone, as before: the
 // toolkit takes its own options (-platform, -style, ...) and the program
-// takes none.
+// only a song to open (SongArgument). Nothing after "--" is an option.
 std::optional<int> AnswerCommandLine(int argc, const char *const *argv,
                                      std::ostream &out);
 

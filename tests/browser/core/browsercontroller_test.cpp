@@ -637,9 +637,9 @@ TEST_F(BrowserControllerTest, ASongNamedAtStartUpThatCannotBeOpenedSaysSo) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, c.message);
     EXPECT_EQ(messages.messages[0].icon, c.icon);
-    EXPECT_EQ(FileCannotBeOpened("/a.kar", "why"),
-              "The file /a.kar cannot be opened: why.");
   }
+  EXPECT_EQ(FileCannotBeOpened("/a.kar", "why"),
+            "The file /a.kar cannot be opened: why.");
 }
 
 TEST_F(BrowserControllerTest, AFolderNamedAtStartUpIsOpenedWithNoSong) {
