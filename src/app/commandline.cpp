@@ -8,12 +8,14 @@ namespace cantalo {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: cantalo [--help | --version]\n"
+    "Usage: cantalo [--help | --version | FILE]\n"
     "\n"
     "Cantalo Player " CANTALO_VERSION
     ", a karaoke player for MIDI karaoke files (.kar).\n"
-    "It takes no other arguments: it opens the song browser on the startup\n"
-    "folder chosen in Options (at first, the folder it was started from).\n"
+    "It opens the song browser on the startup folder chosen in Options (at\n"
+    "first, the folder it was started from). Given a FILE, it opens the\n"
+    "browser on the file's folder with the song selected, and the player on\n"
+    "it.\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
@@ -27,6 +29,9 @@ std::optional<int> AnswerCommandLine(int argc, const char *const *argv,
                                      std::ostream &out) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument == "--") {
+      break; // files follow
+    }
     if (argument == "--help" || argument == "-h") {
       out << kHelp;
       return 0;
@@ -35,6 +40,22 @@ std::optional<int> AnswerCommandLine(int argc, const char *const *argv,
       out << "Cantalo " CANTALO_VERSION "\n";
       return 0;
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SongArgument(int argc, const char *const *argv) {
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (options && argument == "--") {
+      options = false;
+      continue;
+    }
+    if (argument.empty() || (options && argument.front() == '-')) {
+      continue;
+    }
+    return std::string(argument);
   }
   return std::nullopt;
 }

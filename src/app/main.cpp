@@ -1,6 +1,7 @@
 // Cantalo: a karaoke player for MIDI karaoke files. Builds the real platform
 // implementations and starts the windows: the splash, then the song browser.
-// It takes no command-line arguments but --help and --version.
+// It takes no command-line arguments but --help, --version and a song to
+// open.
 #include "app/commandline.h"
 #include "browser/form1.h"
 #include "browser/form4.h"
@@ -27,6 +28,9 @@ int main(int argc, char **argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Cantalo");
+  // The toolkit has taken its own options out of the arguments.
+  const std::string song =
+      cantalo::SongArgument(argc, argv).value_or(std::string());
   // The browser ends the program itself, on Quit or its close box; the
   // splash closing before the browser shows must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -81,7 +85,7 @@ int main(int argc, char **argv) {
         settings, messages, std::move(windows),
         cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
     messages.SetParent(browser.get());
-    browser->Load(splash);
+    browser->Load(splash, song);
   });
   return QApplication::exec();
 }

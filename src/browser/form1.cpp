@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -249,10 +250,10 @@ void Form1::resizeEvent(QResizeEvent *event) {
   }
 }
 
-void Form1::Load(Form4 *splash) {
+void Form1::Load(Form4 *splash, const std::string &songPath) {
   splash_ = splash;
   controller_.LoadLyricsSettings();
-  controller_.Form_Load();
+  controller_.Form_Load(songPath);
 }
 
 QString Form1::FileDirectory() const { return File1->Path(); }
@@ -332,6 +333,19 @@ std::optional<std::string> Form1::File1FileName() const {
     return std::nullopt;
   }
   return PathBytes(name);
+}
+
+bool Form1::SelectFile1(const std::string &name) {
+  const QList<QListWidgetItem *> found =
+      File1->findItems(PathText(name), Qt::MatchExactly);
+  if (found.isEmpty()) {
+    return false;
+  }
+  // The controller reads the file's information itself.
+  const QSignalBlocker quiet(File1);
+  File1->setCurrentItem(found.first());
+  File1->scrollToItem(found.first());
+  return true;
 }
 
 void Form1::SetLabel1(const std::string &songInfo) {

@@ -56,7 +56,9 @@ public:
 
   // Start-up: centres the browser, moves it to the back, unloads `splash`
   // (when given), opens the stored start-up directory and becomes visible.
-  void Load(Form4 *splash);
+  // With `songPath` (a file named on the command line) it opens that file's
+  // folder instead, selects the file and opens the player on it.
+  void Load(Form4 *splash, const std::string &songPath = {});
 
   // What the player reads while it loads: the song list's directory, its
   // selected file name (empty when none) and the song-information text as
@@ -103,6 +105,7 @@ private:
   void SetFile1Path(const std::string &path) override;
   std::string File1Path() const override;
   std::optional<std::string> File1FileName() const override;
+  bool SelectFile1(const std::string &name) override;
   void SetLabel1(const std::string &songInfo) override;
   void SetLabel2(const std::string &fileInfo) override;
   void SetInfoEncoding(TextEncoding encoding) override;

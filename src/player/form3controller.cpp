@@ -274,6 +274,13 @@ void Form3Controller::Resize() {
   core_.ShowInterimPage();
 }
 
+WindowPlacement Form3Controller::CurrentPlacement() const {
+  return WindowPlacement{view_.WindowState(), static_cast<float>(view_.Top()),
+                         static_cast<float>(view_.Left()),
+                         static_cast<float>(view_.Height()),
+                         static_cast<float>(view_.Width())};
+}
+
 void Form3Controller::Unload() {
   if (unloaded_) {
     return;
@@ -282,16 +289,34 @@ void Form3Controller::Unload() {
   if (!placementRestored_) {
     return;
   }
-  const SettingsWrite written = WriteWindowPlacement(
-      store_, WindowPlacement{view_.WindowState(),
-                              static_cast<float>(view_.Top()),
-                              static_cast<float>(view_.Left()),
-                              static_cast<float>(view_.Height()),
-                              static_cast<float>(view_.Width())});
+  const SettingsWrite written =
+      WriteWindowPlacement(store_, view_.FullScreen() && normalPlacement_
+                                       ? *normalPlacement_
+                                       : CurrentPlacement());
   // A placement that could not be kept is said plainly, not passed over.
   if (!written.Ok()) {
     messages_.Show(SaveFailureText(written), "", MessageIcon::Exclamation);
   }
+}
+
+void Form3Controller::ToggleFullScreen() {
+  if (!state_.songRead || unloaded_) {
+    return;
+  }
+  if (LeaveFullScreen()) {
+    return;
+  }
+  normalPlacement_ = CurrentPlacement();
+  view_.SetFullScreen(true);
+}
+
+bool Form3Controller::LeaveFullScreen() {
+  if (!view_.FullScreen()) {
+    return false;
+  }
+  view_.SetFullScreen(false);
+  normalPlacement_.reset();
+  return true;
 }
 
 } // namespace cantalo

@@ -10,6 +10,7 @@
 #include "settings/windowplacement.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
 
   virtual std::int16_t WindowState() const = 0;
   virtual void SetWindowState(std::int16_t state) = 0;
+  // Full screen: the window covers its screen without a frame. Leaving it
+  // gives the window back the state and placement it had before.
+  virtual bool FullScreen() const = 0;
+  virtual void SetFullScreen(bool on) = 0;
   virtual double Top() const = 0;
   virtual double Left() const = 0;
   virtual double Width() const = 0;
@@ -142,10 +147,21 @@ public:
   // back.
   void Resize();
   // Writes the placement to "Window". Nothing when Load did not restore it
-  // (the song was not read), so a stored placement is not lost.
+  // (the song was not read), so a stored placement is not lost. In full
+  // screen it is the placement the window had before, never the screen.
   void Unload();
 
+  // F11 or a double-click on the lyric surface: into full screen, or back
+  // to the placement before. The change of size runs Resize as any other
+  // does (the song stops, the lines are laid out for the new width).
+  void ToggleFullScreen();
+  // Escape: leaves full screen. False when the window was not in it, and
+  // Escape is then the window's to close it.
+  bool LeaveFullScreen();
+
 private:
+  // The placement as Unload writes it.
+  WindowPlacement CurrentPlacement() const;
   // Step 15; true when a step of it failed.
   bool RestorePlacement();
   // The picture's part of Load that the window does: its size, then
@@ -162,6 +178,8 @@ private:
   MessageBox &messages_;
   bool placementRestored_ = false;
   bool unloaded_ = false;
+  // The placement just before full screen, for Unload to write.
+  std::optional<WindowPlacement> normalPlacement_;
 };
 
 } // namespace cantalo

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -31,6 +32,37 @@ SystemFolderAccess::ReadFailure(const std::string &path) const {
   return reason;
 }
 
+std::string FileCannotBeOpened(const std::string &path,
+                               const std::string &reason) {
+  return "The file " + path + " cannot be opened: " + reason + ".";
+}
+
+namespace {
+
+// The reason, in lower case, that a file cannot be opened: nothing when it
+// is there.
+std::optional<std::string> MissingReason(const std::string &path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!error && std::filesystem::exists(status)) {
+    return std::nullopt;
+  }
+  std::string reason =
+      error ? error.message() : std::generic_category().message(ENOENT);
+  if (!reason.empty()) {
+    reason.front() = static_cast<char>(
+        std::tolower(static_cast<unsigned char>(reason.front())));
+  }
+  return reason;
+}
+
+bool IsDirectory(const std::string &path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
 std::string FolderCannotBeRead(const std::string &path,
                                const std::string &reason) {
   return "The folder " + path + " cannot be read: " + reason + ".";
@@ -42,7 +74,7 @@ BrowserController::BrowserController(SettingsBacking &settings,
     : settings_(settings), messages_(messages), view_(view),
       folders_(folders != nullptr ? *folders : systemFolders_) {}
 
-void BrowserController::Form_Load() {
+void BrowserController::Form_Load(const std::string &songPath) {
   // The size the user left the browser at, before it is centred by it. A
   // stored text that is no number leaves the design size.
   BrowserSize size;
@@ -54,11 +86,31 @@ void BrowserController::Form_Load() {
   view_.SendToBack();
   view_.UnloadSplash();
 
+  // A song named on the command line: its folder, when that is there.
+  std::string song;
+  std::string folder;
+  std::string name;
+  if (!songPath.empty()) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    song = CleanPath(songPath, error ? std::string("/") : current.string());
+    if (IsDirectory(song)) {
+      folder = song;
+    } else {
+      const std::filesystem::path full(song);
+      folder = full.parent_path().string();
+      name = full.filename().string();
+      if (!IsDirectory(folder)) {
+        folder.clear();
+      }
+    }
+  }
+
   // The drive first, then the directory, each read from the store; the
   // lists pass the change on down to the song list. A directory that is gone
   // opens its nearest existing parent.
-  view_.SetDrive1(ReadStartPath(settings_));
-  view_.SetDir1Path(ReadStartPath(settings_));
+  view_.SetDrive1(folder.empty() ? ReadStartPath(settings_) : folder);
+  view_.SetDir1Path(folder.empty() ? ReadStartPath(settings_) : folder);
   // The directory shown from the start (no change of Dir1) is checked too.
   if (dir1Changes_ == 0) {
     CheckFolder();
@@ -72,6 +124,27 @@ void BrowserController::Form_Load() {
   }
   if (lyricsFailed_) {
     messages_.Show(kErrorInForm1Load, "", MessageIcon::None);
+  }
+  if (!name.empty()) {
+    OpenSong(song, name);
+  }
+}
+
+void BrowserController::OpenSong(const std::string &path,
+                                 const std::string &name) {
+  if (const auto reason = MissingReason(path)) {
+    messages_.Show(FileCannotBeOpened(path, *reason), "",
+                   MessageIcon::Exclamation);
+    return;
+  }
+  // The song list shows its folder's karaoke files only.
+  if (!view_.SelectFile1(name)) {
+    messages_.Show(FileCannotBeOpened(path, kNotAKaraokeFile), "",
+                   MessageIcon::Exclamation);
+    return;
+  }
+  if (ReadSelectedInfo()) {
+    ShowPlayer();
   }
 }
 
@@ -148,16 +221,18 @@ void BrowserController::Dir1_Change(const std::string &path) {
   CheckFolder();
 }
 
-void BrowserController::File1_Click() {
+void BrowserController::File1_Click() { ReadSelectedInfo(); }
+
+bool BrowserController::ReadSelectedInfo() {
   const std::optional<std::string> name = view_.File1FileName();
   if (!name) {
     messages_.Show(kErrorReadingFilename, "", MessageIcon::None);
-    return;
+    return false;
   }
   if (name->empty()) {
-    return;
+    return false;
   }
-  ReadSelectedInfo(*name);
+  return ReadSelectedInfo(*name);
 }
 
 bool BrowserController::ReadSelectedInfo(const std::string &name) {

@@ -37,6 +37,13 @@ inline constexpr const char *kErrorInForm1Load = "Error in Form1::Load.";
 inline constexpr const char *kKaraokePattern = "*.kar";
 inline constexpr const char *kOtherFormatsPattern = "*.kar;*.mid;*.midi";
 
+// The message for a song named on the command line that cannot be opened:
+// "The file PATH cannot be opened: REASON."
+std::string FileCannotBeOpened(const std::string &path,
+                               const std::string &reason);
+inline constexpr const char *kNotAKaraokeFile =
+    "it is not a karaoke file (.kar)";
+
 // Whether a folder's entries can be listed: nothing when they can, else the
 // reason in lower case ("permission denied"). The real one asks the file
 // system; tests give their own answers (they run as a user who reads all).
@@ -94,6 +101,9 @@ public:
   // File1's selected file name (empty when none); nothing when the listed
   // name does not stand for the name on disk.
   virtual std::optional<std::string> File1FileName() const = 0;
+  // Selects the file `name` in File1, notifying nothing; false when File1
+  // does not list it.
+  virtual bool SelectFile1(const std::string &name) = 0;
 
   // The information labels, given the texts as read from the file.
   virtual void SetLabel1(const std::string &songInfo) = 0;
@@ -127,7 +137,15 @@ public:
   // Start-up: restores the stored size, centres the browser, moves it to
   // the back, unloads the splash, opens the stored start-up directory and
   // shows the browser.
-  void Form_Load();
+  //
+  // With `songPath` (a file named on the command line; relative paths are
+  // taken from the current directory) the browser opens on the file's
+  // folder instead, or on the stored one when that folder is gone, selects
+  // the file as a click does and opens the player on it. A file that is
+  // gone or not listed says so; one whose information the reader refuses
+  // shows the reader's message only, and the player does not open. A folder
+  // named instead of a file is opened with no file selected.
+  void Form_Load(const std::string &songPath = {});
   // The browser is the last window: closing it ends the program.
   void Form_Unload();
   // F5, or a change in the folder shown: reads the lists again.
@@ -155,6 +173,11 @@ private:
   // labels, with the reader's or the browser's message when it fails; true
   // when the file is there and is a song.
   bool ReadSelectedInfo(const std::string &name);
+  // Fills the labels from the selected file; false when nothing was read
+  // (no file selected, or its reading was refused or failed).
+  bool ReadSelectedInfo();
+  // The song named at start-up, its folder shown: selects it and plays it.
+  void OpenSong(const std::string &path, const std::string &name);
   void SetInfoLabels(const std::string &songInfo, const std::string &fileInfo);
   // Says so when the directory File1 lists cannot be read.
   void CheckFolder();

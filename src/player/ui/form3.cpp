@@ -12,7 +12,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -83,6 +85,8 @@ void Form3::BuildControls() {
   Picture1 = new QtSurface(this);
   Picture1->setObjectName("Picture1");
   Picture1->setGeometry(TwipsRect(0, kPicture1Top, 7815, 3015, dpi));
+  // Its double-clicks, and the interim label's over it, toggle full screen.
+  Picture1->installEventFilter(this);
 
   Label1 = new QtLabel(Picture1);
   Label1->setObjectName("Label1");
@@ -154,6 +158,31 @@ void Form3::moveEvent(QMoveEvent *event) {
   KeepOuterPlacement();
 }
 
+void Form3::keyPressEvent(QKeyEvent *event) {
+  if (controller_ && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_F11) {
+      controller_->ToggleFullScreen();
+      event->accept();
+      return;
+    }
+    if (event->key() == Qt::Key_Escape && controller_->LeaveFullScreen()) {
+      event->accept();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool Form3::eventFilter(QObject *watched, QEvent *event) {
+  if (controller_ && watched == Picture1 &&
+      event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    controller_->ToggleFullScreen();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void Form3::RememberOuter() {
   if (!isVisible()) {
     outer_ = frameGeometry();
@@ -216,6 +245,14 @@ void Form3::SetWindowState(std::int16_t state) {
     setWindowState(Qt::WindowNoState);
     break;
   }
+}
+
+void Form3::SetFullScreen(bool on) {
+  // The other states stay as they were (a maximised window goes back to
+  // maximised); the toolkit keeps the normal placement meanwhile.
+  Qt::WindowStates states = windowState();
+  states.setFlag(Qt::WindowFullScreen, on);
+  setWindowState(states);
 }
 
 double Form3::Top() const { return frameGeometry().y() * TwipsPerPixel(); }

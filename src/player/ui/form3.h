@@ -61,11 +61,18 @@ protected:
   void changeEvent(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
+  // F11 toggles full screen; Escape leaves it, and closes the window only
+  // when it is not in full screen.
+  void keyPressEvent(QKeyEvent *event) override;
+  // A double-click on the lyric surface toggles full screen.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   // The view the controller drives.
   std::int16_t WindowState() const override;
   void SetWindowState(std::int16_t state) override;
+  bool FullScreen() const override { return isFullScreen(); }
+  void SetFullScreen(bool on) override;
   double Top() const override;
   double Left() const override;
   double Width() const override;

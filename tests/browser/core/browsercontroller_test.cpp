@@ -87,6 +87,17 @@ public:
   }
   std::string File1Path() const override { return file1Path; }
   std::optional<std::string> File1FileName() const override { return selected; }
+  bool SelectFile1(const std::string &name) override {
+    calls.push_back("SelectFile1 " + name);
+    // Like the list: the karaoke files of its folder, in any letter case.
+    const std::filesystem::path file = std::filesystem::path(file1Path) / name;
+    if (!std::filesystem::is_regular_file(file) ||
+        Upper(file.extension().string()) != ".KAR") {
+      return false;
+    }
+    selected = name;
+    return true;
+  }
   void SetLabel1(const std::string &songInfo) override { label1 = songInfo; }
   void SetLabel2(const std::string &fileInfo) override { label2 = fileInfo; }
   WindowOutcome ShowOptions() override {
@@ -168,6 +179,15 @@ protected:
     controller.emplace(settings, messages, view, &folders);
     view.controller = &*controller;
     controller->Form_Load();
+    return *controller;
+  }
+
+  // A browser started with `songPath` on the command line.
+  BrowserController &LoadBrowserWith(const std::string &songPath) {
+    view = FakeBrowserView();
+    controller.emplace(settings, messages, view, &folders);
+    view.controller = &*controller;
+    controller->Form_Load(songPath);
     return *controller;
   }
 
@@ -610,6 +630,101 @@ TEST_F(BrowserControllerTest,
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0)
       << "1: another answer than permission denied; 2: cannot become nobody";
+}
+
+// `cantalo FILE`: the browser opens on the file's folder, with the file
+// selected and its information shown, then the player opens on it.
+TEST_F(BrowserControllerTest, ASongNamedAtStartUpIsSelectedAndPlayed) {
+  StorePath(root);
+  settings.writes.clear();
+  BrowserController &browser = LoadBrowserWith(songs + "/my song.kar");
+  EXPECT_EQ(view.calls, (std::vector<std::string>{
+                            "SetClientSize 8055x5535", "CentreOnScreen",
+                            "SendToBack", "UnloadSplash", "SetDrive1 " + songs,
+                            "Show", "SelectFile1 my song.kar"}));
+  EXPECT_EQ(view.dir1Path, songs);
+  EXPECT_EQ(view.file1Path, songs);
+  EXPECT_EQ(view.selected, "my song.kar");
+  EXPECT_EQ(view.label1, "My Song\r\nSome Artist\r\n");
+  EXPECT_EQ(view.label2, "First line\r\nSecond line\r\n");
+  ASSERT_EQ(view.playerShown, 1);
+  EXPECT_EQ(view.playerSaw.directory, songs);
+  EXPECT_EQ(view.playerSaw.fileName, "my song.kar");
+  EXPECT_EQ(view.playerSaw.songInfo, browser.SongInfoText());
+  EXPECT_TRUE(messages.messages.empty());
+  // The stored start-up folder is neither used nor changed.
+  EXPECT_TRUE(settings.writes.empty());
+}
+
+TEST_F(BrowserControllerTest, ASongNamedAtStartUpMayBeRelativeOrUnclean) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(songs + "/rock");
+  LoadBrowserWith("../OTHER.KAR");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(view.file1Path, songs);
+  EXPECT_EQ(view.selected, "OTHER.KAR");
+  EXPECT_EQ(view.playerShown, 1);
+  LoadBrowserWith(songs + "//rock/../my song.kar");
+  EXPECT_EQ(view.file1Path, songs);
+  EXPECT_EQ(view.playerShown, 1);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// A file that is gone, or that the song list does not show, says so; one
+// that is not a song gives the reader's own message. The browser stays on
+// the file's folder, or the stored one when that folder is gone too, and
+// the player does not open.
+TEST_F(BrowserControllerTest, ASongNamedAtStartUpThatCannotBeOpenedSaysSo) {
+  WriteFile(songs + "/notes.txt", "Not a song.");
+  struct Case {
+    std::string path;
+    std::string folder;
+    std::string selected;
+    std::string message;
+    MessageIcon icon;
+  };
+  const Case cases[] = {
+      {songs + "/gone.kar", songs, "",
+       "The file " + songs +
+           "/gone.kar cannot be opened: no such file or directory.",
+       MessageIcon::Exclamation},
+      {root + "/gone/gone.kar", root, "",
+       "The file " + root +
+           "/gone/gone.kar cannot be opened: no such file or directory.",
+       MessageIcon::Exclamation},
+      {songs + "/notes.txt", songs, "",
+       "The file " + songs +
+           "/notes.txt cannot be opened: it is not a karaoke file (.kar).",
+       MessageIcon::Exclamation},
+      {songs + "/plain.kar", songs, "plain.kar",
+       "Missing MIDI Header Track in " + Upper(songs) +
+           "/PLAIN.KAR.  It is not a valid Karaoke file.",
+       MessageIcon::Exclamation},
+  };
+  StorePath(root);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    messages.messages.clear();
+    LoadBrowserWith(c.path);
+    EXPECT_TRUE(view.visible);
+    EXPECT_EQ(view.file1Path, c.folder);
+    EXPECT_EQ(view.selected, c.selected);
+    EXPECT_EQ(view.playerShown, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, c.message);
+    EXPECT_EQ(messages.messages[0].icon, c.icon);
+  }
+  EXPECT_EQ(FileCannotBeOpened("/a.kar", "why"),
+            "The file /a.kar cannot be opened: why.");
+}
+
+TEST_F(BrowserControllerTest, AFolderNamedAtStartUpIsOpenedWithNoSong) {
+  StorePath(root);
+  LoadBrowserWith(songs + "/rock/");
+  EXPECT_EQ(view.file1Path, songs + "/rock");
+  EXPECT_EQ(view.selected, "");
+  EXPECT_EQ(view.playerShown, 0);
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace

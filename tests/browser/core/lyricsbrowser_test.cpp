@@ -47,6 +47,7 @@ public:
   void SetClientSize(const BrowserSize &) override {}
   BrowserSize ClientSize() const override { return {}; }
   void RereadLists() override {}
+  bool SelectFile1(const std::string &) override { return false; }
 
   std::vector<std::string> calls;
   std::string file1Path;

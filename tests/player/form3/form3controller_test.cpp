@@ -46,7 +46,8 @@ constexpr double kFrameHeight = 30;
 // The window as a toolkit would keep it, at 15 twips per pixel: a change of
 // its size or state runs Resize at once, as the design's toolkit does. A
 // maximised window has the screen's size; sizes set meanwhile are its
-// normal size.
+// normal size. In full screen it covers the screen without a frame, and
+// leaving it gives back the state and placement it had.
 class FakeView final : public Form3View {
 public:
   FakeView(std::vector<std::string> &log, RecordingSurface &picture1)
@@ -62,13 +63,21 @@ public:
       Changed();
     }
   }
-  double Top() const override { return top; }
-  double Left() const override { return left; }
+  bool FullScreen() const override { return fullScreen; }
+  void SetFullScreen(bool on) override {
+    log_.push_back(std::string("FullScreen=") + (on ? "1" : "0"));
+    if (on != fullScreen) {
+      fullScreen = on;
+      Changed();
+    }
+  }
+  double Top() const override { return fullScreen ? 0 : top; }
+  double Left() const override { return fullScreen ? 0 : left; }
   double Width() const override {
-    return state == kWindowMaximised ? kScreenWidth : width;
+    return fullScreen || state == kWindowMaximised ? kScreenWidth : width;
   }
   double Height() const override {
-    return state == kWindowMaximised ? kScreenHeight : height;
+    return fullScreen || state == kWindowMaximised ? kScreenHeight : height;
   }
   void SetTop(double twips) override {
     log_.push_back("Top=" + Text(twips));
@@ -93,10 +102,12 @@ public:
     }
   }
   double ScaleWidth() const override {
-    return std::max(0.0, Width() / kTwipsPerPixel - kFrameWidth);
+    return std::max(0.0,
+                    Width() / kTwipsPerPixel - (fullScreen ? 0 : kFrameWidth));
   }
   double ScaleHeight() const override {
-    return std::max(0.0, Height() / kTwipsPerPixel - kFrameHeight);
+    return std::max(0.0, Height() / kTwipsPerPixel -
+                             (fullScreen ? 0 : kFrameHeight));
   }
   TwipsSize ScreenSize() const override {
     return {kScreenWidth, kScreenHeight};
@@ -129,6 +140,7 @@ public:
 
   // The design's place and size before Load.
   std::int16_t state = kWindowNormal;
+  bool fullScreen = false;
   double top = 2310, left = 1935, width = 8055, height = 5535;
   std::string caption = "Cantalo Player 1.5";
   CaptionText captionKind = CaptionText::Song;
@@ -691,6 +703,120 @@ TEST_F(Form3ControllerTest, UnloadThatCannotSaveSaysWhy) {
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
 }
 
+// F11 or a double-click: full screen, and back. Each change of size is a
+// resize like any other: the song stops and the lyrics are laid out again.
+TEST_F(Form3ControllerTest,
+       TheFullScreenToggleIsAResizeAndRestoresThePlacement) {
+  Store(settings::kWindow, settings::kHeight, "7005");
+  Store(settings::kWindow, settings::kWidth, "9000");
+  Store(settings::kWindow, settings::kTop, "300");
+  Store(settings::kWindow, settings::kLeft, "450");
+  controller.Load(source);
+  log.clear();
+  controller.ToggleFullScreen();
+  EXPECT_TRUE(view.fullScreen);
+  // The whole screen, 1024 x 768 pixels, less the bar and the reserve.
+  EXPECT_THAT(log, ElementsAre("FullScreen=1", "Resize", "StopForResize",
+                               "Picture1=1007x599", "ShowInterimPage",
+                               "Resize end"));
+  EXPECT_EQ(view.vscrollLeft, 1024 - 17);
+
+  log.clear();
+  controller.ToggleFullScreen();
+  EXPECT_FALSE(view.fullScreen);
+  // 9000 x 7005 twips: 600 x 467 pixels outside, 592 x 437 inside.
+  EXPECT_THAT(log,
+              ElementsAre("FullScreen=0", "Resize", "StopForResize",
+                          "Picture1=575x268", "ShowInterimPage", "Resize end"));
+  EXPECT_EQ(view.Top(), 300);
+  EXPECT_EQ(view.Left(), 450);
+  EXPECT_EQ(view.Width(), 9000);
+  EXPECT_EQ(view.Height(), 7005);
+  EXPECT_EQ(view.vscrollLeft, 592 - 17);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Form3ControllerTest, EscapeLeavesFullScreenAndOnlyThen) {
+  controller.Load(source);
+  log.clear();
+  // Not in full screen: Escape is the window's, to close it.
+  EXPECT_FALSE(controller.LeaveFullScreen());
+  EXPECT_TRUE(log.empty());
+  controller.ToggleFullScreen();
+  EXPECT_TRUE(controller.LeaveFullScreen());
+  EXPECT_FALSE(view.fullScreen);
+  EXPECT_EQ(view.Width(), 8175);
+  EXPECT_FALSE(controller.LeaveFullScreen());
+}
+
+// Closed in full screen, the window stores the placement it had before, as
+// it would have stored it then: never the screen's.
+TEST_F(Form3ControllerTest, ClosingInFullScreenStoresThePlacementBefore) {
+  struct Case {
+    const char *state;
+    const char *height;
+    const char *width;
+  };
+  // Normal: its own size. Maximised: the screen's size, as a maximised
+  // window stores it.
+  const Case cases[] = {{"0", "7005", "9000"}, {"2", "11520", "15360"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.state);
+    view.state = kWindowNormal;
+    view.fullScreen = false;
+    Store(settings::kWindow, settings::kWindowState, c.state);
+    Store(settings::kWindow, settings::kHeight, "7005");
+    Store(settings::kWindow, settings::kWidth, "9000");
+    Store(settings::kWindow, settings::kTop, "300");
+    Store(settings::kWindow, settings::kLeft, "450");
+    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+                          messages);
+    view.controller = &fresh;
+    ASSERT_EQ(fresh.Load(source), Form3LoadOutcome::Loaded);
+    fresh.ToggleFullScreen();
+    ASSERT_TRUE(view.fullScreen);
+    store.writes.clear();
+    fresh.Unload();
+    auto stored = [&](std::string_view key) {
+      return store.values[{std::string(kAppName), "Window", std::string(key)}];
+    };
+    EXPECT_EQ(store.writes.size(), 5u);
+    EXPECT_EQ(stored("WindowState"), c.state);
+    EXPECT_EQ(stored("Top"), "300");
+    EXPECT_EQ(stored("Left"), "450");
+    EXPECT_EQ(stored("Height"), c.height);
+    EXPECT_EQ(stored("Width"), c.width);
+  }
+  view.controller = &controller;
+}
+
+TEST_F(Form3ControllerTest, FullScreenLeftAgainStoresTheWindowAsItIs) {
+  controller.Load(source);
+  controller.ToggleFullScreen();
+  controller.ToggleFullScreen();
+  view.SetWidth(9900);
+  controller.Unload();
+  EXPECT_EQ((store.values[{std::string(kAppName), "Window", "Width"}]), "9900");
+}
+
+TEST_F(Form3ControllerTest, AWindowWithoutASongHasNoFullScreen) {
+  dir.Write("plain.kar", testing::ToBytes("This is not a MIDI file."));
+  source.fileName = "plain.kar";
+  ASSERT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  controller.ToggleFullScreen();
+  EXPECT_FALSE(view.fullScreen);
+  EXPECT_TRUE(log.empty());
+  // Once unloaded, neither.
+  controller.Unload();
+  Form3Controller loaded(state, view, picture1, label1, device, core, store,
+                         messages);
+  source.fileName = "love.kar";
+  ASSERT_EQ(loaded.Load(source), Form3LoadOutcome::Loaded);
+  loaded.Unload();
+  loaded.ToggleFullScreen();
+  EXPECT_FALSE(view.fullScreen);
+}
+
 // The controller over the real core, as the window runs them.
 class Form3WithCoreTest : public ::testing::Test {
 protected:
@@ -754,6 +880,25 @@ TEST_F(Form3WithCoreTest, MinimisingAPlayingWindowStopsTheSong) {
   view.SetWindowState(kWindowNormal);
   view.SetWindowState(kWindowMinimised);
   EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(Form3WithCoreTest, FullScreenStopsTheSongAndShowsTheInterimPage) {
+  controller.Load(source);
+  for (int toggle = 0; toggle < 2; ++toggle) {
+    SCOPED_TRACE(toggle);
+    device.PressPlay();
+    ASSERT_EQ(device.Mode(), kModePlaying);
+    state.relayoutPending = false;
+    label1.caption.clear();
+    controller.ToggleFullScreen();
+    EXPECT_EQ(view.fullScreen, toggle == 0);
+    EXPECT_NE(device.Mode(), kModePlaying);
+    EXPECT_TRUE(state.relayoutPending);
+    EXPECT_EQ(label1.caption, state.pageText);
+    EXPECT_THAT(label1.caption, ::testing::HasSubstr("Love me"));
+    // The label spans the lyric surface of the new width.
+    EXPECT_EQ(label1.width, view.ScaleWidth() - 17 - 40);
+  }
 }
 
 TEST_F(Form3WithCoreTest, AResizeShowsTheInterimPage) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -51,7 +52,7 @@ protected:
                       QFile::encodeName(demo).toStdString());
   }
 
-  std::unique_ptr<Form1> LoadBrowser() {
+  std::unique_ptr<Form1> LoadBrowser(const std::string &songPath = {}) {
     BrowserWindows windows;
     windows.showPlayer = [this](Form1 &browser) {
       // What the player reads from the browser, as the program passes it.
@@ -83,7 +84,7 @@ protected:
     auto browser =
         std::make_unique<Form1>(settings, messages, std::move(windows),
                                 Drives{MountedVolumes(), &driveMemory});
-    browser->Load(nullptr);
+    browser->Load(nullptr, songPath);
     return browser;
   }
 
@@ -177,6 +178,51 @@ TEST_F(BrowserOpensThePlayer, ABrokenBackgroundPictureIsReportedByTheBrowser) {
   EXPECT_EQ(messages.messages[0].text, "Error loading Form3 from Form1.");
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// `cantalo FILE`: the browser opens on the song's folder with the song
+// selected, and the player on it.
+TEST_F(BrowserOpensThePlayer, FromTheCommandLine) {
+  // Another folder is stored; the song's own is shown.
+  settings.SetValue(kAppName, settings::kOptions, settings::kPath, "/");
+  auto browser =
+      LoadBrowser(QFile::encodeName(demo).toStdString() + "/twinkle.kar");
+  ExpectTheDemoOpened(1);
+  EXPECT_EQ(browser->FileDirectory(), demo);
+  EXPECT_EQ(browser->FileName(), "twinkle.kar");
+  EXPECT_EQ(Files(*browser)->selectedItems().size(), 1);
+  EXPECT_TRUE(browser->isVisible());
+}
+
+TEST_F(BrowserOpensThePlayer, FromTheCommandLineAFileThatIsNoSongSaysSo) {
+  QTemporaryDir temp;
+  QFile file(temp.filePath("plain.kar"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Not a MIDI file.");
+  file.close();
+  const std::string folder = QFile::encodeName(temp.path()).toStdString();
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"plain.kar", "Missing MIDI Header Track in "},
+      {"gone.kar", "The file " + folder +
+                       "/gone.kar cannot be opened: no such file or "
+                       "directory."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.messages.clear();
+    auto browser = LoadBrowser(folder + "/" + c.name);
+    EXPECT_TRUE(openings.empty());
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(browser->FileDirectory(), temp.path());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind(c.message, 0), 0u)
+        << messages.messages[0].text;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
 }
 
 } // namespace

@@ -375,5 +375,87 @@ TEST_F(Form3Test, TheTransportTakesTabAndSpaceOrEnter) {
   EXPECT_TRUE(form->isVisible());
 }
 
+// The toolkit's answer to a change of window state comes as queued events.
+void Settle() { QCoreApplication::processEvents(); }
+
+// F11 from the keyboard's place (the transport), or a double-click on the
+// lyrics, toggles full screen; Escape leaves it, and closes the window only
+// when it is not in full screen.
+TEST_F(Form3Test, F11AndADoubleClickToggleFullScreenAndEscapeLeavesIt) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  form->move(30, 45);
+  const QRect normal = form->frameGeometry();
+  auto *control = Control<MMControl>(*form, "MMControl1");
+  auto *picture = Control<QtSurface>(*form, "Picture1");
+  auto *label = Control<QtLabel>(*form, "Label1");
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+  control->PlayButton()->click();
+  ASSERT_EQ(device.Mode(), kModePlaying);
+  QTest::keyClick(control->PlayButton(), Qt::Key_F11);
+  Settle();
+  EXPECT_TRUE(form->isFullScreen());
+  EXPECT_EQ(form->geometry(), screen);
+  // A resize: the song stopped and the lyrics are laid out for the screen.
+  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_TRUE(form->State().relayoutPending);
+  EXPECT_EQ(picture->width(), screen.width() - 17);
+  EXPECT_EQ(picture->height(), screen.height() - 169);
+  EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->y(),
+            screen.height() - 25);
+
+  QTest::keyClick(control->PlayButton(), Qt::Key_F11);
+  Settle();
+  EXPECT_FALSE(form->isFullScreen());
+  EXPECT_EQ(form->frameGeometry(), normal);
+  EXPECT_EQ(picture->width(), form->width() - 17);
+
+  // A double-click on the lyric surface, or on the interim page over it.
+  QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_TRUE(form->isFullScreen());
+  QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_FALSE(form->isFullScreen());
+  // Another button's double-click is not the toggle.
+  QTest::mouseDClick(picture, Qt::RightButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_FALSE(form->isFullScreen());
+
+  QTest::keyClick(control->PlayButton(), Qt::Key_F11);
+  Settle();
+  ASSERT_TRUE(form->isFullScreen());
+  QTest::keyClick(control->PlayButton(), Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(form->isFullScreen());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->frameGeometry(), normal);
+  QTest::keyClick(control->PlayButton(), Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form3Test, ClosedInFullScreenItStoresItsNormalPlacement) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  form->move(30, 45);
+  QTest::keyClick(form.get(), Qt::Key_F11);
+  Settle();
+  ASSERT_TRUE(form->isFullScreen());
+  form->close();
+  form.reset();
+  auto stored = [&](const char *key) {
+    return store.values[{std::string(kAppName), "Window", key}];
+  };
+  EXPECT_EQ(stored("WindowState"), "0");
+  EXPECT_EQ(stored("Top"), "675");
+  EXPECT_EQ(stored("Left"), "450");
+  EXPECT_EQ(stored("Height"), "6000");
+  EXPECT_EQ(stored("Width"), "8175");
+}
+
 } // namespace
 } // namespace cantalo
