@@ -59,7 +59,8 @@ int main(int argc, char **argv) {
     // What the player reads from the browser while it loads.
     const cantalo::Form3Source source{
         cantalo::PathBytes(browser.FileDirectory()),
-        cantalo::PathBytes(browser.FileName()), browser.SongInfoText()};
+        cantalo::PathBytes(browser.FileName()), browser.SongInfoText(),
+        browser.Lyrics()};
     return cantalo::ShowForm3(browser, source, settings, messages, clock, [&] {
       return std::make_unique<cantalo::FluidSynthSequencer>(
           messages, soundFontNotice, options);

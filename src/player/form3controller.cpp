@@ -5,6 +5,7 @@
 #include "platform/rounding.h"
 #include "settings/optionssettings.h"
 #include "settings/settingsstore.h"
+#include "song/encodingguess.h"
 #include "song/formatfailure.h"
 #include "song/songreader.h"
 
@@ -96,8 +97,10 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   // not be read is a failed step. Either way nothing of the player runs on
   // it and the window closes after the report.
   const std::string path = SongPath(source.directory, source.fileName);
-  const ReadResult read = ReadSong(path, state_.syllables, state_.division,
-                                   state_.tempoMap, messages_);
+  const ReadResult read = ReadSong(
+      path, state_.syllables, state_.division, state_.tempoMap, messages_,
+      SongReadOptions{.otherFormats = source.lyrics.otherFormats,
+                      .textEncoding = source.lyrics.encoding});
   if (!read.Ok()) {
     if (read.outcome == ReadOutcome::Failed) {
       failed = true;
@@ -108,6 +111,11 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
     return Form3LoadOutcome::SongNotRead;
   }
   state_.songRead = true;
+
+  // The lyrics, the label and the caption in the song's encoding, before
+  // anything is measured.
+  view_.SetTextEncoding(SongTextEncoding(source.lyrics.encoding,
+                                         state_.syllables, source.songInfo));
 
   // Step 9.
   CaptionText kind = CaptionText::Song;

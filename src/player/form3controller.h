@@ -7,6 +7,8 @@
 #include "platform/surface.h"
 #include "player/player.h"
 #include "player/playerstate.h"
+#include "platform/textencoding.h"
+#include "settings/lyricssettings.h"
 #include "settings/windowplacement.h"
 
 #include <cstdint>
@@ -76,6 +78,9 @@ public:
   virtual std::vector<TwipsRectangle> Screens() const = 0;
 
   virtual void SetCaption(const std::string &bytes, CaptionText kind) = 0;
+  // The encoding the song's texts are shown in, on the lyric surface, the
+  // interim label and the caption.
+  virtual void SetTextEncoding(TextEncoding encoding) = 0;
 
   // The inner height that is not the lyric surface's: its top (the logo and
   // the transport above it) and the status bar below. 169 pixels at 96 DPI.
@@ -109,6 +114,9 @@ struct Form3Source {
   std::string directory;
   std::string fileName;
   std::string songInfo;
+  // The browser's "Lyrics" settings: the text encoding and the other lyric
+  // formats (Windows-1252 and off unless chosen).
+  LyricsSettings lyrics;
 };
 
 // How Load ended.

@@ -320,8 +320,14 @@ std::vector<TwipsRectangle> Form3::Screens() const {
 
 void Form3::SetCaption(const std::string &bytes, CaptionText kind) {
   setWindowTitle(kind == CaptionText::Song
-                     ? DecodeWindows1252(bytes)
+                     ? decoder_.Decode(bytes)
                      : QFile::decodeName(QByteArray::fromStdString(bytes)));
+}
+
+void Form3::SetTextEncoding(TextEncoding encoding) {
+  decoder_ = TextDecoder(encoding);
+  Picture1->SetTextDecoder(decoder_);
+  Label1->SetTextDecoder(decoder_);
 }
 
 double Form3::SurfaceReserve() const {

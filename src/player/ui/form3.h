@@ -7,6 +7,7 @@
 #include "player/form3controller.h"
 #include "player/player.h"
 #include "player/playercoresteps.h"
+#include "platform/qt/textdecoder.h"
 #include "player/playerstate.h"
 
 #include <QDialog>
@@ -86,6 +87,7 @@ private:
   TwipsSize ScreenSize() const override;
   std::vector<TwipsRectangle> Screens() const override;
   void SetCaption(const std::string &bytes, CaptionText kind) override;
+  void SetTextEncoding(TextEncoding encoding) override;
   double SurfaceReserve() const override;
   void SetPicture1Size(double width, double height) override;
   double VScroll1Width() const override;
@@ -117,6 +119,9 @@ private:
   QtLabel *Label1 = nullptr;
   QtPositionBar *VScroll1 = nullptr;
   QStatusBar *StatusBar1 = nullptr;
+  // How the song's bytes are shown, on the surface, the label and the
+  // caption.
+  TextDecoder decoder_;
 
   std::unique_ptr<PlayerCore> core_;
   std::unique_ptr<PlayerCoreSteps> steps_;

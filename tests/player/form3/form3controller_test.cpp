@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ public:
     caption = bytes;
     captionKind = kind;
   }
+  void SetTextEncoding(TextEncoding value) override { encoding = value; }
   double SurfaceReserve() const override { return 169; }
   void SetPicture1Size(double w, double h) override {
     log_.push_back("Picture1=" + Text(w) + "x" + Text(h));
@@ -144,6 +146,7 @@ public:
   double top = 2310, left = 1935, width = 8055, height = 5535;
   std::string caption = "Cantalo Player 1.5";
   CaptionText captionKind = CaptionText::Song;
+  std::optional<TextEncoding> encoding;
   double vscrollLeft = -1, vscrollHeight = -1;
   double image1Left = -1, mmcontrolLeft = -1;
 
@@ -212,7 +215,7 @@ protected:
   Form3ControllerTest() {
     view.controller = &controller;
     dir.Write("love.kar", KaraokeFile(TwoLineSong()));
-    source = {dir.Path().string(), "love.kar", "Love\r\n"};
+    source = {dir.Path().string(), "love.kar", "Love\r\n", {}};
   }
 
   void Store(std::string_view section, std::string_view key,
@@ -338,7 +341,7 @@ TEST(Form3Caption, TakesTheFirstInformationLineOrTheFileName) {
   for (const Case &c : cases) {
     CaptionText kind = CaptionText::Song;
     const std::string caption =
-        Form3Caption(Form3Source{"/", c.fileName, c.songInfo}, kind);
+        Form3Caption(Form3Source{"/", c.fileName, c.songInfo, {}}, kind);
     EXPECT_EQ(caption, c.expected) << c.songInfo << " " << c.fileName;
     EXPECT_EQ(kind, c.kind) << c.songInfo;
   }
@@ -692,6 +695,29 @@ TEST_F(Form3ControllerTest, UnloadWritesThePlacementInItsOrder) {
   EXPECT_TRUE(log.empty());
 }
 
+// The browser's chosen encoding reaches the lyric surface, the label and the
+// caption; Automatic is resolved from the song's own texts (plain ASCII here,
+// so Windows-1252).
+TEST_F(Form3ControllerTest, TheSongsTextsAreShownInTheChosenEncoding) {
+  struct Case {
+    TextEncoding chosen;
+    TextEncoding shown;
+  };
+  const Case cases[] = {{TextEncoding::Windows1252, TextEncoding::Windows1252},
+                        {TextEncoding::Windows1251, TextEncoding::Windows1251},
+                        {TextEncoding::Automatic, TextEncoding::Windows1252}};
+  for (const Case &c : cases) {
+    Form3Source chosen = source;
+    chosen.lyrics.encoding = c.chosen;
+    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+                          messages);
+    view.controller = &fresh;
+    view.encoding.reset();
+    EXPECT_EQ(fresh.Load(chosen), Form3LoadOutcome::Loaded);
+    EXPECT_EQ(view.encoding, c.shown);
+  }
+}
+
 TEST_F(Form3ControllerTest, UnloadThatCannotSaveSaysWhy) {
   controller.Load(source);
   messages.messages.clear();
@@ -823,7 +849,7 @@ protected:
   Form3WithCoreTest() {
     view.controller = &controller;
     dir.Write("love.kar", KaraokeFile(TwoLineSong()));
-    source = {dir.Path().string(), "love.kar", "Love\r\n"};
+    source = {dir.Path().string(), "love.kar", "Love\r\n", {}};
   }
 
   TempDir dir;

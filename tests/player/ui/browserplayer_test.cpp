@@ -58,7 +58,7 @@ protected:
       // What the player reads from the browser, as the program passes it.
       const Form3Source source{PathBytes(browser.FileDirectory()),
                                PathBytes(browser.FileName()),
-                               browser.SongInfoText()};
+                               browser.SongInfoText(), browser.Lyrics()};
       return ShowForm3(
           browser, source, settings, messages, clock,
           [this] {

@@ -53,7 +53,7 @@ class Form3Test : public ::testing::Test {
 protected:
   Form3Test() {
     dir.Write("love.kar", KaraokeFile(ShortSong()));
-    source = {dir.Path().string(), "love.kar", ""};
+    source = {dir.Path().string(), "love.kar", "", {}};
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     screenWidth = screen.width();
     screenHeight = screen.height();
