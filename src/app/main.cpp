@@ -2,6 +2,7 @@
 // implementations and starts the windows: the splash, then the song browser.
 // It takes no command-line arguments but --help and --version.
 #include "app/commandline.h"
+#include "app/shownmarker.h"
 #include "browser/form1.h"
 #include "browser/form4.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv) {
         settings, messages, std::move(windows),
         cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
     messages.SetParent(browser.get());
+    cantalo::MarkFirstPaint(*browser);
     browser->Load(splash);
   });
   return QApplication::exec();
