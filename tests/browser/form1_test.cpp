@@ -441,6 +441,33 @@ TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
   EXPECT_TRUE(alive.isNull());
 }
 
+// What needs no events (the browser's controls) is built while the splash
+// goes on the screen, before the browser loads.
+TEST_F(Browser, TheSplashBuildsTheBrowserWhileItIsPutOnTheScreen) {
+  StorePath(songs);
+  auto *splash = new Form4();
+  std::unique_ptr<Form1> browser;
+  std::vector<std::string> steps;
+  splash->Load(
+      [&] {
+        steps.push_back(browser != nullptr ? "show built" : "show unbuilt");
+        EXPECT_TRUE(splash->Painted());
+        browser->Load(splash);
+      },
+      [&] {
+        steps.push_back(splash->isVisible() ? "prepare visible"
+                                            : "prepare hidden");
+        browser = std::make_unique<Form1>(settings, messages, BrowserWindows{},
+                                          drives);
+      });
+  EXPECT_EQ(steps, (std::vector<std::string>{"prepare visible", "show built"}));
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(browser->isVisible());
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  EXPECT_EQ(Control<FileListBox>(*browser, "File1")->Reads(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The browser shown and active, so that the keyboard reaches it.
 void ShowActive(QWidget &window) {
   window.show();
