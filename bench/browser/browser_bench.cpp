@@ -1,6 +1,6 @@
 // The song browser reading folders of empty *.kar files: starting in a
 // folder of N songs and opening one in the running browser, each against a
-// plain listing of the same folder into one list widget in the same run.
+// plain listing of the same folder into one list widget, in alternation.
 // Offscreen.
 #include "browser/form1.h"
 #include "platform/apptitle.h"
@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -70,80 +71,95 @@ std::unique_ptr<Form1> Browser(testing::MemorySettingsBacking &settings,
   return browser;
 }
 
-void BM_StartPlainListing(benchmark::State &state) {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Each iteration times the browser and then the plain listing on the same
+// folder, so that the machine's drift falls on both; the benchmark's time is
+// the browser's, the counters give the listing's and the ratio.
+void Report(benchmark::State &state, double browser, double plain) {
+  state.counters["plain_ms"] = benchmark::Counter(
+      plain * 1000 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = browser / plain;
+}
+
+// Start-up in a folder: the browser built, loaded and shown, against a
+// window with one list widget filled and shown.
+void BM_StartInFolder(benchmark::State &state) {
   const auto folders = Folders(static_cast<int>(state.range(0)));
+  testing::MemorySettingsBacking settings;
+  testing::RecordingMessageBox messages;
+  DriveDirectories memory;
   std::size_t which = 0;
+  double browserTotal = 0;
+  double plainTotal = 0;
   for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    auto browser = Browser(settings, messages, memory, folders[which]);
+    benchmark::DoNotOptimize(browser->FileDirectory());
+    const double browserTime = Seconds(start);
+    browser.reset();
+
+    start = Clock::now();
     auto window = std::make_unique<QWidget>();
     auto *list = new QListWidget(window.get());
     (new QVBoxLayout(window.get()))->addWidget(list);
     PlainListing(*list, folders[which]);
     window->show();
     benchmark::DoNotOptimize(list->count());
-    state.PauseTiming();
+    plainTotal += Seconds(start);
     window.reset();
-    which = 1 - which;
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_StartPlainListing)
-    ->Arg(1000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond);
 
-void BM_StartBrowser(benchmark::State &state) {
-  const auto folders = Folders(static_cast<int>(state.range(0)));
-  testing::MemorySettingsBacking settings;
-  testing::RecordingMessageBox messages;
-  DriveDirectories memory;
-  std::size_t which = 0;
-  for (auto _ : state) {
-    auto browser = Browser(settings, messages, memory, folders[which]);
-    benchmark::DoNotOptimize(browser->FileDirectory());
-    state.PauseTiming();
-    browser.reset();
-    which = 1 - which;
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_StartBrowser)
-    ->Arg(1000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_OpenPlainListing(benchmark::State &state) {
-  const auto folders = Folders(static_cast<int>(state.range(0)));
-  QListWidget list;
-  list.show();
-  std::size_t which = 0;
-  for (auto _ : state) {
-    PlainListing(list, folders[which]);
-    benchmark::DoNotOptimize(list.count());
+    browserTotal += browserTime;
+    state.SetIterationTime(browserTime);
     which = 1 - which;
   }
+  Report(state, browserTotal, plainTotal);
 }
-BENCHMARK(BM_OpenPlainListing)
+BENCHMARK(BM_StartInFolder)
     ->Arg(1000)
     ->Arg(20000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_OpenFolderInBrowser(benchmark::State &state) {
+// Opening a folder in the running browser (as a double-click does) against
+// a plain listing of it into a list widget on the screen.
+void BM_OpenFolder(benchmark::State &state) {
   const auto folders = Folders(static_cast<int>(state.range(0)));
   testing::MemorySettingsBacking settings;
   testing::RecordingMessageBox messages;
   DriveDirectories memory;
   auto browser = Browser(settings, messages, memory, folders[1]);
   auto *dirs = browser->findChild<DirListBox *>(QStringLiteral("Dir1"));
+  QListWidget list;
+  list.show();
   std::size_t which = 0;
+  double browserTotal = 0;
+  double plainTotal = 0;
   for (auto _ : state) {
+    Clock::time_point start = Clock::now();
     dirs->SetPath(folders[which]);
     benchmark::DoNotOptimize(browser->FileDirectory());
+    const double browserTime = Seconds(start);
+
+    start = Clock::now();
+    PlainListing(list, folders[which]);
+    benchmark::DoNotOptimize(list.count());
+    plainTotal += Seconds(start);
+
+    browserTotal += browserTime;
+    state.SetIterationTime(browserTime);
     which = 1 - which;
   }
+  Report(state, browserTotal, plainTotal);
 }
-BENCHMARK(BM_OpenFolderInBrowser)
+BENCHMARK(BM_OpenFolder)
     ->Arg(1000)
     ->Arg(20000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
