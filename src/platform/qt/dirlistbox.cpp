@@ -120,9 +120,13 @@ void DirListBox::Fill() {
   }
   ++reads_;
   clear();
-  const QStyle *look = style();
-  const QIcon openIcon = look->standardIcon(QStyle::SP_DirOpenIcon);
-  const QIcon closedIcon = look->standardIcon(QStyle::SP_DirClosedIcon);
+  // The style's folder icons, looked up once.
+  if (openIcon_.isNull()) {
+    openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  }
+  const QIcon &openIcon = openIcon_;
+  const QIcon &closedIcon = closedIcon_;
 
   // The folders from the drive's mount point down to the directory shown.
   const QString drive = PathText(DriveOfPath(mountPoints_, PathBytes(path_)));

@@ -2,6 +2,7 @@
 
 #include "platform/qt/listreads.h"
 
+#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
@@ -70,6 +71,8 @@ private:
   std::vector<std::string> mountPoints_;
   DriveDirectories *memory_;
   FolderListing *listing_ = nullptr;
+  QIcon openIcon_;
+  QIcon closedIcon_;
   bool held_ = false;
   bool pending_ = false;
   int reads_ = 0;
