@@ -3,6 +3,7 @@
 // It takes no command-line arguments but --help, --version and a song to
 // open.
 #include "app/commandline.h"
+#include "app/shownmarker.h"
 #include "browser/form1.h"
 #include "browser/form4.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
@@ -81,12 +82,18 @@ int main(int argc, char **argv) {
   // The splash loads first and shows the browser, which unloads it.
   std::unique_ptr<cantalo::Form1> browser;
   auto *splash = new cantalo::Form4();
-  splash->Load([&] {
-    browser = std::make_unique<cantalo::Form1>(
-        settings, messages, std::move(windows),
-        cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
-    messages.SetParent(browser.get());
-    browser->Load(splash, song);
-  });
+  // The browser's controls are built while the window system puts the
+  // splash on the screen; the browser then loads once it has been painted.
+  splash->Load(
+      [&] {
+        messages.SetParent(browser.get());
+        cantalo::MarkFirstPaint(*browser);
+        browser->Load(splash, song);
+      },
+      [&] {
+        browser = std::make_unique<cantalo::Form1>(
+            settings, messages, std::move(windows),
+            cantalo::Drives{cantalo::MountedVolumes(), &driveMemory});
+      });
   return QApplication::exec();
 }

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -120,12 +121,17 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
     Label3[static_cast<std::size_t>(caption.index)] = label;
   }
 
-  Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this);
+  // The lists read their folders once, as the browser shows: start-up sets
+  // the drive, the folder and the pattern before that.
+  Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this,
+                        FirstRead::Held);
   Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->ShareReadings(&listing_);
   place(Dir1, 120, 1560, 3855, 1605);
 
-  File1 = new FileListBox(this);
+  File1 = new FileListBox(this, FirstRead::Held);
   File1->setObjectName(QStringLiteral("File1"));
+  File1->ShareReadings(&listing_);
   File1->SetPattern(QString::fromLatin1(kKaraokePattern));
   place(File1, 4080, 1560, 3855, 2010);
 
@@ -276,7 +282,20 @@ void Form1::UnloadSplash() {
   splash_ = nullptr;
 }
 
-void Form1::Show() { show(); }
+void Form1::ReleaseListReads() {
+  Dir1->ReleaseReads();
+  File1->ReleaseReads();
+}
+
+void Form1::showEvent(QShowEvent *event) {
+  ReleaseListReads();
+  QWidget::showEvent(event);
+}
+
+void Form1::Show() {
+  ReleaseListReads();
+  show();
+}
 
 void Form1::SetClientSize(const BrowserSize &size) {
   auto pixels = [this](float twips) {
@@ -300,8 +319,13 @@ BrowserSize Form1::ClientSize() const {
 }
 
 void Form1::RereadLists() {
+  // A folder that has gone opens its nearest existing parent, and the song
+  // list has then read that one already.
+  const QString shown = File1->Path();
   Dir1->Reread();
-  File1->Reread();
+  if (File1->Path() == shown) {
+    File1->Reread();
+  }
 }
 
 void Form1::SetDrive1(const std::string &path) {

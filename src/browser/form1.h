@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/core/browsercontroller.h"
+#include "platform/qt/folderlisting.h"
 #include "ui/drives.h"
 
 #include <QPointer>
@@ -78,6 +79,7 @@ public:
 protected:
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   // How a control follows the window's growth along one axis: not at all,
@@ -90,6 +92,8 @@ private:
   };
   void Anchor(QWidget *control, Grow x, Grow y, Grow width, Grow height);
   void BuildShortcuts();
+  // Lets the lists read what start-up has set, once.
+  void ReleaseListReads();
 
   // BrowserView
   void CentreOnScreen() override;
@@ -123,6 +127,8 @@ private:
   double dpi_ = 96;
   QSize designSize_;
   std::vector<Anchored> anchors_;
+  // The folder list's reading of a folder, which the song list shares.
+  FolderListing listing_;
   // Gathers a burst of changes in the folder shown into one reading.
   QTimer folderChanged_;
 

@@ -33,9 +33,13 @@ Form4::Form4(QWidget *parent)
                TwipsToPixels(kHeightTwips, dpi));
 }
 
-void Form4::Load(const std::function<void()> &showBrowser) {
+void Form4::Load(const std::function<void()> &showBrowser,
+                 const std::function<void()> &prepare) {
   CentreOnScreen(*this);
   show();
+  if (prepare) {
+    prepare();
+  }
   // The browser's loading holds the event loop, so the splash must be on
   // the screen first: under a window manager it is mapped, and so exposed
   // and painted, only some time after show(). Wait for that first paint.

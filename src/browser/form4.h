@@ -17,10 +17,13 @@ class Form4 : public QWidget {
 public:
   explicit Form4(QWidget *parent = nullptr);
 
-  // Centres itself, becomes visible, waits until it has been painted, and
-  // runs `showBrowser`, which loads the browser; the browser unloads the
-  // splash.
-  void Load(const std::function<void()> &showBrowser);
+  // Centres itself, becomes visible, runs `prepare` (when given) while the
+  // window system puts it on the screen, waits until it has been painted,
+  // and runs `showBrowser`, which loads the browser; the browser unloads the
+  // splash. `prepare` must not run the event loop: it builds what needs no
+  // events (the browser's controls), so that the wait costs nothing.
+  void Load(const std::function<void()> &showBrowser,
+            const std::function<void()> &prepare = {});
   // Hides and destroys the splash (at the next turn of the event loop).
   void Unload();
   // Whether the splash has been painted on the screen.

@@ -441,6 +441,33 @@ TEST_F(Browser, TheSplashShowsTheBrowserWhichDestroysIt) {
   EXPECT_TRUE(alive.isNull());
 }
 
+// What needs no events (the browser's controls) is built while the splash
+// goes on the screen, before the browser loads.
+TEST_F(Browser, TheSplashBuildsTheBrowserWhileItIsPutOnTheScreen) {
+  StorePath(songs);
+  auto *splash = new Form4();
+  std::unique_ptr<Form1> browser;
+  std::vector<std::string> steps;
+  splash->Load(
+      [&] {
+        steps.push_back(browser != nullptr ? "show built" : "show unbuilt");
+        EXPECT_TRUE(splash->Painted());
+        browser->Load(splash);
+      },
+      [&] {
+        steps.push_back(splash->isVisible() ? "prepare visible"
+                                            : "prepare hidden");
+        browser = std::make_unique<Form1>(settings, messages, BrowserWindows{},
+                                          drives);
+      });
+  EXPECT_EQ(steps, (std::vector<std::string>{"prepare visible", "show built"}));
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(browser->isVisible());
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  EXPECT_EQ(Control<FileListBox>(*browser, "File1")->Reads(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The browser shown and active, so that the keyboard reaches it.
 void ShowActive(QWidget &window) {
   window.show();
@@ -465,6 +492,61 @@ TEST_F(Browser, CtrlQQuitsAndF5ReadsTheListsAgainKeepingTheSelection) {
   EXPECT_EQ(programEnded, 0);
   QTest::keyClick(files, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(programEnded, 1);
+}
+
+// The folder list and the song list each read the folder they show once:
+// at start-up, on opening a folder, going up, F5 (also when the folder shown
+// has gone) and a burst of changes in the folder.
+TEST_F(Browser, EachListReadsTheFolderShownOncePerChange) {
+  struct Start {
+    const char *what;
+    QString stored; // empty: none stored (the first case), started in songs
+  };
+  const Start starts[] = {{"current directory", QString()},
+                          {"stored", songs},
+                          {"gone", songs + "/removed"}};
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(songs));
+  for (const Start &start : starts) {
+    if (!start.stored.isEmpty()) {
+      StorePath(start.stored);
+    }
+    auto browser = LoadBrowser();
+    EXPECT_EQ(Control<DirListBox>(*browser, "Dir1")->Reads(), 1) << start.what;
+    EXPECT_EQ(Control<FileListBox>(*browser, "File1")->Reads(), 1)
+        << start.what;
+    EXPECT_EQ(Songs(*browser).size(), 3) << start.what;
+  }
+  QDir::setCurrent(before);
+
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  ShowActive(*browser);
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
+  auto *files = Control<FileListBox>(*browser, "File1");
+  int reads = 1;
+  auto expectReads = [&](const char *after) {
+    ++reads;
+    EXPECT_EQ(dirs->Reads(), reads) << after;
+    EXPECT_EQ(files->Reads(), reads) << after;
+  };
+  dirs->SetPath(songs + "/rock");
+  expectReads("opening a folder");
+  QTest::keyClick(files, Qt::Key_Backspace);
+  expectReads("going up");
+  QTest::keyClick(files, Qt::Key_F5);
+  expectReads("F5");
+  dirs->SetPath(songs + "/rock");
+  expectReads("opening a folder");
+  ASSERT_TRUE(QDir(songs).rmdir("rock"));
+  QTest::keyClick(files, Qt::Key_F5);
+  expectReads("F5 on a folder that has gone");
+  EXPECT_EQ(browser->FileDirectory(), songs);
+  for (int change = 0; change < 3; ++change) {
+    emit files->FolderChanged();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return files->Reads() > reads; }, 10000));
+  expectReads("a burst of changes");
 }
 
 // A song copied into the folder shown appears by itself, and a deleted one

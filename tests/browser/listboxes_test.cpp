@@ -1,12 +1,14 @@
+#include "files/drivepaths.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
-#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
+#include "platform/qt/folderlisting.h"
 
 #include "karaokefiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -221,6 +223,52 @@ TEST(MountedVolumes, PutsTheRootFirstAndListsEachMountPointOnce) {
 
 // Reading the lists again keeps what the user had: the song selected, the
 // folder highlighted; a selected song that has gone leaves no selection.
+// The folder list reads the folder once for both lists: the song list set
+// to the same folder in the same turn of the event loop takes its files,
+// matched and sorted as it would read them itself; a later reading is its
+// own.
+TEST_F(ListBoxes, TheTwoListsShareOneReadingOfTheFolder) {
+  for (const char *name : {"b.KAR", "a.kar", "c.mid", ".hidden.kar", "D.Kar"}) {
+    Touch(name);
+  }
+  ASSERT_TRUE(QDir(root).mkpath("zeta"));
+  ASSERT_TRUE(QDir(root).mkpath("Alpha"));
+  ASSERT_TRUE(QDir(root).mkpath("sub.kar")); // a folder, not a song
+  FolderListing listing;
+  DriveDirectories memory;
+  DirListBox dirs({"/"}, memory, nullptr, FirstRead::Held);
+  FileListBox files(nullptr, FirstRead::Held);
+  dirs.ShareReadings(&listing);
+  files.ShareReadings(&listing);
+  files.SetPattern("*.kar");
+  dirs.SetPath(root);
+  files.SetPath(root);
+  dirs.ReleaseReads();
+  files.ReleaseReads();
+  EXPECT_EQ(listing.Reads(), 1);
+  EXPECT_EQ(Entries(files), (QStringList{"a.kar", "b.KAR", "D.Kar"}));
+  EXPECT_EQ(Entries(dirs).mid(Entries(dirs).size() - 3),
+            (QStringList{"Alpha", "sub.kar", "zeta"}));
+
+  FileListBox alone;
+  alone.SetPattern("*.kar");
+  alone.SetPath(root);
+  EXPECT_EQ(Entries(alone), Entries(files));
+
+  // Taken once: reading again alone reads the folder itself.
+  Touch("e.kar");
+  files.Reread();
+  EXPECT_EQ(listing.Reads(), 1);
+  EXPECT_EQ(Entries(files).size(), 4);
+  // A reading from an earlier turn of the event loop is not taken.
+  dirs.Reread();
+  EXPECT_EQ(listing.Reads(), 2);
+  Touch("f.kar");
+  QCoreApplication::processEvents();
+  files.Reread();
+  EXPECT_EQ(Entries(files).size(), 5);
+}
+
 TEST_F(ListBoxes, ReadingAgainKeepsTheSelectionAndTheHighlight) {
   Touch("a.kar");
   Touch("b.kar");

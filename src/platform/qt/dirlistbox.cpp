@@ -2,6 +2,7 @@
 
 #include "files/drivepaths.h"
 #include "platform/qt/drivelistbox.h"
+#include "platform/qt/folderlisting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,9 +43,10 @@ public:
 } // namespace
 
 DirListBox::DirListBox(std::vector<std::string> mountPoints,
-                       DriveDirectories &memory, QWidget *parent)
+                       DriveDirectories &memory, QWidget *parent,
+                       FirstRead first)
     : QListWidget(parent), mountPoints_(std::move(mountPoints)),
-      memory_(&memory) {
+      memory_(&memory), held_(first == FirstRead::Held) {
   setItemDelegate(new IndentDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   path_ =
@@ -101,11 +103,30 @@ void DirListBox::HighlightPath(const QString &path) {
   }
 }
 
+void DirListBox::HoldReads() { held_ = true; }
+
+void DirListBox::ReleaseReads() {
+  held_ = false;
+  if (pending_) {
+    pending_ = false;
+    Fill();
+  }
+}
+
 void DirListBox::Fill() {
+  if (held_) {
+    pending_ = true;
+    return;
+  }
+  ++reads_;
   clear();
-  const QStyle *look = style();
-  const QIcon openIcon = look->standardIcon(QStyle::SP_DirOpenIcon);
-  const QIcon closedIcon = look->standardIcon(QStyle::SP_DirClosedIcon);
+  // The style's folder icons, looked up once.
+  if (openIcon_.isNull()) {
+    openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  }
+  const QIcon &openIcon = openIcon_;
+  const QIcon &closedIcon = closedIcon_;
 
   // The folders from the drive's mount point down to the directory shown.
   const QString drive = PathText(DriveOfPath(mountPoints_, PathBytes(path_)));
@@ -128,8 +149,11 @@ void DirListBox::Fill() {
   QListWidgetItem *current = item(count() - 1);
 
   const QStringList children =
-      QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+      listing_ != nullptr
+          ? listing_->Read(path_).folders
+          : QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                  QDir::Name | QDir::IgnoreCase |
+                                      QDir::LocaleAware);
   for (const QString &name : children) {
     auto *item = new QListWidgetItem(closedIcon, name, this);
     item->setData(kPathRole,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/qt/listreads.h"
+
+#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
@@ -9,6 +12,7 @@
 namespace cantalo {
 
 class DriveDirectories;
+class FolderListing;
 
 // The directory list: the directory shown (its Path) with the folders that
 // lead to it from its drive's mount point above it, and its subfolders below.
@@ -19,9 +23,10 @@ class DirListBox : public QListWidget {
 public:
   // Shows the current directory. `mountPoints` are the drives, and
   // `memory` each drive's current directory in this run, shared by every
-  // list of the program.
+  // list of the program. With FirstRead::Held the list is read only once
+  // ReleaseReads is called.
   DirListBox(std::vector<std::string> mountPoints, DriveDirectories &memory,
-             QWidget *parent = nullptr);
+             QWidget *parent = nullptr, FirstRead first = FirstRead::Now);
 
   // The directory shown, absolute and clean ("/" or "/a/b").
   QString Path() const;
@@ -38,6 +43,18 @@ public:
   // has gone), keeping the highlighted entry when it is still there.
   void Reread();
 
+  // While reads are held, setting the path and reading again change the
+  // path (and notify) but only note that the list is to be read;
+  // ReleaseReads then reads it once.
+  void HoldReads();
+  void ReleaseReads();
+  // Reads each directory through `listing`, for the song list beside it
+  // to take its files from (see FolderListing); null: reads alone.
+  void ShareReadings(FolderListing *listing) { listing_ = listing; }
+
+  // How many times the list has read the subfolders of its directory.
+  int Reads() const { return reads_; }
+
 signals:
   void PathChanged(const QString &path);
 
@@ -53,6 +70,12 @@ private:
   QString path_;
   std::vector<std::string> mountPoints_;
   DriveDirectories *memory_;
+  FolderListing *listing_ = nullptr;
+  QIcon openIcon_;
+  QIcon closedIcon_;
+  bool held_ = false;
+  bool pending_ = false;
+  int reads_ = 0;
 };
 
 } // namespace cantalo

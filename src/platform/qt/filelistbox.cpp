@@ -1,13 +1,20 @@
 #include "platform/qt/filelistbox.h"
 
+#include "platform/qt/folderlisting.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QRegularExpression>
+
+#include <optional>
+#include <vector>
 
 namespace cantalo {
 
-FileListBox::FileListBox(QWidget *parent)
-    : QListWidget(parent), path_(QDir::currentPath()) {
+FileListBox::FileListBox(QWidget *parent, FirstRead first)
+    : QListWidget(parent), path_(QDir::currentPath()),
+      held_(first == FirstRead::Held) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   Refresh();
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
@@ -85,12 +92,51 @@ void FileListBox::Reread() {
   filling_ = false;
 }
 
+void FileListBox::HoldReads() { held_ = true; }
+
+void FileListBox::ReleaseReads() {
+  held_ = false;
+  if (pending_) {
+    pending_ = false;
+    Refresh();
+  }
+}
+
 void FileListBox::Fill() {
+  if (held_) {
+    pending_ = true;
+    return;
+  }
+  ++reads_;
   Watch();
   clear();
+  const QStringList patterns = pattern_.split(';', Qt::SkipEmptyParts);
+  if (listing_ != nullptr) {
+    if (const std::optional<QStringList> files = listing_->TakeFiles(path_)) {
+      // The same matching as the directory's name filters: wildcards,
+      // without regard to letter case.
+      std::vector<QRegularExpression> matchers;
+      for (const QString &pattern : patterns) {
+        matchers.emplace_back(
+            QRegularExpression::wildcardToRegularExpression(pattern),
+            QRegularExpression::CaseInsensitiveOption);
+      }
+      QStringList matching;
+      for (const QString &name : *files) {
+        for (const QRegularExpression &matcher : matchers) {
+          if (matcher.match(name).hasMatch()) {
+            matching.append(name);
+            break;
+          }
+        }
+      }
+      addItems(matching);
+      return;
+    }
+  }
   QDir directory(path_);
   // Without QDir::CaseSensitive the name filters ignore letter case.
-  directory.setNameFilters(pattern_.split(';', Qt::SkipEmptyParts));
+  directory.setNameFilters(patterns);
   directory.setFilter(QDir::Files);
   directory.setSorting(QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
   addItems(directory.entryList());

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/qt/listreads.h"
+
 #include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QString>
 
 namespace cantalo {
+
+class FolderListing;
 
 // The file list: the files of its directory (its Path) whose names match its
 // Pattern, without regard to letter case, sorted by name. Hidden files are
@@ -16,8 +20,10 @@ namespace cantalo {
 class FileListBox : public QListWidget {
   Q_OBJECT
 public:
-  // Lists the current directory with the pattern "*.*".
-  explicit FileListBox(QWidget *parent = nullptr);
+  // Lists the current directory with the pattern "*.*"; with
+  // FirstRead::Held, only once ReleaseReads is called.
+  explicit FileListBox(QWidget *parent = nullptr,
+                       FirstRead first = FirstRead::Now);
 
   QString Path() const;
   void SetPath(const QString &path);
@@ -34,6 +40,17 @@ public:
   // Reads the directory again and keeps the selected file selected when it
   // is still there, notifying nothing.
   void Reread();
+
+  // While reads are held, setting the path or the pattern and reading again
+  // only note that the list is to be read; ReleaseReads then reads it once.
+  void HoldReads();
+  void ReleaseReads();
+  // Takes the files from `listing`'s reading of the directory when the
+  // folder list has just read it (see FolderListing); null: reads alone.
+  void ShareReadings(FolderListing *listing) { listing_ = listing; }
+
+  // How many times the list has read its directory.
+  int Reads() const { return reads_; }
 
   // The directories watched for changes (the one listed).
   QStringList WatchedDirectories() const;
@@ -55,6 +72,10 @@ private:
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
   bool filling_ = false;
+  FolderListing *listing_ = nullptr;
+  bool held_ = false;
+  bool pending_ = false;
+  int reads_ = 0;
 };
 
 } // namespace cantalo
