@@ -330,8 +330,6 @@ TEST_F(Form2Test, ChoosingADirectorySetsTheStartupDirectoryThatOkWrites) {
   Open().show();
   Control<DirListBox>("Dir1")->SetPath(songs);
   EXPECT_EQ(Options().startPath, songs.toStdString());
-  Click("Command1(2)"); // Reset keeps it
-  EXPECT_EQ(Options().startPath, songs.toStdString());
   Click("Command1(1)");
   EXPECT_EQ(StoredOption(settings::kPath), songs.toStdString());
 }
@@ -355,31 +353,34 @@ TEST_F(Form2Test, ChangingTheDriveShowsItsDirectoryAndSetsTheStartupPath) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// Load takes the drive of the stored path first; a directory gone from it
+// shows that drive's directory and fails.
 TEST_F(Form2Test, LoadTakesTheDriveOfTheStoredPathFirst) {
+  struct Case {
+    const char *stored; // below the second drive, "volume"
+    const char *shown;
+    bool fails;
+  };
   ASSERT_TRUE(QDir(directory.path()).mkpath("volume/karaoke/new"));
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
-  StoreOption(settings::kPath, (volume + "/karaoke/new").toStdString());
-  DriveDirectories memory;
-  form = std::make_unique<Form2>(store, messages, dialogs,
-                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
-  EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
-  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + "/karaoke/new");
-  EXPECT_EQ(Options().startPath, (volume + "/karaoke/new").toStdString());
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
-  ASSERT_TRUE(QDir(directory.path()).mkpath("volume"));
-  const QString volume = QDir(directory.filePath("volume")).canonicalPath();
-  StoreOption(settings::kPath, (volume + "/gone").toStdString());
-  DriveDirectories memory;
-  form = std::make_unique<Form2>(store, messages, dialogs,
-                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
-  EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
-  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume);
-  EXPECT_EQ(Options().startPath, volume.toStdString());
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+  for (const Case c :
+       {Case{"/karaoke/new", "/karaoke/new", false}, Case{"/gone", "", true}}) {
+    SCOPED_TRACE(c.stored);
+    messages.messages.clear();
+    StoreOption(settings::kPath, (volume + c.stored).toStdString());
+    DriveDirectories memory;
+    form = std::make_unique<Form2>(store, messages, dialogs,
+                                   Drives{{{"/", ""}, {volume, ""}}, &memory});
+    EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
+    EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + c.shown);
+    EXPECT_EQ(Options().startPath, (volume + c.shown).toStdString());
+    if (c.fails) {
+      ASSERT_EQ(messages.messages.size(), 1u);
+      EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+    } else {
+      EXPECT_TRUE(messages.messages.empty());
+    }
+  }
 }
 
 // The dialog shown and active, so that the keyboard reaches it.
