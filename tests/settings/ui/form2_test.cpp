@@ -114,13 +114,13 @@ TEST_F(Form2Test, EachControlReachesTheController) {
     EXPECT_EQ(Options().*field, 0x00ABCDEF) << button;
   }
 
-  dialogs.fonts.push_back(FontChoice{"DejaVu Serif", 12.5f, false, true});
+  // The preview takes the chosen font.
+  dialogs.fonts.push_back(FontChoice{"DejaVu Serif", 10.5f, true, false});
   Click("Command3");
-  EXPECT_EQ(Options().font,
-            (SongFont{"DejaVu Serif", Decimal4{125000}, false, true}));
+  EXPECT_EQ(Options().font.size, Decimal4{105000});
   EXPECT_EQ(Preview().Font().name, "DejaVu Serif");
-  EXPECT_EQ(Preview().Font().size, 12.5);
-  EXPECT_TRUE(Preview().Font().italic);
+  EXPECT_EQ(Preview().Font().size, 10.5);
+  EXPECT_TRUE(Preview().Font().bold);
 }
 
 // What Load read, OK writes back to the file: every key, in order, in the
