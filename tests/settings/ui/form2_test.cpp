@@ -22,11 +22,7 @@ namespace {
 
 TEST_F(Form2Test, LoadShowsTheDefaultsInTheControlsAndMakesNoFile) {
   Open();
-  ExpectShown({.ball = true,
-               .bitmap = false,
-               .lines = 0,
-               .vertical = 0,
-               .label2 = "1"});
+  ExpectShown(AsAtDesign());
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(SettingsFileExists());
 }
@@ -52,11 +48,7 @@ TEST_F(Form2Test, LoadAndResetShowTheirValuesInTheControls) {
                .label2 = " 4"});
   store.writes.clear();
   Click("Command1(2)");
-  ExpectShown({.ball = true,
-               .bitmap = false,
-               .lines = 0,
-               .vertical = 0,
-               .label2 = " 4"});
+  ExpectShown(AsAtDesign(" 4"));
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(store.writes.empty());
 }
@@ -66,11 +58,7 @@ TEST_F(Form2Test, LoadAndResetShowTheirValuesInTheControls) {
 TEST_F(Form2Test, AVertJustOutsideItsRangeLeavesTopSelectedAndIsReported) {
   StoreOption(settings::kVertJust, "5");
   Open();
-  ExpectShown({.ball = true,
-               .bitmap = false,
-               .lines = 0,
-               .vertical = 0,
-               .label2 = "1"});
+  ExpectShown(AsAtDesign());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
   Click("Option2(1)");

@@ -67,6 +67,10 @@ protected:
     int vertical; // the Option2 button selected
     QString label2;
   };
+  // As at design: the ball shown, Auto, Top.
+  static Shown AsAtDesign(const QString &label2 = "1") {
+    return {true, false, 0, 0, label2};
+  }
   void ExpectShown(const Shown &shown) {
     EXPECT_EQ(Checked("Check1(0)"), shown.ball);
     EXPECT_EQ(Checked("Check1(1)"), shown.bitmap);
