@@ -2,7 +2,7 @@
 # the corpus of real files (when present) and every input kept under
 # fuzz/regressions once, as part of the normal tests. Included by the song
 # tests.
-foreach(target songreader songinforeader)
+foreach(target songreader songinforeader songchannels)
   add_executable(${target}_replay ${PROJECT_SOURCE_DIR}/fuzz/${target}_fuzz.cpp
                                   ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
   target_link_libraries(${target}_replay PRIVATE cantalo_song)

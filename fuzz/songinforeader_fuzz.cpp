@@ -31,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
         "file information ends in CR LF");
   Check(songInfo == unreached || EmptyOrEndsInCrLf(songInfo),
         "song information ends in CR LF");
+  constexpr std::size_t kMost =
+      cantalo::kMaxInfoTextBytes + cantalo::kInfoCutNotice.size();
+  Check(fileInfo.size() <= kMost && songInfo.size() <= kMost,
+        "the information stops at its cap");
   cantalo::fuzz::CheckMessages(result, messages,
                                ".  It is not a valid Karaoke file.");
   switch (result.outcome) {

@@ -1,20 +1,35 @@
 #include "files/songfile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cantalo {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
+// Closes the descriptor when it goes.
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  int Get() const { return fd_; }
+
+private:
+  int fd_;
 };
 
-FileLoad CannotRead(const std::string &path, int error) {
-  return {false, "Cannot read " + path + ": " + std::strerror(error)};
+FileLoad CannotRead(const std::string &path, const std::string &why) {
+  return {false, "Cannot read " + path + ": " + why};
 }
 
 } // namespace
@@ -22,9 +37,19 @@ FileLoad CannotRead(const std::string &path, int error) {
 FileLoad LoadSongFile(const std::string &path,
                       std::vector<std::uint8_t> &bytes) {
   bytes.clear();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    return CannotRead(path, errno);
+  // Opened without waiting, so that a pipe or a device cannot hold the
+  // program in open(); only a regular file is read.
+  const Descriptor file(
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) {
+    return CannotRead(path, std::strerror(errno));
+  }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) {
+    return CannotRead(path, std::strerror(errno));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return CannotRead(path, "not a regular file");
   }
   // Read in blocks rather than trusting a size reported up front, and stop
   // one byte past the cap so that a larger file is told apart.
@@ -32,19 +57,22 @@ FileLoad LoadSongFile(const std::string &path,
   for (;;) {
     const std::size_t old = bytes.size();
     bytes.resize(old + kBlock);
-    const std::size_t got =
-        std::fread(bytes.data() + old, 1, kBlock, file.get());
-    bytes.resize(old + got);
+    const ssize_t got = ::read(file.Get(), bytes.data() + old, kBlock);
+    if (got < 0) {
+      if (errno == EINTR) {
+        bytes.resize(old);
+        continue;
+      }
+      const int error = errno;
+      bytes.clear();
+      return CannotRead(path, std::strerror(error));
+    }
+    bytes.resize(old + static_cast<std::size_t>(got));
     if (bytes.size() > kMaxSongFileBytes) {
       bytes.clear();
       return {false, "File too large to read: " + path};
     }
-    if (got < kBlock) {
-      if (std::ferror(file.get())) {
-        const int error = errno;
-        bytes.clear();
-        return CannotRead(path, error);
-      }
+    if (got == 0) {
       break;
     }
   }

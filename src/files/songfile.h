@@ -22,8 +22,10 @@ struct FileLoad {
 };
 
 // Reads the file at `path` whole into `bytes`. Fails when it cannot be opened
-// or read, or is larger than kMaxSongFileBytes; `bytes` is then empty. The
-// file is closed before the call returns.
+// or read, is not a regular file (a pipe, a device, a folder; a link is
+// followed to what it names), or is larger than kMaxSongFileBytes; `bytes`
+// is then empty. Never waits for a writer. The file is closed before the
+// call returns.
 FileLoad LoadSongFile(const std::string &path,
                       std::vector<std::uint8_t> &bytes);
 

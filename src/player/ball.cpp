@@ -13,9 +13,10 @@ namespace cantalo {
 
 namespace {
 
-// A beat at entry `k`, in milliseconds.
-double BeatMs(const TempoMap &tempoMap, int k) {
-  return tempoMap[k].usPerQuarter / 1000.0;
+// A beat at entry `k`, in milliseconds, as heard at `tempoFactor` times the
+// song's tempo.
+double BeatMs(const TempoMap &tempoMap, int k, double tempoFactor) {
+  return tempoMap[k].usPerQuarter / 1000.0 / tempoFactor;
 }
 
 // `part` / `whole`, at most 1. A whole of 0 (a gap of no time, a tempo of
@@ -64,8 +65,10 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
               std::int16_t tempoIndex, std::int32_t position,
               std::int16_t division, const DisplayOptions &options,
               const IndexedArray<BitmapSlot, 1> &bitmapSlots,
-              std::int16_t bitmapIndex, Surface &picture1, const Clock &clock) {
+              std::int16_t bitmapIndex, Surface &picture1, const Clock &clock,
+              double tempoFactor) {
   const int s = syllableIndex;
+  const double factor = tempoFactor > 0 ? tempoFactor : 1.0;
   if (s > syllables.Upper() || s < 1 || tempoMap.Empty() || division <= 0) {
     return;
   }
@@ -105,7 +108,7 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
   if (n == upper || tempoMap[n + 1].tick >= next.tick) {
     const double quarters =
         static_cast<double>(next.tick - last.tick) / division;
-    d = RoundHalfEven(quarters * BeatMs(tempoMap, n));
+    d = RoundHalfEven(quarters * BeatMs(tempoMap, n, factor));
     lengthQuarters = static_cast<float>(quarters);
   } else {
     std::int32_t acc = 0;
@@ -115,7 +118,7 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
           last.tick < tempoMap[i].tick ? tempoMap[i].tick : last.tick;
       const double len =
           static_cast<double>(tempoMap[i + 1].tick - from) / division;
-      acc = RoundToInt32(acc + len * BeatMs(tempoMap, i));
+      acc = RoundToInt32(acc + len * BeatMs(tempoMap, i, factor));
       ++i;
       sum = static_cast<float>(sum + len);
       if (position >= tempoMap[i].tick * 4.0 / division) {
@@ -126,7 +129,7 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
     } while (i != upper && tempoMap[i + 1].tick < next.tick);
     const double rest =
         static_cast<double>(next.tick - tempoMap[i].tick) / division;
-    d = RoundHalfEven(acc + rest * BeatMs(tempoMap, i));
+    d = RoundHalfEven(acc + rest * BeatMs(tempoMap, i, factor));
     lengthQuarters = static_cast<float>(sum + rest);
   }
 
@@ -138,13 +141,13 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
     x = RoundToInt32(ball.anchorX + h * reach);
   } else {
     const double final = (lengthQuarters - std::floor(lengthQuarters - 1.0f)) *
-                         BeatMs(tempoMap, i);
+                         BeatMs(tempoMap, i, factor);
     if (d - elapsed <= final) {
       const double into = RoundHalfEven(elapsed - (d - final));
       h = Fraction(into, final);
       x = RoundToInt32(ball.anchorX + h * reach);
     } else {
-      const double beat = BeatMs(tempoMap, n);
+      const double beat = BeatMs(tempoMap, n, factor);
       const double t = RoundHalfEven(elapsed - g + (m - std::floor(m)) * beat);
       if (beat > 0) {
         const double beats = t / beat;

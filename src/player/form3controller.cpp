@@ -4,6 +4,7 @@
 #include "layout/lyricline.h"
 #include "platform/rounding.h"
 #include "settings/optionssettings.h"
+#include "settings/settingsstore.h"
 #include "song/formatfailure.h"
 #include "song/songreader.h"
 
@@ -281,12 +282,16 @@ void Form3Controller::Unload() {
   if (!placementRestored_) {
     return;
   }
-  WriteWindowPlacement(store_,
-                       WindowPlacement{view_.WindowState(),
-                                       static_cast<float>(view_.Top()),
-                                       static_cast<float>(view_.Left()),
-                                       static_cast<float>(view_.Height()),
-                                       static_cast<float>(view_.Width())});
+  const SettingsWrite written = WriteWindowPlacement(
+      store_, WindowPlacement{view_.WindowState(),
+                              static_cast<float>(view_.Top()),
+                              static_cast<float>(view_.Left()),
+                              static_cast<float>(view_.Height()),
+                              static_cast<float>(view_.Width())});
+  // A placement that could not be kept is said plainly, not passed over.
+  if (!written.Ok()) {
+    messages_.Show(SaveFailureText(written), "", MessageIcon::Exclamation);
+  }
 }
 
 } // namespace cantalo

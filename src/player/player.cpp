@@ -48,6 +48,8 @@ void PlayerCore::PrepareLines() {
   if (!state_.songRead) {
     return;
   }
+  // A song opens at its own tempo.
+  state_.tempoFactor = 1.0;
   BuildSourceLines(state_.syllables, state_.sourceLines);
   WrapLines(picture1_, state_.syllables, state_.sourceLines,
             state_.displayLines, state_.lineIndex, 0);

@@ -56,6 +56,10 @@ struct PlayerState {
   // (or seek) wraps them again.
   bool relayoutPending = false;
   DisplayOptions options;
+  // How many times faster than the song's own tempo the device plays it (the
+  // tempo control's factor, 0.5 to 2): the ball's durations are divided by
+  // it. 1 unless the user changed the tempo; set back to 1 when a song opens.
+  double tempoFactor = 1.0;
 
   // Whether Load read the song. The handlers do nothing on a song that was
   // not read.

@@ -18,7 +18,7 @@ void DrawBall(PlayerParts &parts) {
   MoveBall(state.ball, state.syllables, state.syllableIndex, state.tempoMap,
            state.tempoIndex, parts.device.Position(), state.division,
            state.options, state.bitmapSlots, state.bitmapIndex, parts.picture1,
-           parts.clock);
+           parts.clock, state.tempoFactor);
 }
 
 // EraseBall, keeping the print position: drawing a circle leaves it at the

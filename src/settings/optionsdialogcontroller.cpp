@@ -2,6 +2,7 @@
 
 #include "settings/drawsampleoutput.h"
 #include "settings/optionssettings.h"
+#include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
 #include <filesystem>
@@ -39,6 +40,12 @@ void OptionsDialogController::ShowLineCount(std::string text) {
 
 // Each step that fails is skipped and remembered; one message at the end.
 void OptionsDialogController::Form_Load() {
+  // A store that cannot be read gives the defaults, and says so once.
+  if (const std::string problem = store_.ReadProblem(kAppName);
+      !problem.empty()) {
+    messages_.Show(ReadProblemText(problem), "", MessageIcon::Exclamation);
+  }
+  loading_ = true;
   bool failed = false;
   auto read = [&](std::string_view key) {
     if (!ReadOption(store_, key, workingOptions)) {
@@ -90,6 +97,7 @@ void OptionsDialogController::Form_Load() {
     failed = true;
   }
 
+  loading_ = false;
   if (failed) {
     messages_.Show(kErrorInForm2Load, "", MessageIcon::None);
   }
@@ -115,6 +123,9 @@ bool OptionsDialogController::LoadStartPath() {
   if (!IsDirectory(directory)) {
     view_.SetDir1Drive(view_.Drive1Drive());
     workingOptions.startPath = view_.Dir1Path();
+    // The folder may be on a volume not mounted just now: unless the user
+    // chooses a folder, OK keeps the stored text.
+    missingStartPath_ = directory;
     return false;
   }
   view_.SetDir1Path(directory);
@@ -128,10 +139,18 @@ void OptionsDialogController::Command1_Click(int index) {
   case 0: // Cancel: nothing is written.
     view_.Close(false);
     break;
-  case 1: // OK
-    WriteOptions(store_, workingOptions);
+  case 1: { // OK; a save that fails says why, and the dialog stays open.
+    DisplayOptions stored = workingOptions;
+    if (missingStartPath_) {
+      stored.startPath = *missingStartPath_;
+    }
+    if (const SettingsWrite write = WriteOptions(store_, stored); !write.Ok()) {
+      messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
+      break;
+    }
     view_.Close(true);
     break;
+  }
   case 2: // Reset: the defaults, but the startup directory and Label2 stay.
     ResetOptions(workingOptions);
     ApplyFontToPicture1();
@@ -239,6 +258,10 @@ void OptionsDialogController::Drive1_Change(const std::string &mountPoint) {
 
 void OptionsDialogController::Dir1_Change(const std::string &path) {
   workingOptions.startPath = path;
+  // A folder the user chose replaces a stored one that was missing.
+  if (!loading_) {
+    missingStartPath_.reset();
+  }
 }
 
 } // namespace cantalo

@@ -6,6 +6,7 @@
 #include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,11 @@ private:
   DisplayOptions workingOptions;
   // Label2's caption, the custom line count shown; "1" at design.
   std::string label2Text_ = "1";
+  // While Form_Load runs: the lists' changes are the dialog's own.
+  bool loading_ = false;
+  // The stored startup directory when it was missing at Load and the user
+  // has chosen no folder since: OK writes it back as it was.
+  std::optional<std::string> missingStartPath_;
 };
 
 // The texts the options dialog shows of its own.

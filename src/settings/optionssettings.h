@@ -52,13 +52,14 @@ struct ReadFailures {
 };
 
 // Reads one key of "Options" (its default when never written) into its
-// field of `options`. False when the text could not be converted (or the
-// key is not one of the section); the field is then unchanged.
+// field of `options`. False when the text could not be converted or was
+// outside the key's range (the field then takes its default), or when the
+// key is not one of the section (nothing changes).
 bool ReadOption(const SettingsBacking &store, std::string_view key,
                 DisplayOptions &options);
 
-// Reads the keys in the given order, each on its own: a failure leaves that
-// field unchanged and the reading goes on.
+// Reads the keys in the given order, each on its own: a failure gives that
+// field its default and the reading goes on.
 ReadFailures ReadOptions(const SettingsBacking &store,
                          std::span<const std::string_view> keys,
                          DisplayOptions &options);
@@ -71,14 +72,17 @@ ReadFailures ReadPlayerOptions(const SettingsBacking &store,
 // The text the key is written as, from `options`.
 std::string OptionText(std::string_view key, const DisplayOptions &options);
 
-// Writes the fourteen keys of "Options" in the write order.
-void WriteOptions(SettingsBacking &store, const DisplayOptions &options);
+// Writes the fourteen keys of "Options" in the write order; stops at the
+// first write that fails and gives its outcome.
+SettingsWrite WriteOptions(SettingsBacking &store,
+                           const DisplayOptions &options);
 
 // The options dialog's Reset: every field takes its default but the
 // startup directory.
 void ResetOptions(DisplayOptions &options);
 
-// The stored startup directory: "Path", the current directory by default.
+// The stored startup directory: "Path", the current directory by default
+// (and in place of a text out of its range).
 std::string ReadStartPath(const SettingsBacking &store);
 
 } // namespace cantalo

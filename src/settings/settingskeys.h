@@ -33,10 +33,15 @@ inline constexpr std::string_view kLeft = "Left";
 inline constexpr std::string_view kHeight = "Height";
 inline constexpr std::string_view kWidth = "Width";
 
-// Section "Sound", a setting of our own that nothing writes: the SoundFont
-// file the sequencer device loads. Absent or empty: the device looks for an
-// installed General MIDI SoundFont.
+// Section "Sound", settings of our own for the sequencer device
+// (soundsettings.h). SoundFont: the SoundFont file the device loads; absent
+// or empty, the device looks for an installed General MIDI SoundFont.
 inline constexpr std::string_view kSoundFont = "SoundFont";
+inline constexpr std::string_view kOutput = "Output";
+inline constexpr std::string_view kGain = "Gain";
+inline constexpr std::string_view kReverb = "Reverb";
+inline constexpr std::string_view kChorus = "Chorus";
+inline constexpr std::string_view kLyricOffset = "LyricOffset";
 
 // Section "Browser", a setting of our own: the song browser's client area as
 // the user last sized it, in twips (the key names are Window's, in a section

@@ -17,10 +17,19 @@ std::string ReadSetting(const SettingsBacking &store, std::string_view app,
   return ReadSetting(store, app, section, key, std::to_string(defaultValue));
 }
 
-void WriteSetting(SettingsBacking &store, std::string_view app,
-                  std::string_view section, std::string_view key,
-                  std::string_view text) {
-  store.SetValue(app, section, key, text);
+SettingsWrite WriteSetting(SettingsBacking &store, std::string_view app,
+                           std::string_view section, std::string_view key,
+                           std::string_view text) {
+  return store.SetValue(app, section, key, text);
+}
+
+std::string SaveFailureText(const SettingsWrite &write) {
+  return "The settings could not be saved: " + write.reason + ".";
+}
+
+std::string ReadProblemText(const std::string &problem) {
+  return "The settings could not be read: " + problem +
+         ". The default settings are used.";
 }
 
 } // namespace cantalo

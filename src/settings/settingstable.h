@@ -4,16 +4,24 @@
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 // The settings of one section of the store as a table: one row per key,
-// giving the key, the text a never-written key reads as, and how the text
-// converts to and from its field of the section's record. Reading, writing,
-// the defaults and the options dialog's Reset all walk the table, so a new
-// setting is one row, and a new section one table over its own record.
+// giving the key, the text a never-written key reads as, how the text
+// converts to and from its field of the section's record, and which values
+// the field takes. Reading, writing, the defaults and the options dialog's
+// Reset all walk the table, so a new setting is one row, and a new section
+// one table over its own record.
+//
+// The rule for every key: a stored text that cannot be converted, or whose
+// value lies outside what the windows can produce (a font of 100,000 points,
+// a line count of 10), gives the field its default, and the read reports the
+// failure. A damaged file so never gives black text on black, a zero-point
+// font or a window off every screen.
 namespace cantalo::settings {
 
 template <typename Record> struct SettingRow {
@@ -25,7 +33,8 @@ template <typename Record> struct SettingRow {
   std::string (*currentDefault)() = nullptr;
   // Whether the options dialog's Reset sets the field to its default.
   bool reset = true;
-  // Converts `text` into the field; false (field unchanged) when it cannot.
+  // Converts `text` into the field; false (field unchanged) when it cannot
+  // or its value is outside the field's range.
   bool (*read)(std::string_view text, Record &record) = nullptr;
   // The text the field is written as.
   std::string (*write)(const Record &record) = nullptr;
@@ -93,6 +102,37 @@ struct AsSingle {
   static std::string Format(float value) { return FormatSingle(value); }
 };
 
+// `Conversion` kept to the values `Valid` accepts: any other value converts
+// as a text that cannot be converted.
+template <typename Conversion, auto Valid> struct Within {
+  static auto Parse(std::string_view text)
+      -> decltype(Conversion::Parse(text)) {
+    auto value = Conversion::Parse(text);
+    if (value && !Valid(*value)) {
+      return std::nullopt;
+    }
+    return value;
+  }
+  template <typename Value> static std::string Format(const Value &value) {
+    return Conversion::Format(value);
+  }
+};
+
+// Whether a text has no control characters (bytes below 32, and 127) and
+// at most `max` bytes.
+constexpr bool IsPlainText(std::string_view text, std::size_t max) {
+  if (text.size() > max) {
+    return false;
+  }
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      return false;
+    }
+  }
+  return true;
+}
+
 template <typename Record, typename Conversion, typename Access>
 bool ReadField(std::string_view text, Record &record) {
   const auto value = Conversion::Parse(text);
@@ -130,26 +170,36 @@ std::string DefaultTextOf(const SettingRow<Record> &row) {
 }
 
 // Reads the row's key (its default when never written, or `defaultText`
-// when given) into its field. False when the text could not be converted;
-// the field is then unchanged.
+// when given) into its field. False when the stored text could not be
+// converted or was out of range; the field then takes the default.
 template <typename Record>
 bool ReadRow(const SettingsBacking &store, std::string_view section,
              const SettingRow<Record> &row, Record &record,
              const std::optional<std::string> &defaultText = std::nullopt) {
+  const std::string fallback = defaultText ? *defaultText : DefaultTextOf(row);
   const std::string text =
-      ReadSetting(store, kAppName, section, row.key,
-                  defaultText ? *defaultText : DefaultTextOf(row));
-  return row.read(text, record);
+      ReadSetting(store, kAppName, section, row.key, fallback);
+  if (row.read(text, record)) {
+    return true;
+  }
+  row.read(fallback, record);
+  return false;
 }
 
-// Writes every row of the section, in its order.
+// Writes every row of the section, in its order, and stops at the first
+// write that fails, whose outcome it gives.
 template <typename Record>
-void WriteSection(SettingsBacking &store,
-                  const SettingsSection<Record> &section,
-                  const Record &record) {
+SettingsWrite WriteSection(SettingsBacking &store,
+                           const SettingsSection<Record> &section,
+                           const Record &record) {
   for (const SettingRow<Record> &row : section.rows) {
-    WriteSetting(store, kAppName, section.name, row.key, row.write(record));
+    SettingsWrite write =
+        WriteSetting(store, kAppName, section.name, row.key, row.write(record));
+    if (!write.Ok()) {
+      return write;
+    }
   }
+  return {};
 }
 
 } // namespace cantalo::settings

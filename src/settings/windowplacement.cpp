@@ -18,18 +18,39 @@ using settings::AsInt16;
 using settings::AsSingle;
 using settings::Row;
 using settings::SettingRow;
+using settings::Within;
+
+// The values each key takes: the window's states 0 (normal), 1 (minimised)
+// and 2 (maximised); outer sizes of 1 to 288,000 twips and edges within
+// 288,000 twips of the screen's origin either way (200 inches: more than
+// any screen, at any scale, shows).
+constexpr float kMaxTwips = 288000;
+
+constexpr bool IsWindowState(std::int16_t state) {
+  return state >= 0 && state <= 2;
+}
+constexpr bool IsEdge(float twips) {
+  return twips >= -kMaxTwips && twips <= kMaxTwips;
+}
+constexpr bool IsOuterSize(float twips) {
+  return twips >= 1 && twips <= kMaxTwips;
+}
+
+using WindowState = Within<AsInt16, &IsWindowState>;
+using Edge = Within<AsSingle, &IsEdge>;
+using OuterSize = Within<AsSingle, &IsOuterSize>;
 
 // Section "Window", in the order it is written. Top and Left have no fixed
 // default: the reads centre the window (ReadWindowPosition).
 constexpr std::array<SettingRow<WindowPlacement>, 5> kWindowRows = {
-    Row<WindowPlacement, AsInt16, &WindowPlacement::windowState>(
+    Row<WindowPlacement, WindowState, &WindowPlacement::windowState>(
         settings::kWindowState, "0"),
-    Row<WindowPlacement, AsSingle, &WindowPlacement::top>(settings::kTop, ""),
-    Row<WindowPlacement, AsSingle, &WindowPlacement::left>(settings::kLeft, ""),
-    Row<WindowPlacement, AsSingle, &WindowPlacement::height>(settings::kHeight,
-                                                             "6000"),
-    Row<WindowPlacement, AsSingle, &WindowPlacement::width>(settings::kWidth,
-                                                            "8175"),
+    Row<WindowPlacement, Edge, &WindowPlacement::top>(settings::kTop, ""),
+    Row<WindowPlacement, Edge, &WindowPlacement::left>(settings::kLeft, ""),
+    Row<WindowPlacement, OuterSize, &WindowPlacement::height>(settings::kHeight,
+                                                              "6000"),
+    Row<WindowPlacement, OuterSize, &WindowPlacement::width>(settings::kWidth,
+                                                             "8175"),
 };
 
 constexpr settings::SettingsSection<WindowPlacement> kWindowSection{
@@ -88,9 +109,9 @@ ReadFailures ReadWindowPlacement(const SettingsBacking &store,
   return failures;
 }
 
-void WriteWindowPlacement(SettingsBacking &store,
-                          const WindowPlacement &placement) {
-  settings::WriteSection(store, kWindowSection, placement);
+SettingsWrite WriteWindowPlacement(SettingsBacking &store,
+                                   const WindowPlacement &placement) {
+  return settings::WriteSection(store, kWindowSection, placement);
 }
 
 } // namespace cantalo

@@ -9,9 +9,9 @@
 namespace cantalo {
 
 // The player window's placement as stored in section "Window". Positions and
-// outer sizes in twips. A caller fills it with the window's current values
-// before reading, so that a text that cannot be converted leaves the window
-// as it is.
+// outer sizes in twips. A stored text that cannot be converted, or is out of
+// its key's range (windowplacement.cpp), gives the field its default: the
+// state normal, the default size, the position centred.
 struct WindowPlacement {
   std::int16_t windowState = 0; // 0 normal, 1 minimised, 2 maximised
   float top = 0;
@@ -56,8 +56,10 @@ ReadFailures ReadWindowPosition(const SettingsBacking &store,
 ReadFailures ReadWindowPlacement(const SettingsBacking &store,
                                  WindowPlacement &placement, TwipsSize screen);
 
-// Writes WindowState, Top, Left, Height and Width, in that order.
-void WriteWindowPlacement(SettingsBacking &store,
-                          const WindowPlacement &placement);
+// Writes WindowState, Top, Left, Height and Width, in that order; stops at
+// the first write that fails and gives its outcome (for the message
+// SaveFailureText makes).
+SettingsWrite WriteWindowPlacement(SettingsBacking &store,
+                                   const WindowPlacement &placement);
 
 } // namespace cantalo

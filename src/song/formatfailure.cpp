@@ -41,4 +41,9 @@ ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
   return {ReadOutcome::Refused, text};
 }
 
+std::string ChunkLengthOverflow(std::string_view chunk) {
+  return "The length of the chunk of " + std::string(chunk) +
+         " does not fit 31 bits";
+}
+
 } // namespace cantalo

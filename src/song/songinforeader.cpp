@@ -89,6 +89,15 @@ std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
     if (tagAt < size && tagAt + tag.size() <= start + count) {
       // The text with CR LF, without its first two characters. The tag
       // needs two characters, so the text has at least two.
+      const std::size_t room = kMaxInfoTextBytes - result.size();
+      if (count - 2 + 2 > room) {
+        // Overlapping texts can make far more than the file holds: no real
+        // song's information comes near the cap, so the rest is left out.
+        result.append(reinterpret_cast<const char *>(bytes + start + 2),
+                      std::min(count - 2, room));
+        result += kInfoCutNotice;
+        return result;
+      }
       result.append(reinterpret_cast<const char *>(bytes + start + 2),
                     count - 2);
       result += "\r\n";
@@ -109,34 +118,34 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
   // either, fails the check of `prefix`; a length with its top bit set does
   // not fit and is an error. Empty when the chunk is there.
   auto readChunk = [&](std::string_view tag, std::string_view prefix,
+                       std::string_view chunk,
                        std::uint32_t &length) -> std::optional<ReadResult> {
     if (!cursor.ReadTag(tag) || !cursor.ReadUint32(length)) {
       return RefuseFormat(messages, prefix, path, kSuffix);
     }
     if (length >= 0x80000000u) {
-      return ReadResult{ReadOutcome::Failed,
-                        "Chunk length does not fit 31 bits"};
+      return ReadResult{ReadOutcome::Failed, ChunkLengthOverflow(chunk)};
     }
     return std::nullopt;
   };
 
   std::uint32_t length = 0;
-  if (auto stop = readChunk("MThd", kMissingHeader, length)) {
+  if (auto stop = readChunk("MThd", kMissingHeader, "the header", length)) {
     return *stop;
   }
   cursor.Seek(8 + std::uint64_t{length});
 
-  if (auto stop = readChunk("MTrk", kMissingTrack0, length)) {
+  if (auto stop = readChunk("MTrk", kMissingTrack0, "track 0", length)) {
     return *stop;
   }
   cursor.Skip(length);
 
-  if (auto stop = readChunk("MTrk", kMissingTrack1, length)) {
+  if (auto stop = readChunk("MTrk", kMissingTrack1, "track 1", length)) {
     return *stop;
   }
   fileInfo = CollectTaggedTexts(TrackData(cursor, length), "@I");
 
-  if (auto stop = readChunk("MTrk", kMissingTrack2, length)) {
+  if (auto stop = readChunk("MTrk", kMissingTrack2, "track 2", length)) {
     return *stop;
   }
   songInfo = CollectTaggedTexts(TrackData(cursor, length), "@T");

@@ -3,9 +3,11 @@
 #include "platform/messagebox.h"
 #include "song/readresult.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace cantalo {
 
@@ -23,9 +25,19 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
                             const std::string &path, std::string &fileInfo,
                             std::string &songInfo, MessageBox &messages);
 
+// The most information text one track gives. Texts found inside other texts
+// (the search resumes inside a short text) could make a 16 MiB file give
+// some 40 times that; no real song has information near this size.
+inline constexpr std::size_t kMaxInfoTextBytes = 64 * 1024;
+
+// What ends an information text cut at kMaxInfoTextBytes.
+inline constexpr std::string_view kInfoCutNotice =
+    "\r\n(The information is longer than 64 KiB and is cut here.)\r\n";
+
 // The texts of a track's data that hold `tag`, each without its first two
 // characters and followed by CR LF, found by searching the bytes for the pair
-// 255, 1 that opens a Text event.
+// 255, 1 that opens a Text event. Once they reach kMaxInfoTextBytes the
+// collecting stops, and kInfoCutNotice ends the result.
 std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
                                std::string_view tag);
 

@@ -213,7 +213,7 @@ public:
     }
     std::uint32_t length = 0;
     if (const Step step = ReadChunkLength(cursor_, length); step != Step::Ok) {
-      return Stopped(step, "the header");
+      return StoppedAtLength(step, "the header");
     }
     // The division is read at offsets 12 and 13 whatever the header length.
     if (data_.size() < 14) {
@@ -349,7 +349,7 @@ private:
       return Refuse(missing);
     }
     if (const Step step = ReadChunkLength(cursor_, length); step != Step::Ok) {
-      return Stopped(step, where);
+      return StoppedAtLength(step, where);
     }
     return {};
   }
@@ -366,6 +366,14 @@ private:
     }
     return Overflow("A number in " + std::string(where) +
                     " does not fit 32 bits");
+  }
+
+  // Ends the reading at a chunk length that did not read.
+  ReadResult StoppedAtLength(Step step, std::string_view chunk) {
+    if (step == Step::Overflow) {
+      return Overflow(ChunkLengthOverflow(chunk));
+    }
+    return Stopped(step, chunk);
   }
 
   std::span<const std::uint8_t> data_;

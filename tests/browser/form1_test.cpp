@@ -656,5 +656,35 @@ TEST(BrowserOnTheCorpus, ListsOnlyKarFilesAndShowsARealSongsTexts) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// The folder shown is removed, with its songs, while the browser shows it:
+// selecting and PLAY say the file cannot be read, no player opens, and the
+// browser goes on in another folder.
+TEST_F(Browser, AFolderRemovedWhileShownGivesMessagesAndTheBrowserGoesOn) {
+  StorePath(songs);
+  auto browser = LoadBrowser();
+  Select(*browser, "OTHER.KAR");
+  ASSERT_EQ(LabelText(*browser, "Label1"), "Other\n");
+  ASSERT_TRUE(QDir(songs).removeRecursively());
+  messages.messages.clear();
+  Select(*browser, "my song.kar");
+  Control<QPushButton>(*browser, "Command1(1)")->click();
+  EXPECT_EQ(playerShown, 0);
+  ASSERT_EQ(messages.messages.size(), 2u);
+  for (const auto &message : messages.messages) {
+    EXPECT_EQ(message.text.rfind("The file " + Bytes(songs) +
+                                     "/my song.kar could not be read.",
+                                 0),
+              0u)
+        << message.text;
+  }
+  ASSERT_TRUE(QDir(root).mkpath("again"));
+  WriteFile(root + "/again/back.kar", KaraokeFile({"@IBack"}, {"@TBack"}));
+  Control<DirListBox>(*browser, "Dir1")->SetPath(root + "/again");
+  Select(*browser, "back.kar");
+  Control<QPushButton>(*browser, "Command1(1)")->click();
+  EXPECT_EQ(playerShown, 1);
+  EXPECT_EQ(playerSaw.songInfo, "Back\r\n");
+}
+
 } // namespace
 } // namespace cantalo

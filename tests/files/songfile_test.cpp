@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace cantalo {
 namespace {
 
@@ -37,6 +39,33 @@ TEST(LoadSongFile, SaysWhatWentWrongWithAFileItCannotRead) {
   const FileLoad folder = LoadSongFile(dir.Path().string(), bytes);
   EXPECT_FALSE(folder.Ok());
   EXPECT_FALSE(folder.error.empty());
+}
+
+// A pipe, or a link to one, would hold open() until something writes to it;
+// it is refused at once, as is a device.
+TEST(LoadSongFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
+  TempDir dir;
+  const auto fifo = dir.Path() / "song.kar";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto link = dir.Path() / "link.kar";
+  std::filesystem::create_symlink(fifo, link);
+  for (const std::string &path :
+       {fifo.string(), link.string(), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    std::vector<std::uint8_t> bytes{1};
+    const FileLoad load = LoadSongFile(path, bytes);
+    EXPECT_FALSE(load.Ok());
+    EXPECT_EQ(load.error, "Cannot read " + path + ": not a regular file");
+    EXPECT_TRUE(bytes.empty());
+  }
+  // A link to a regular file is followed.
+  const auto real = dir.Path() / "real.kar";
+  testing::WriteFile(real, std::string_view("MThd"));
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(real, link);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(LoadSongFile(link.string(), bytes).Ok());
+  EXPECT_EQ(bytes.size(), 4u);
 }
 
 } // namespace

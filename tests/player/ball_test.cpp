@@ -70,6 +70,48 @@ TEST(MoveBall, FollowsTheGapFromTheTempoMapAndTheClock) {
   }
 }
 
+// The tempo control's factor divides every duration of the gap: the gap of
+// one beat, 500 ms at the song's tempo, is 250 ms at 200 % and 1000 ms at
+// 50 %; 2.5 beats at 200 % bounce once in 250 ms, then arc over 375 ms.
+TEST(MoveBall, TheTempoFactorScalesTheGapsDurations) {
+  struct Case {
+    const char *name;
+    double factor;
+    std::int32_t next;
+    std::int32_t elapsed;
+    std::int32_t position;
+    std::int16_t x;
+    std::int16_t y;
+  };
+  const Case cases[] = {
+      {"100 %, half way", 1.0, 480, 250, 2, 90, 5},
+      {"100 %, the end", 1.0, 480, 500, 4, 110, 14},
+      {"200 %, half way", 2.0, 480, 125, 2, 90, 5},
+      {"200 %, the end", 2.0, 480, 250, 4, 110, 14},
+      {"200 %, past the end", 2.0, 480, 400, 4, 110, 14},
+      {"50 %, a quarter", 0.5, 480, 250, 1, 80, 8},
+      {"50 %, half way", 0.5, 480, 500, 2, 90, 5},
+      {"50 %, the end", 0.5, 480, 1000, 4, 110, 14},
+      {"2.5 beats at 200 %, bounce", 2.0, 1200, 125, 2, 70, 5},
+      {"2.5 beats at 200 %, arc starts", 2.0, 1200, 250, 4, 70, 14},
+      {"2.5 beats at 200 %, arc half", 2.0, 1200, 438, 7, 90, 5},
+      {"2.5 beats at 200 %, arc ends", 2.0, 1200, 625, 10, 110, 14},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    SongSpec spec;
+    spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
+    rig.Load(spec);
+    rig.state.tempoFactor = c.factor;
+    rig.device.PressPlay();
+    rig.Tick(1000, 0);
+    rig.Tick(1000 + c.elapsed, c.position);
+    EXPECT_EQ(rig.state.ball.x, c.x);
+    EXPECT_EQ(rig.state.ball.y, c.y);
+  }
+}
+
 TEST(MoveBall, ADevicePastTheNextSyllableLeavesTheBallAsDrawn) {
   Rig rig;
   SongSpec spec;

@@ -352,12 +352,11 @@ TEST_F(OptionsDialogTest, SeveralBadValuesStillReportOnce) {
   EXPECT_EQ(messages.messages.size(), 1u);
 }
 
-TEST_F(OptionsDialogTest,
-       AVertJustOutsideItsRangeSelectsNoButtonAndIsReported) {
+TEST_F(OptionsDialogTest, AVertJustOutsideItsRangeGivesTopAndIsReported) {
   StoreOption(settings::kVertJust, "5");
   Open();
-  EXPECT_EQ(Options().vertJust, 5);
-  EXPECT_TRUE(Checked("Option2(0)")); // as at design
+  EXPECT_EQ(Options().vertJust, 0); // the default
+  EXPECT_TRUE(Checked("Option2(0)"));
   EXPECT_FALSE(Checked("Option2(1)"));
   EXPECT_FALSE(Checked("Option2(2)"));
   ASSERT_EQ(messages.messages.size(), 1u);
@@ -395,6 +394,57 @@ TEST_F(OptionsDialogTest,
   EXPECT_EQ(Options().startPath, "/");
   Click("Command1(1)");
   EXPECT_EQ(StoredOption(settings::kPath), "/");
+}
+
+// A folder on a volume not mounted just now is not lost: OK writes it back
+// unless the user chose another.
+TEST_F(OptionsDialogTest, AMissingStoredDirectoryIsKeptByOkWhenNoneWasChosen) {
+  StoreOption(settings::kPath, "/media/stick/Karaoke");
+  Open().show();
+  EXPECT_EQ(Options().startPath, "/"); // the lists show what there is
+  Click("Command2(0)");                // other changes do not matter
+  Click("Command1(2)");
+  Click("Command1(1)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(StoredOption(settings::kPath), "/media/stick/Karaoke");
+}
+
+TEST_F(OptionsDialogTest, AMissingStoredDirectoryGivesWayToAChosenOne) {
+  StoreOption(settings::kPath, "/media/stick/Karaoke");
+  Open().show();
+  form->SetDir1Path("/tmp");
+  Click("Command1(1)");
+  EXPECT_EQ(StoredOption(settings::kPath), "/tmp");
+}
+
+TEST_F(OptionsDialogTest, ASaveThatFailsSaysWhyAndTheDialogStaysOpen) {
+  Open().show();
+  Spin("Up");
+  memory.failWrites = "No space left on device";
+  Click("Command1(1)");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0],
+            (RecordingMessageBox::Message{
+                "The settings could not be saved: No space left on device.", "",
+                MessageIcon::Exclamation}));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(SettingsFileExists());
+  // Once the store takes writes again, OK saves and closes.
+  memory.failWrites.reset();
+  Click("Command1(1)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), FakeOptionsView::Accepted);
+  EXPECT_EQ(StoredOption(settings::kNumLines), "2");
+}
+
+TEST_F(OptionsDialogTest, AStoreThatCannotBeReadSaysSoAndShowsTheDefaults) {
+  memory.readProblem = "Permission denied (/home/singer/.config/x.ini)";
+  Open();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            "The settings could not be read: Permission denied "
+            "(/home/singer/.config/x.ini). The default settings are used.");
+  EXPECT_EQ(Options(), DefaultDisplayOptions(Options().startPath));
 }
 
 } // namespace

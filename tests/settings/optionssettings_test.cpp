@@ -90,7 +90,8 @@ TEST(OptionsSettings, ReadsStoredTexts) {
   EXPECT_EQ(options.vertJust, 2);
 }
 
-TEST(OptionsSettings, AFailedConversionLeavesItsFieldAndReadingGoesOn) {
+TEST(OptionsSettings,
+     AFailedConversionGivesItsFieldTheDefaultAndReadingGoesOn) {
   struct Case {
     std::string_view key;
     std::string text;
@@ -112,15 +113,10 @@ TEST(OptionsSettings, AFailedConversionLeavesItsFieldAndReadingGoesOn) {
     DisplayOptions options = before;
     const ReadFailures failures = ReadAll(store, options);
     EXPECT_EQ(failures.keys, std::vector<std::string_view>{c.key});
-    // The failed field is unchanged; every other one took its value.
-    DisplayOptions expected = DefaultDisplayOptions("/songs");
-    for (std::string_view key : OptionsKeys()) {
-      if (key == c.key) {
-        EXPECT_EQ(OptionText(key, options), OptionText(key, before));
-      } else {
-        EXPECT_EQ(OptionText(key, options), OptionText(key, expected)) << key;
-      }
-    }
+    // The failed field took its default, as every other one did (none was
+    // stored).
+    const DisplayOptions expected = DefaultDisplayOptions("/songs");
+    EXPECT_EQ(options, expected);
   }
 }
 
@@ -133,13 +129,14 @@ TEST(OptionsSettings, ABadFontColorLeavesANewRecordsBlack) {
   EXPECT_EQ(options.fontColor, kBlack);
 }
 
-TEST(OptionsSettings, ReadsAVertJustOutsideItsMeaningAsItIs) {
+TEST(OptionsSettings, AVertJustOutsideItsMeaningFailsAndGivesTop) {
   MemorySettingsBacking store;
   Store(store, settings::kVertJust, "5");
   DisplayOptions options;
-  EXPECT_FALSE(
+  options.vertJust = 2;
+  EXPECT_TRUE(
       ReadOptions(store, std::array{settings::kVertJust}, options).Any());
-  EXPECT_EQ(options.vertJust, 5);
+  EXPECT_EQ(options.vertJust, 0);
 }
 
 TEST(OptionsSettings, WritesTheFourteenKeysInOrderAndTextForm) {

@@ -83,7 +83,7 @@ TEST(WindowPlacement, ReadsStoredTexts) {
   EXPECT_EQ(placement, (WindowPlacement{2, 120.0f, -45.5f, 7000.0f, 9000.25f}));
 }
 
-TEST(WindowPlacement, AFailedReadLeavesItsValueAndIsReported) {
+TEST(WindowPlacement, AFailedReadGivesTheDefaultAndIsReported) {
   MemorySettingsBacking store;
   Store(store, settings::kWindowState, "maximised");
   Store(store, settings::kHeight, "tall");
@@ -91,10 +91,10 @@ TEST(WindowPlacement, AFailedReadLeavesItsValueAndIsReported) {
   const ReadFailures failures = ReadWindowPlacement(store, placement, kScreen);
   EXPECT_EQ(failures.keys,
             (std::vector<std::string_view>{"WindowState", "Height"}));
-  EXPECT_EQ(placement.windowState, 1);
-  EXPECT_EQ(placement.height, 3000.0f);
+  EXPECT_EQ(placement.windowState, 0);
+  EXPECT_EQ(placement.height, 6000.0f);
   EXPECT_EQ(placement.width, 8175.0f);
-  EXPECT_EQ(placement.top, 6600.0f); // centred on the unchanged 3000
+  EXPECT_EQ(placement.top, 5100.0f); // centred on the default 6000
 }
 
 TEST(WindowPlacement, WritesStateTopLeftHeightWidthInShortestForm) {

@@ -1,6 +1,7 @@
 #include "files/songfile.h"
 #include "song/formatfailure.h"
 #include "song/songinforeader.h"
+#include "song/songreader.h"
 
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
@@ -332,6 +333,74 @@ TEST(ReadSongInfo, FailsWithoutAMessageOnAChunkLengthWithItsTopBitSet) {
     EXPECT_EQ(read.result.outcome, ReadOutcome::Failed) << "chunk " << chunk;
     EXPECT_TRUE(read.messages.messages.empty()) << "chunk " << chunk;
   }
+}
+
+// Both readers word an overflowing chunk length alike, naming the chunk.
+TEST(ReadSongInfo, WordsAChunkLengthOverflowAsTheSongReaderDoes) {
+  const char *chunks[] = {"the header", "track 0", "track 1", "track 2"};
+  for (int chunk = 0; chunk < 4; ++chunk) {
+    MidiBuilder builder;
+    if (chunk == 0) {
+      builder.HeaderLength(0x80000006u);
+    }
+    for (int track = 1; track <= 3; ++track) {
+      builder.AddTrack(Track().Text(0, "@I@T").End());
+      if (track == chunk) {
+        builder.LastChunkLength(0x80000000u);
+      }
+    }
+    const Bytes bytes = builder.Build();
+    const std::string expected = ChunkLengthOverflow(chunks[chunk]);
+    EXPECT_EQ(ReadInfo(bytes).result.message, expected);
+    SyllableArray syllables;
+    std::int16_t division = 0;
+    TempoMap tempoMap;
+    RecordingMessageBox messages;
+    EXPECT_EQ(
+        ReadSongData(bytes, kPath, syllables, division, tempoMap, messages)
+            .message,
+        expected);
+  }
+  EXPECT_EQ(ChunkLengthOverflow("track 1"),
+            "The length of the chunk of track 1 does not fit 31 bits");
+}
+
+// Texts found inside texts can make many times the file; the collecting
+// stops at 64 KiB and says so, so selecting such a file stays quick.
+TEST(ReadSongInfo, StopsCollectingAt64KiBAndSaysSo) {
+  // Every five bytes a short text opens, holding the tag and the next 24
+  // texts: each pair of 127 bytes is taken, about 25 times the data.
+  Bytes texts;
+  for (int i = 0; i < 200000; ++i) {
+    texts.insert(texts.end(), {0xFF, 0x01, 0x7F, '@', 'T'});
+  }
+  const Bytes bytes = MidiBuilder()
+                          .AddTrack(Track().End())
+                          .AddTrack(Track().End())
+                          .AddTrack(Track().Raw(texts).End())
+                          .Build();
+  const InfoRead read = ReadInfo(bytes);
+  EXPECT_TRUE(read.result.Ok());
+  EXPECT_LE(read.songInfo.size(), kMaxInfoTextBytes + kInfoCutNotice.size());
+  EXPECT_GE(read.songInfo.size(), kMaxInfoTextBytes);
+  EXPECT_TRUE(read.songInfo.ends_with(kInfoCutNotice));
+  EXPECT_EQ(read.fileInfo, "");
+}
+
+TEST(ReadSongInfo, KeepsInformationUpTo64KiBWhole) {
+  // 500 texts of 125 characters and CR LF: 63,500 bytes, under the cap.
+  Track track;
+  for (int i = 0; i < 500; ++i) {
+    track.Text(0, "@I" + std::string(125, static_cast<char>('a' + i % 26)));
+  }
+  const Bytes bytes = MidiBuilder()
+                          .AddTrack(Track().End())
+                          .AddTrack(track.End())
+                          .AddTrack(Track().End())
+                          .Build();
+  const InfoRead read = ReadInfo(bytes);
+  EXPECT_EQ(read.fileInfo.size(), 500u * 127u);
+  EXPECT_EQ(read.fileInfo.find("cut here"), std::string::npos);
 }
 
 TEST(ReadSongInfo, GivesAMessageOrTheTextsForAFileCutAtAnyOffset) {

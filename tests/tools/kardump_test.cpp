@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace cantalo::kardump {
 namespace {
 
@@ -207,6 +209,19 @@ TEST(Kardump, ReportsAnErrorWithoutOutputsAndExitsTwo) {
             std::string::npos)
       << overflow.out;
   EXPECT_EQ(overflow.out.find("\"division\""), std::string::npos);
+}
+
+// A pipe named as the song would hold kardump in open() for good: it is a
+// file that cannot be read, told at once.
+TEST(Kardump, TellsAPipeAsAFileThatCannotBeRead) {
+  TempDir dir;
+  const auto fifo = (dir.Path() / "song.kar").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto run = RunKardump(Quoted(fifo));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("Cannot read " + fifo + ": not a regular file"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(Kardump, ExitsTwoOnACommandLineItDoesNotUnderstand) {

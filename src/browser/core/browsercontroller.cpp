@@ -2,6 +2,7 @@
 
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
+#include "settings/settingsstore.h"
 #include "song/songinforeader.h"
 
 #include <cctype>
@@ -61,6 +62,11 @@ void BrowserController::Form_Load() {
   }
 
   view_.Show();
+  // A settings file that cannot be read gives the defaults; say so once.
+  if (const std::string problem = settings_.ReadProblem(kAppName);
+      !problem.empty()) {
+    messages_.Show(ReadProblemText(problem), "", MessageIcon::Exclamation);
+  }
 }
 
 void BrowserController::Form_Unload() { EndProgram(); }
@@ -104,7 +110,11 @@ void BrowserController::Command1_Click(int index) {
     if (name->empty()) {
       break; // no file selected: nothing to play
     }
-    ShowPlayer();
+    // The song may have gone or changed since it was selected: read it
+    // again, and open the player only on a song there is.
+    if (ReadSelectedInfo(*name)) {
+      ShowPlayer();
+    }
     break;
   }
   case 2: // Quit
@@ -135,7 +145,11 @@ void BrowserController::File1_Click() {
   if (name->empty()) {
     return;
   }
-  const std::string path = FullPath(view_.File1Path(), *name);
+  ReadSelectedInfo(*name);
+}
+
+bool BrowserController::ReadSelectedInfo(const std::string &name) {
+  const std::string path = FullPath(view_.File1Path(), name);
   std::string fileInfo;
   std::string songInfo;
   const ReadResult result = ReadSongInfo(path, fileInfo, songInfo, messages_);
@@ -147,13 +161,17 @@ void BrowserController::File1_Click() {
     }
     messages_.Show(text, "", MessageIcon::None);
   }
+  return result.outcome != ReadOutcome::Failed &&
+         result.outcome != ReadOutcome::Refused;
 }
 
 void BrowserController::File1_DblClick() {
   // The click that selected the file came first and filled the labels. A
   // name that does not stand for one on disk is still a selection.
   const std::optional<std::string> name = view_.File1FileName();
-  if (!name || !name->empty()) {
+  if (!name) {
+    ShowPlayer();
+  } else if (!name->empty() && ReadSelectedInfo(*name)) {
     ShowPlayer();
   }
 }

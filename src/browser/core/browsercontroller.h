@@ -129,6 +129,10 @@ public:
 private:
   // Opens the player for the selected file, reporting failure.
   void ShowPlayer();
+  // Reads the information of the file `name` in the song list into the
+  // labels, with the reader's or the browser's message when it fails; true
+  // when the file is there and is a song.
+  bool ReadSelectedInfo(const std::string &name);
   void SetInfoLabels(const std::string &songInfo, const std::string &fileInfo);
   // Says so when the directory File1 lists cannot be read.
   void CheckFolder();

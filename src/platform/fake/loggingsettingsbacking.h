@@ -20,10 +20,13 @@ public:
     readKeys.emplace_back(key);
     return inner_.Value(app, section, key);
   }
-  void SetValue(std::string_view app, std::string_view section,
-                std::string_view key, std::string_view text) override {
+  SettingsWrite SetValue(std::string_view app, std::string_view section,
+                         std::string_view key, std::string_view text) override {
     writes.push_back(std::string(section) + "/" + std::string(key));
-    inner_.SetValue(app, section, key, text);
+    return inner_.SetValue(app, section, key, text);
+  }
+  std::string ReadProblem(std::string_view app) const override {
+    return inner_.ReadProblem(app);
   }
 
   mutable std::vector<std::string> reads;

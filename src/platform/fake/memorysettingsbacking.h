@@ -3,6 +3,7 @@
 #include "platform/settingsbacking.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,17 +24,29 @@ public:
     return found->second;
   }
 
-  void SetValue(std::string_view app, std::string_view section,
-                std::string_view key, std::string_view text) override {
+  SettingsWrite SetValue(std::string_view app, std::string_view section,
+                         std::string_view key, std::string_view text) override {
+    if (failWrites) {
+      return SettingsWrite::Failed(*failWrites);
+    }
     values[{std::string(app), std::string(section), std::string(key)}] =
         std::string(text);
     writes.push_back(std::string(section) + "/" + std::string(key));
+    return {};
+  }
+
+  std::string ReadProblem(std::string_view /*app*/) const override {
+    return readProblem;
   }
 
   std::map<std::tuple<std::string, std::string, std::string>, std::string>
       values;
   // "Section/Key" of every write, in order.
   std::vector<std::string> writes;
+  // When set, every write fails with this reason and stores nothing.
+  std::optional<std::string> failWrites;
+  // What ReadProblem reports (the values are then kept as they are).
+  std::string readProblem;
 };
 
 } // namespace cantalo::testing

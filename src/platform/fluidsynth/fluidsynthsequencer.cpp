@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -130,6 +131,12 @@ std::vector<std::string> FluidSynthOptions::DefaultSoundFontSearch() {
   };
 }
 
+std::string SoundFontRefusedText(const std::string &path) {
+  return "This file cannot be used as a SoundFont, so the SoundFont in use "
+         "is kept:\n" +
+         path;
+}
+
 std::string DeviceFailureText(DeviceFailure failure,
                               const std::string &fileName) {
   switch (failure) {
@@ -161,6 +168,9 @@ FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
   QuietFluidSynthLog();
   const bool manual = options_.output == AudioOutput::ManualClock;
   sampleRate_ = manual ? 48000 : 44100;
+  lyricOffsetMs_ =
+      std::clamp(options_.lyricOffsetMs, kMinLyricOffsetMs, kMaxLyricOffsetMs);
+  ResetAdjustments();
 
   tickTimer_.setTimerType(Qt::PreciseTimer);
   connect(&tickTimer_, &QTimer::timeout, this, [this] {
@@ -195,6 +205,12 @@ bool FluidSynthSequencer::StartSynthesizer() {
   }
   fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
   fluid_settings_setint(settings_, "audio.period-size", kBlockFrames);
+  fluid_settings_setnum(settings_, "synth.gain",
+                        std::clamp(options_.gain, 0.0, 10.0));
+  fluid_settings_setint(settings_, "synth.reverb.active",
+                        options_.reverb ? 1 : 0);
+  fluid_settings_setint(settings_, "synth.chorus.active",
+                        options_.chorus ? 1 : 0);
   synth_ = new_fluid_synth(settings_);
   return synth_ != nullptr;
 }
@@ -208,10 +224,14 @@ void FluidSynthSequencer::LoadSoundFont() {
                     options_.soundFontSearch.end());
   for (const auto &candidate : candidates) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error) &&
-        fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
+    if (!std::filesystem::is_regular_file(candidate, error)) {
+      continue;
+    }
+    const int id = fluid_synth_sfload(synth_, candidate.c_str(), 1);
+    if (id != FLUID_FAILED) {
       soundFont_ = candidate;
-      return;
+      soundFontId_ = id;
+      break;
     }
   }
 }
@@ -257,6 +277,12 @@ bool FluidSynthSequencer::StartSystemOutput() {
     driver_ = new_fluid_audio_driver2(settings_, AudioCallback, this);
     if (driver_ != nullptr) {
       outputName_ = name;
+      // What FluidSynth's buffers hold before the sound server has it.
+      int periodSize = 0;
+      int periods = 0;
+      fluid_settings_getint(settings_, "audio.period-size", &periodSize);
+      fluid_settings_getint(settings_, "audio.periods", &periods);
+      latencyMs_ = 1000.0 * periodSize * periods / sampleRate_;
       return true;
     }
   }
@@ -307,10 +333,64 @@ void FluidSynthSequencer::PulseLoop() {
     if (pa_simple_write(pulse_, interleaved.data(), sizeof(interleaved),
                         &error) < 0) {
       // The server went away: the song goes on silently, in real time.
+      latencyMs_ = 0;
       SilentLoop();
       return;
     }
+    // What is written now is heard this much later, as the server says.
+    const pa_usec_t latency = pa_simple_get_latency(pulse_, &error);
+    if (latency != static_cast<pa_usec_t>(-1)) {
+      latencyMs_ = static_cast<double>(latency) / 1000.0;
+    }
   }
+}
+
+void FluidSynthSequencer::StopOutput() {
+  // Neither waits holding renderMutex_: the output's own thread takes it to
+  // render.
+  if (silentThread_.joinable()) {
+    {
+      std::lock_guard lock(wakeMutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    silentThread_.join();
+    std::lock_guard lock(wakeMutex_);
+    quit_ = false;
+  }
+  if (pulseThread_.joinable()) {
+    pulseQuit_ = true;
+    pulseThread_.join();
+    pulseQuit_ = false;
+  }
+  if (pulse_ != nullptr) {
+    pa_simple_free(pulse_);
+    pulse_ = nullptr;
+  }
+  if (driver_ != nullptr) {
+    delete_fluid_audio_driver(driver_);
+    driver_ = nullptr;
+  }
+  latencyMs_ = 0;
+}
+
+bool FluidSynthSequencer::SetOutput(AudioOutput output) {
+  if (synth_ == nullptr || output == AudioOutput::ManualClock ||
+      options_.output == AudioOutput::ManualClock) {
+    return false;
+  }
+  StopOutput();
+  options_.output = output;
+  startFailure_ = DeviceFailure::None;
+  if (output == AudioOutput::System && StartSystemOutput()) {
+    return true;
+  }
+  if (!StartSilentOutput()) {
+    startFailure_ = DeviceFailure::SoundOutput;
+    outputName_ = "none";
+    return false;
+  }
+  return true;
 }
 
 bool FluidSynthSequencer::StartSilentOutput() {
@@ -384,8 +464,130 @@ int FluidSynthSequencer::TickCallback(void *data, int tick) {
   auto *self = static_cast<FluidSynthSequencer *>(data);
   if (self->playing_) {
     self->tick_ = std::min<std::int64_t>(tick, self->totalTicks_);
+    if (self->player_ != nullptr) {
+      const int tempo = fluid_player_get_midi_tempo(self->player_);
+      if (tempo > 0) {
+        self->usPerQuarter_ = tempo;
+      }
+    }
   }
   return FLUID_OK;
+}
+
+int FluidSynthSequencer::PlaybackCallback(void *data,
+                                          fluid_midi_event_t *event) {
+  return static_cast<FluidSynthSequencer *>(data)->Playback(event);
+}
+
+int FluidSynthSequencer::Playback(fluid_midi_event_t *event) {
+  const int type = fluid_midi_event_get_type(event);
+  const int channel = fluid_midi_event_get_channel(event);
+  if (type < 0x80 || type >= 0xF0 || channel < 0 || channel >= kChannels) {
+    return fluid_synth_handle_midi_event(synth_, event);
+  }
+  const auto ch = static_cast<std::size_t>(channel);
+  const bool noteOn = type == 0x90 && fluid_midi_event_get_velocity(event) > 0;
+  if (noteOn) {
+    const int songKey = fluid_midi_event_get_key(event);
+    if (muted_[ch] || songKey < 0 || songKey > 127) {
+      return FLUID_OK;
+    }
+    const auto k = static_cast<std::size_t>(songKey);
+    const int key = channel == kDrumChannel ? songKey : songKey + key_;
+    if (key < 0 || key > 127) {
+      return FLUID_OK;
+    }
+    // A note started again before its end: the earlier one ends, in the key
+    // it sounds in.
+    if (soundingKey_[ch][k] >= 0 && soundingKey_[ch][k] != key) {
+      NoteOff(channel, soundingKey_[ch][k]);
+    }
+    const int velocity = fluid_midi_event_get_velocity(event);
+    soundingKey_[ch][k] = key;
+    soundingVelocity_[ch][k] = velocity;
+    NoteOn(channel, key, velocity);
+    return FLUID_OK;
+  }
+  if (type == 0x80 || type == 0x90) {
+    // The end of a note ends it in the key it was started in, whatever the
+    // key is now; a note that was not played has nothing to end.
+    const int songKey = fluid_midi_event_get_key(event);
+    if (songKey < 0 || songKey > 127) {
+      return FLUID_OK;
+    }
+    int &sounding = soundingKey_[ch][static_cast<std::size_t>(songKey)];
+    if (sounding >= 0) {
+      NoteOff(channel, sounding);
+      sounding = -1;
+    }
+    return FLUID_OK;
+  }
+  int data1 = 0;
+  int data2 = 0;
+  if (type == 0xB0) {
+    data1 = fluid_midi_event_get_control(event);
+    data2 = fluid_midi_event_get_value(event);
+    if (data1 == 7) {
+      songVolume_[ch] = data2;
+      ControlChange(channel, 7, ScaledVolume(channel, data2));
+      return FLUID_OK;
+    }
+    if (data1 == 120 || data1 == 123) {
+      soundingKey_[ch].fill(-1);
+    }
+  } else if (type == 0xC0) {
+    data1 = fluid_midi_event_get_program(event);
+  } else if (type == 0xE0) {
+    data1 = fluid_midi_event_get_pitch(event);
+  }
+  if (options_.output == AudioOutput::ManualClock) {
+    sent_.push_back(SentEvent{type, channel, data1, data2});
+  }
+  return fluid_synth_handle_midi_event(synth_, event);
+}
+
+void FluidSynthSequencer::NoteOn(int channel, int key, int velocity) {
+  fluid_synth_noteon(synth_, channel, key, velocity);
+  if (options_.output == AudioOutput::ManualClock) {
+    sent_.push_back(SentEvent{0x90, channel, key, velocity});
+  }
+}
+
+void FluidSynthSequencer::NoteOff(int channel, int key) {
+  fluid_synth_noteoff(synth_, channel, key);
+  if (options_.output == AudioOutput::ManualClock) {
+    sent_.push_back(SentEvent{0x80, channel, key, 0});
+  }
+}
+
+void FluidSynthSequencer::ControlChange(int channel, int control, int value) {
+  fluid_synth_cc(synth_, channel, control, value);
+  if (options_.output == AudioOutput::ManualClock) {
+    sent_.push_back(SentEvent{0xB0, channel, control, value});
+  }
+}
+
+int FluidSynthSequencer::ScaledVolume(int channel, int value) const {
+  return value * volumePercent_[static_cast<std::size_t>(channel)] / 100;
+}
+
+void FluidSynthSequencer::ForgetChannels() {
+  for (auto &keys : soundingKey_) {
+    keys.fill(-1);
+  }
+  // A reset synthesizer's channel volume.
+  songVolume_.fill(100);
+}
+
+void FluidSynthSequencer::ResetAdjustments() {
+  key_ = 0;
+  tempoPercent_ = 100;
+  muted_.fill(false);
+  volumePercent_.fill(100);
+  for (auto &velocities : soundingVelocity_) {
+    velocities.fill(0);
+  }
+  ForgetChannels();
 }
 
 void FluidSynthSequencer::AfterRender() {
@@ -428,7 +630,19 @@ std::int32_t FluidSynthSequencer::SongPointer(std::int64_t tick) const {
 }
 
 std::int32_t FluidSynthSequencer::Position() const {
-  return SongPointer(tick_.load());
+  const std::int64_t tick = tick_.load();
+  const double shiftMs = lyricOffsetMs_.load() - latencyMs_;
+  if (!playing_ || shiftMs == 0 || division_ <= 0) {
+    return SongPointer(tick);
+  }
+  // What is heard now was rendered `latencyMs_` ago; the tempo in force
+  // turns the shift into ticks.
+  const double ticks =
+      shiftMs * 1000.0 / usPerQuarter_.load() * static_cast<double>(division_);
+  const std::int64_t heard =
+      tick + static_cast<std::int64_t>(std::floor(ticks));
+  return SongPointer(
+      std::clamp(heard, std::min(startTick_.load(), tick), totalTicks_));
 }
 
 std::int32_t FluidSynthSequencer::Length() const {
@@ -443,6 +657,7 @@ void FluidSynthSequencer::Close() {
     player_ = nullptr;
   }
   bytes_.clear();
+  ResetAdjustments();
   division_ = 0;
   totalTicks_ = 0;
   tick_ = 0;
@@ -463,12 +678,21 @@ void FluidSynthSequencer::Open() {
     Report(startFailure_);
     return;
   }
-  std::vector<std::uint8_t> bytes;
-  const bool read = LoadSongFile(fileName_, bytes).Ok();
+  std::vector<std::uint8_t> read;
+  const bool loaded = LoadSongFile(fileName_, read).Ok();
+  // The synthesizer gets a clean copy of the tracks the walk read, not the
+  // file: FluidSynth's own loader refuses files that the readers take (a
+  // last chunk longer than the file, bytes after the last chunk), and the
+  // copy ends each track where the song's length was measured.
+  std::string clean;
   const MidiFileFacts facts =
-      read ? WalkMidiFile(std::string_view(
-                 reinterpret_cast<const char *>(bytes.data()), bytes.size()))
-           : MidiFileFacts{};
+      loaded ? WalkMidiFile(
+                   std::string_view(reinterpret_cast<const char *>(read.data()),
+                                    read.size()),
+                   &clean)
+             : MidiFileFacts{};
+  read.clear();
+  const std::vector<std::uint8_t> bytes(clean.begin(), clean.end());
   const DeviceFailure failure =
       facts.valid ? TryLoading(bytes) : DeviceFailure::File;
   if (failure != DeviceFailure::None) {
@@ -477,7 +701,7 @@ void FluidSynthSequencer::Open() {
   }
   {
     std::lock_guard lock(renderMutex_);
-    bytes_ = std::move(bytes);
+    bytes_ = bytes;
     division_ = facts.division;
     totalTicks_ = facts.totalTicks;
     mode_ = kModeStopped;
@@ -525,13 +749,22 @@ void FluidSynthSequencer::Play() {
       delete_fluid_player(player_);
     }
     fluid_synth_system_reset(synth_);
-    // Effects back on, emptied by the reset (see Halt).
-    fluid_synth_reverb_on(synth_, -1, 1);
-    fluid_synth_chorus_on(synth_, -1, 1);
+    // Effects back on as chosen, emptied by the reset (see Halt).
+    fluid_synth_reverb_on(synth_, -1, options_.reverb ? 1 : 0);
+    fluid_synth_chorus_on(synth_, -1, options_.chorus ? 1 : 0);
+    ForgetChannels();
+    // The channels' volumes on the reset synthesizer; the song's own volume
+    // changes are scaled as they come.
+    for (int channel = 0; channel < kChannels; ++channel) {
+      if (volumePercent_[static_cast<std::size_t>(channel)] != 100) {
+        ControlChange(channel, 7, ScaledVolume(channel, 100));
+      }
+    }
     player_ = StartPlayer(tick);
     started = player_ != nullptr;
     if (started) {
       tick_ = tick;
+      startTick_ = tick;
       mode_ = kModePlaying;
       playing_ = true;
     }
@@ -552,6 +785,8 @@ _fluid_player_t *FluidSynthSequencer::StartPlayer(std::int64_t tick) {
     return nullptr;
   }
   fluid_player_set_tick_callback(player, TickCallback, this);
+  fluid_player_set_playback_callback(player, PlaybackCallback, this);
+  fluid_player_set_tempo(player, FLUID_PLAYER_TEMPO_INTERNAL, TempoFactor());
   if (fluid_player_add_mem(player, bytes_.data(), bytes_.size()) != FLUID_OK) {
     delete_fluid_player(player);
     return nullptr;
@@ -595,6 +830,7 @@ void FluidSynthSequencer::Halt() {
     int error = 0;
     pa_simple_flush(pulse_, &error);
   }
+  ForgetChannels();
 }
 
 void FluidSynthSequencer::PressPlay() {
@@ -642,6 +878,169 @@ FluidSynthSequencer::ChannelState FluidSynthSequencer::Channel(int channel) {
   fluid_synth_get_pitch_bend(synth_, channel, &state.pitchBend);
   fluid_synth_get_cc(synth_, channel, 7, &state.volume);
   return state;
+}
+
+void FluidSynthSequencer::SetKey(int semitones) {
+  std::lock_guard lock(renderMutex_);
+  const int key = ClampKey(semitones);
+  if (key == key_ || synth_ == nullptr) {
+    key_ = key;
+    return;
+  }
+  key_ = key;
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (channel == kDrumChannel) {
+      continue;
+    }
+    const auto ch = static_cast<std::size_t>(channel);
+    for (std::size_t songKey = 0; songKey < 128; ++songKey) {
+      int &sounding = soundingKey_[ch][songKey];
+      if (sounding < 0) {
+        continue;
+      }
+      NoteOff(channel, sounding);
+      sounding = -1;
+      const int moved = static_cast<int>(songKey) + key_;
+      if (playing_ && moved >= 0 && moved <= 127) {
+        sounding = moved;
+        NoteOn(channel, moved, soundingVelocity_[ch][songKey]);
+      }
+    }
+  }
+}
+
+void FluidSynthSequencer::SetTempoPercent(int percent) {
+  const int stepped = StepTempoPercent(percent);
+  std::lock_guard lock(renderMutex_);
+  tempoPercent_ = stepped;
+  if (player_ != nullptr) {
+    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, TempoFactor());
+    const int tempo = fluid_player_get_midi_tempo(player_);
+    if (tempo > 0) {
+      usPerQuarter_ = tempo;
+    }
+  }
+}
+
+void FluidSynthSequencer::SetChannelMuted(int channel, bool muted) {
+  if (channel < 0 || channel >= kChannels) {
+    return;
+  }
+  const auto ch = static_cast<std::size_t>(channel);
+  std::lock_guard lock(renderMutex_);
+  muted_[ch] = muted;
+  if (!muted || synth_ == nullptr) {
+    return;
+  }
+  for (int &sounding : soundingKey_[ch]) {
+    if (sounding >= 0) {
+      NoteOff(channel, sounding);
+      sounding = -1;
+    }
+  }
+}
+
+bool FluidSynthSequencer::ChannelMuted(int channel) const {
+  return channel >= 0 && channel < kChannels &&
+         muted_[static_cast<std::size_t>(channel)];
+}
+
+void FluidSynthSequencer::SetChannelVolume(int channel, int percent) {
+  if (channel < 0 || channel >= kChannels) {
+    return;
+  }
+  const auto ch = static_cast<std::size_t>(channel);
+  std::lock_guard lock(renderMutex_);
+  volumePercent_[ch] = ClampVolume(percent);
+  if (synth_ != nullptr) {
+    ControlChange(channel, 7, ScaledVolume(channel, songVolume_[ch]));
+  }
+}
+
+int FluidSynthSequencer::ChannelVolume(int channel) const {
+  return channel >= 0 && channel < kChannels
+             ? volumePercent_[static_cast<std::size_t>(channel)]
+             : 100;
+}
+
+void FluidSynthSequencer::SetLyricOffset(int milliseconds) {
+  lyricOffsetMs_ =
+      std::clamp(milliseconds, kMinLyricOffsetMs, kMaxLyricOffsetMs);
+}
+
+void FluidSynthSequencer::SetGain(double gain) {
+  std::lock_guard lock(renderMutex_);
+  if (synth_ != nullptr) {
+    fluid_synth_set_gain(synth_,
+                         static_cast<float>(std::clamp(gain, 0.0, 10.0)));
+  }
+}
+
+void FluidSynthSequencer::SetReverb(bool on) {
+  std::lock_guard lock(renderMutex_);
+  options_.reverb = on;
+  // While stopped the effects stay off (see Halt); the next play turns them
+  // on as chosen.
+  if (synth_ != nullptr && (!on || mode_ == kModePlaying)) {
+    fluid_synth_reverb_on(synth_, -1, on ? 1 : 0);
+  }
+}
+
+void FluidSynthSequencer::SetChorus(bool on) {
+  std::lock_guard lock(renderMutex_);
+  options_.chorus = on;
+  // While stopped the effects stay off (see Halt); the next play turns them
+  // on as chosen.
+  if (synth_ != nullptr && (!on || mode_ == kModePlaying)) {
+    fluid_synth_chorus_on(synth_, -1, on ? 1 : 0);
+  }
+}
+
+bool FluidSynthSequencer::UseSoundFont(const std::string &path) {
+  std::error_code error;
+  bool loaded = false;
+  if (synth_ != nullptr && std::filesystem::is_regular_file(path, error)) {
+    std::lock_guard lock(renderMutex_);
+    const int id = fluid_synth_sfload(synth_, path.c_str(), 1);
+    if (id != FLUID_FAILED) {
+      if (soundFontId_ >= 0) {
+        fluid_synth_sfunload(synth_, soundFontId_, 1);
+      }
+      soundFontId_ = id;
+      soundFont_ = path;
+      loaded = true;
+    }
+  }
+  if (!loaded) {
+    // Told outside the lock: the message box waits for the user.
+    messages_.Show(SoundFontRefusedText(path), "", MessageIcon::Exclamation);
+  }
+  return loaded;
+}
+
+std::vector<FluidSynthSequencer::HeldNote> FluidSynthSequencer::HeldNotes() {
+  std::vector<HeldNote> held;
+  std::lock_guard lock(renderMutex_);
+  if (synth_ == nullptr) {
+    return held;
+  }
+  std::array<fluid_voice_t *, 256> voices{};
+  fluid_synth_get_voicelist(synth_, voices.data(),
+                            static_cast<int>(voices.size()), -1);
+  for (fluid_voice_t *voice : voices) {
+    if (voice == nullptr) {
+      break;
+    }
+    if (fluid_voice_is_on(voice) != 0) {
+      held.push_back(
+          HeldNote{fluid_voice_get_channel(voice), fluid_voice_get_key(voice)});
+    }
+  }
+  std::sort(held.begin(), held.end(), [](const HeldNote &a, const HeldNote &b) {
+    return a.channel != b.channel ? a.channel < b.channel : a.key < b.key;
+  });
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  return held;
 }
 
 void FluidSynthSequencer::Advance(int milliseconds) {

@@ -3,10 +3,12 @@
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/messagebox.h"
 #include "platform/sequencer.h"
+#include "platform/songadjustments.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +23,7 @@ struct _fluid_synth_t;
 struct _fluid_player_t;
 struct _fluid_audio_driver_t;
 struct pa_simple;
+struct _fluid_midi_event_t;
 
 namespace cantalo {
 
@@ -43,6 +46,15 @@ struct FluidSynthOptions {
   std::string soundFontPath;
   // The usual places, tried in order after the configured one.
   std::vector<std::string> soundFontSearch = DefaultSoundFontSearch();
+  // The synthesizer's master gain (FluidSynth's synth.gain, 0 to 10), and
+  // its reverb and chorus; FluidSynth's own defaults.
+  double gain = 0.2;
+  bool reverb = true;
+  bool chorus = true;
+  // Moves what Position reads later in the song (positive) or earlier
+  // (negative) by this many milliseconds, for speakers or headsets that
+  // delay the sound further; -500 to 500.
+  int lyricOffsetMs = 0;
   // The distribution's General MIDI SoundFonts: its default-GM alias first,
   // then the known files by name.
   static std::vector<std::string> DefaultSoundFontSearch();
@@ -67,12 +79,21 @@ enum class DeviceFailure {
 std::string DeviceFailureText(DeviceFailure failure,
                               const std::string &fileName);
 
+// The message for a SoundFont file the synthesizer cannot load.
+std::string SoundFontRefusedText(const std::string &path);
+
+// The range of the user's lyric offset.
+inline constexpr int kMinLyricOffsetMs = -500;
+inline constexpr int kMaxLyricOffsetMs = 500;
+
 // The MIDI sequencer device over FluidSynth: a synthesizer with a General MIDI
 // SoundFont, FluidSynth's MIDI file player on it, and an audio output.
 // Positions are song-pointer units, tick * 4 / the file's division. The
 // commands, the buttons and the status ticks belong to the window's thread;
 // the sound is rendered on another.
-class FluidSynthSequencer final : public QObject, public Sequencer {
+class FluidSynthSequencer final : public QObject,
+                                  public Sequencer,
+                                  public SongAdjustments {
   Q_OBJECT
 
 public:
@@ -118,6 +139,76 @@ public:
   // What went wrong at the last Open or play; None when nothing did.
   DeviceFailure Failure() const { return failure_; }
 
+  // The song's key: -12 to 12 semitones (clamped), every channel but the
+  // drums. Applied at once: notes sounding are ended and started again in
+  // the new key. 0 when a song opens.
+  void SetKey(int semitones) override;
+  int Key() const override { return key_; }
+
+  // The song's tempo in percent of its own: 50 to 200 in steps of 5 (other
+  // values are clamped and rounded to the nearest step). Applied at once;
+  // positions advance by TempoFactor() times as fast. 100 when a song opens.
+  void SetTempoPercent(int percent) override;
+  int TempoPercent() const override { return tempoPercent_; }
+
+  // A channel (0 to 15) muted: its notes are not played, those sounding end
+  // at once. Its volume in percent (0 to 100) scales the song's channel
+  // volume (controller 7). Both hold through seeks, stops and plays, and are
+  // reset (unmuted, 100) when a song opens.
+  void SetChannelMuted(int channel, bool muted) override;
+  bool ChannelMuted(int channel) const override;
+  void SetChannelVolume(int channel, int percent) override;
+  int ChannelVolume(int channel) const override;
+
+  // The user's offset of what Position reads (FluidSynthOptions'
+  // lyricOffsetMs), clamped to -500..500.
+  void SetLyricOffset(int milliseconds);
+  int LyricOffset() const { return lyricOffsetMs_.load(); }
+  // How long rendered sound takes to be heard: FluidSynth's buffers of the
+  // system output (period size x periods / sample rate); 0 for the silent
+  // sink and the manual clock. While playing, Position reads the position
+  // being heard: the rendered one less this latency, plus the user's
+  // offset, never before where the play started.
+  double OutputLatencyMs() const { return latencyMs_; }
+
+  // The synthesizer's gain (0 to 10), reverb and chorus, applied at once.
+  void SetGain(double gain);
+  void SetReverb(bool on);
+  void SetChorus(bool on);
+  // Moves the sound to the system's output or the silent sink (not the
+  // manual clock, nor from it), at once, playing or not. A system output
+  // that cannot be opened falls back to the silent sink, as at the start.
+  // False when neither could be started (the device then plays nothing) or
+  // the change is not one of these.
+  bool SetOutput(AudioOutput output);
+
+  // Loads the SoundFont at `path` in place of the one in use. A file the
+  // synthesizer cannot load is refused with a message and the SoundFont in
+  // use is kept: false then.
+  bool UseSoundFont(const std::string &path);
+
+  // A channel event as the synthesizer was given it, after the key, the
+  // mutes and the volumes.
+  struct SentEvent {
+    int type = 0; // 0x90 note on, 0x80 note off, 0xB0 controller, ...
+    int channel = 0;
+    int data1 = 0; // the key or the controller
+    int data2 = 0; // the velocity or the value
+    bool operator==(const SentEvent &) const = default;
+  };
+  // Manual clock only: the channel events given to the synthesizer since
+  // the last clear, in order.
+  const std::vector<SentEvent> &SentEvents() const { return sent_; }
+  void ClearSentEvents() { sent_.clear(); }
+  // A note the synthesizer holds on now (its key down, not released).
+  struct HeldNote {
+    int channel = 0;
+    int key = 0;
+    bool operator==(const HeldNote &) const = default;
+  };
+  // The synthesizer's voices whose key is down, one per channel and key.
+  std::vector<HeldNote> HeldNotes();
+
   // Manual clock only: renders exactly `milliseconds` of sound, delivering a
   // status tick after every UpdateInterval milliseconds of it.
   void Advance(int milliseconds);
@@ -147,6 +238,8 @@ private:
   bool StartSystemOutput();
   bool StartPulseOutput();
   bool StartSilentOutput();
+  // Ends the system output or the silent sink, whichever runs.
+  void StopOutput();
   // A fresh player on the synthesizer, loaded with the song and playing from
   // `tick`; null when one cannot be made. The caller holds renderMutex_.
   _fluid_player_t *StartPlayer(std::int64_t tick);
@@ -162,6 +255,21 @@ private:
   static int AudioCallback(void *data, int len, int nfx, float *fx[], int nout,
                            float *out[]);
   static int TickCallback(void *data, int tick);
+  static int PlaybackCallback(void *data, _fluid_midi_event_t *event);
+  // The song's events on their way to the synthesizer; the caller holds
+  // renderMutex_.
+  int Playback(_fluid_midi_event_t *event);
+  // Sends to the synthesizer and records it; the caller holds renderMutex_.
+  void NoteOn(int channel, int key, int velocity);
+  void NoteOff(int channel, int key);
+  void ControlChange(int channel, int control, int value);
+  // The song's channel volume `value` scaled by the channel's volume.
+  int ScaledVolume(int channel, int value) const;
+  // Forgets every sounding note and the song's channel volumes, as a reset
+  // of the synthesizer leaves them; the caller holds renderMutex_.
+  void ForgetChannels();
+  // The song's adjustments back to none; the caller holds renderMutex_.
+  void ResetAdjustments();
 
   MessageBox &messages_;
   SoundFontNotice &soundFontNotice_;
@@ -210,7 +318,27 @@ private:
   std::condition_variable wake_;
   bool quit_ = false;
 
+  // The song's adjustments, changed under renderMutex_.
+  int key_ = 0;
+  int tempoPercent_ = 100;
+  std::array<bool, kChannels> muted_{};
+  std::array<int, kChannels> volumePercent_{};
+  // The song's own channel volume (controller 7) as last sent.
+  std::array<int, kChannels> songVolume_{};
+  // For each channel and key of the song, the key it sounds as, or -1; and
+  // its velocity.
+  std::array<std::array<int, 128>, kChannels> soundingKey_{};
+  std::array<std::array<int, 128>, kChannels> soundingVelocity_{};
+  // The tick the current play started from, and the tempo in force
+  // (microseconds per quarter, the tempo factor included), for Position.
+  std::atomic<std::int64_t> startTick_{0};
+  std::atomic<int> usPerQuarter_{500000};
+  std::atomic<int> lyricOffsetMs_{0};
+  std::atomic<double> latencyMs_{0};
+  int soundFontId_ = -1;
+
   // Manual clock.
+  std::vector<SentEvent> sent_;
   std::vector<float> rendered_;
   int millisecondsSinceTick_ = 0;
 

@@ -54,6 +54,8 @@ public:
     return true;
   }
 
+  std::size_t Pos() const { return pos_; }
+
 private:
   std::string_view bytes_;
   std::size_t pos_;
@@ -78,8 +80,30 @@ struct TrackEnd {
   bool atEndOfTrack = false;
 };
 
-// Where the track ends: at the tick of its last event read whole.
-TrackEnd WalkTrack(Reader reader) {
+void PutVlq(std::string &out, std::uint32_t value) {
+  char bytes[5];
+  int count = 0;
+  do {
+    bytes[count++] = static_cast<char>(value & 0x7F);
+    value >>= 7;
+  } while (value != 0);
+  while (count > 1) {
+    out += static_cast<char>(bytes[--count] | 0x80);
+  }
+  out += bytes[0];
+}
+
+void PutBe32(std::string &out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out += static_cast<char>((value >> shift) & 0xFF);
+  }
+}
+
+// Where the track ends: at the tick of its last event read whole. With
+// `copy`, each event read whole is appended to it, its status written out
+// (no running status), and the track closed by an End of Track.
+TrackEnd WalkTrack(Reader reader, std::string_view bytes,
+                   std::string *copy = nullptr) {
   std::int64_t tick = 0;
   unsigned running = 0;
   while (!reader.AtEnd()) {
@@ -95,6 +119,7 @@ TrackEnd WalkTrack(Reader reader) {
     } else if (running == 0) {
       break;
     }
+    const std::size_t body = reader.Pos();
     bool endOfTrack = false;
     if (status == 0xFF) {
       const auto type = reader.Byte();
@@ -118,17 +143,29 @@ TrackEnd WalkTrack(Reader reader) {
       break;
     }
     tick += *delta;
+    if (copy != nullptr) {
+      PutVlq(*copy, *delta);
+      *copy += static_cast<char>(status);
+      copy->append(bytes.substr(body, reader.Pos() - body));
+    }
     if (endOfTrack) {
       return {tick, true};
     }
+  }
+  if (copy != nullptr) {
+    copy->append("\x00\xFF\x2F\x00", 4);
   }
   return {tick, false};
 }
 
 } // namespace
 
-MidiFileFacts WalkMidiFile(std::string_view bytes) {
+MidiFileFacts WalkMidiFile(std::string_view bytes, std::string *clean) {
   MidiFileFacts facts;
+  if (clean != nullptr) {
+    clean->clear();
+  }
+  std::string tracks;
   if (bytes.size() < 14 || bytes.substr(0, 4) != "MThd") {
     return facts;
   }
@@ -151,7 +188,14 @@ MidiFileFacts WalkMidiFile(std::string_view bytes) {
     const std::size_t end = static_cast<std::size_t>(
         std::min<std::uint64_t>(begin + length, bytes.size()));
     if (id == "MTrk") {
-      const TrackEnd trackEnd = WalkTrack(Reader(bytes, begin, end));
+      std::string track;
+      const TrackEnd trackEnd = WalkTrack(Reader(bytes, begin, end), bytes,
+                                          clean != nullptr ? &track : nullptr);
+      if (clean != nullptr) {
+        tracks += "MTrk";
+        PutBe32(tracks, static_cast<std::uint32_t>(track.size()));
+        tracks += track;
+      }
       facts.totalTicks = std::max(facts.totalTicks, trackEnd.tick);
       ++facts.trackCount;
       facts.tracksCut += trackEnd.atEndOfTrack ? 0 : 1;
@@ -160,7 +204,22 @@ MidiFileFacts WalkMidiFile(std::string_view bytes) {
   }
   // FluidSynth counts ticks in an int; a song longer than that is cut there.
   facts.totalTicks = std::min<std::int64_t>(facts.totalTicks, INT_MAX);
-  facts.valid = facts.trackCount > 0;
+  facts.valid = facts.trackCount > 0 && facts.trackCount <= 0xFFFF;
+  if (clean != nullptr && facts.valid) {
+    // A six-byte header; format 0 only for a single track.
+    const unsigned format = Be16(bytes, 8);
+    const unsigned cleanFormat =
+        format == 2 ? 2 : (facts.trackCount == 1 && format == 0 ? 0 : 1);
+    *clean = "MThd";
+    PutBe32(*clean, 6);
+    *clean += static_cast<char>(0);
+    *clean += static_cast<char>(cleanFormat);
+    *clean += static_cast<char>((facts.trackCount >> 8) & 0xFF);
+    *clean += static_cast<char>(facts.trackCount & 0xFF);
+    *clean += static_cast<char>((division >> 8) & 0xFF);
+    *clean += static_cast<char>(division & 0xFF);
+    *clean += tracks;
+  }
   return facts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace cantalo {
@@ -20,6 +21,15 @@ struct MidiFileFacts {
 // Walks every MTrk chunk, bounded by the bytes there are: a track ends at its
 // End of Track, at the end of its chunk or of the file, or at the first byte
 // that cannot be read, whichever comes first.
-MidiFileFacts WalkMidiFile(std::string_view bytes);
+//
+// With `clean`, it also gets a clean copy of what was read (empty when the
+// bytes are not valid): a six-byte header with the count of tracks walked,
+// and each track as the events read whole, statuses written out, closed by
+// an End of Track with the right chunk lengths. Damage the walk stops at
+// (a misaligned or overlong last chunk, a cut event, bytes after the last
+// chunk) is left out, so a loader that refuses such files takes the copy,
+// and it plays for as long as the walk says the song is.
+MidiFileFacts WalkMidiFile(std::string_view bytes,
+                           std::string *clean = nullptr);
 
 } // namespace cantalo

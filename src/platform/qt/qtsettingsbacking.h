@@ -18,8 +18,9 @@ public:
   std::optional<std::string> Value(std::string_view app,
                                    std::string_view section,
                                    std::string_view key) const override;
-  void SetValue(std::string_view app, std::string_view section,
-                std::string_view key, std::string_view text) override;
+  SettingsWrite SetValue(std::string_view app, std::string_view section,
+                         std::string_view key, std::string_view text) override;
+  std::string ReadProblem(std::string_view app) const override;
 
   // The file that holds the values of `app`.
   QString FilePath(std::string_view app) const;

@@ -3,6 +3,7 @@
 #include "platform/qt/qtcolour.h"
 #include "platform/qt/windows1252.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +12,10 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cantalo {
 
@@ -231,7 +236,25 @@ LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
     const bool folderThere = folder.empty() || fs::is_directory(folder, error);
     return {nullptr, folderThere ? kErrFileNotFound : kErrPathNotFound};
   }
-  QImageReader reader(QString::fromStdString(fileName));
+  // Only a regular file is read (a link is followed): a pipe would hold
+  // open() until something wrote to it. Opened without waiting, checked,
+  // then read; anything else is a picture that cannot be read.
+  const int fd =
+      ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    return {nullptr, kErrInvalidPicture};
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return {nullptr, kErrInvalidPicture};
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return {nullptr, kErrInvalidPicture};
+  }
+  QImageReader reader(&file);
   QImage image = reader.read();
   if (image.isNull()) {
     return {nullptr, kErrInvalidPicture};

@@ -22,9 +22,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace cantalo {
 namespace {
@@ -384,6 +387,79 @@ TEST_F(BrowserControllerTest, AFailedDoubleClickOpeningIsReportedLikePlay) {
   controller->File1_DblClick();
   EXPECT_EQ(view.playerShown, 1);
   EXPECT_EQ(Texts(), std::vector<std::string>{kErrorLoadingForm3});
+}
+
+// Songs that vanish or change after they were listed and selected: PLAY
+// reads the song again, says what is wrong, opens no player, and the
+// browser goes on.
+TEST_F(BrowserControllerTest, PlayOnASongThatWentOrChangedSaysSoAndGoesOn) {
+  struct Case {
+    const char *name;
+    std::function<void(const std::string &songs)> change;
+    std::string firstMessage;
+  };
+  const std::vector<Case> cases = {
+      {"deleted",
+       [](const std::string &folder) {
+         std::filesystem::remove(folder + "/OTHER.KAR");
+       },
+       "The file %/OTHER.KAR could not be read."},
+      {"replaced by a text",
+       [](const std::string &folder) {
+         WriteFile(folder + "/OTHER.KAR", "not a song any more");
+       },
+       "Missing MIDI Header Track in "},
+      {"replaced by a pipe",
+       [](const std::string &folder) {
+         std::filesystem::remove(folder + "/OTHER.KAR");
+         ASSERT_EQ(::mkfifo((folder + "/OTHER.KAR").c_str(), 0600), 0);
+       },
+       "The file %/OTHER.KAR could not be read."},
+      {"folder removed",
+       [](const std::string &folder) { std::filesystem::remove_all(folder); },
+       "The file %/OTHER.KAR could not be read."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StorePath(songs);
+    LoadBrowser();
+    Select("OTHER.KAR");
+    ASSERT_EQ(view.label1, "Other\r\n");
+    c.change(songs);
+    messages.messages.clear();
+    controller->Command1_Click(1);
+    controller->File1_DblClick();
+    EXPECT_EQ(view.playerShown, 0);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    std::string expected = c.firstMessage;
+    if (const auto at = expected.find('%'); at != std::string::npos) {
+      expected.replace(at, 1, songs);
+    }
+    EXPECT_EQ(messages.messages[0].text.rfind(expected, 0), 0u)
+        << messages.messages[0].text;
+    EXPECT_EQ(view.label1, ""); // the labels show what there is now
+    // The browser goes on: another folder, another song.
+    std::filesystem::create_directories(root + "/more");
+    WriteFile(root + "/more/new.kar", KaraokeFile({"@INew"}, {"@TNew"}));
+    view.SetDir1Path(root + "/more");
+    Select("new.kar");
+    controller->Command1_Click(1);
+    EXPECT_EQ(view.playerShown, 1);
+    EXPECT_EQ(view.playerSaw.songInfo, "New\r\n");
+  }
+}
+
+TEST_F(BrowserControllerTest, ASettingsFileThatCannotBeReadIsToldAtStartUp) {
+  settings.readProblem = "Permission denied (/home/singer/settings.ini)";
+  LoadBrowser();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            "The settings could not be read: Permission denied "
+            "(/home/singer/settings.ini). The default settings are used.");
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(view.visible);
 }
 
 TEST_F(BrowserControllerTest, WindowsNotBuiltYetAreSaidToBeNotAvailable) {

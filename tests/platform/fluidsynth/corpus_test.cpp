@@ -48,7 +48,10 @@ std::optional<int> FluidSynthTotalTicks(const std::string &bytes) {
   return total;
 }
 
-TEST(Corpus, LengthAgreesWithFluidSynthAndUnplayableFilesAreReported) {
+// Every file the walk takes opens on the device, FluidSynth's loader among
+// them the files it refuses as they are: the device hands it a clean copy,
+// whose length is the walk's.
+TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
   CANTALO_REQUIRE_CORPUS();
   FluidSynthOptions options;
   options.output = AudioOutput::ManualClock;
@@ -58,7 +61,8 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndUnplayableFilesAreReported) {
   FluidSynthSequencer device(messages, notice, options);
   for (const auto &file : testing::CorpusFiles()) {
     const std::string bytes = ReadAll(file);
-    const MidiFileFacts facts = WalkMidiFile(bytes);
+    std::string clean;
+    const MidiFileFacts facts = WalkMidiFile(bytes, &clean);
     const auto fluidTotal = FluidSynthTotalTicks(bytes);
     const auto name = file.filename().string();
     messages.messages.clear();
@@ -66,7 +70,6 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndUnplayableFilesAreReported) {
     device.SetCommand("Open");
     if (fluidTotal) {
       EXPECT_TRUE(facts.valid) << name;
-      EXPECT_EQ(device.Length(), facts.totalTicks * 4 / facts.division) << name;
       if (facts.tracksCut == 0) {
         EXPECT_EQ(facts.totalTicks, *fluidTotal) << name;
       } else {
@@ -76,18 +79,21 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndUnplayableFilesAreReported) {
                   << " ticks, FluidSynth's " << *fluidTotal << "\n";
         EXPECT_LE(facts.totalTicks, *fluidTotal) << name;
       }
-      EXPECT_EQ(device.Mode(), kModeStopped) << name;
-      // Only the once-per-run notice about the SoundFont may come.
-      for (const auto &message : messages.messages) {
-        EXPECT_EQ(message.text.find(file.string()), std::string::npos) << name;
-      }
     } else {
-      std::cout << "FluidSynth cannot load " << name << "\n";
+      std::cout << "FluidSynth's loader refuses " << name
+                << " as it is; the device plays its clean copy\n";
+    }
+    if (!facts.valid) {
       EXPECT_EQ(device.Mode(), kModeNotReady) << name;
       ASSERT_FALSE(messages.messages.empty()) << name;
-      EXPECT_NE(messages.messages.back().text.find(file.string()),
-                std::string::npos)
-          << name;
+      continue;
+    }
+    EXPECT_EQ(FluidSynthTotalTicks(clean), facts.totalTicks) << name;
+    EXPECT_EQ(device.Mode(), kModeStopped) << name;
+    EXPECT_EQ(device.Length(), facts.totalTicks * 4 / facts.division) << name;
+    // Only the once-per-run notice about the SoundFont may come.
+    for (const auto &message : messages.messages) {
+      EXPECT_EQ(message.text.find(file.string()), std::string::npos) << name;
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <fluidsynth.h>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,65 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
   EXPECT_EQ(device.Mode(), kModeNotReady);
   EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(recorder.requests.empty());
+}
+
+// Whether FluidSynth's own loader takes the bytes as they are: its player
+// reaches a tick after one rendered block.
+bool FluidSynthLoads(const std::string &bytes) {
+  fluid_settings_t *settings = new_fluid_settings();
+  fluid_synth_t *synth = new_fluid_synth(settings);
+  fluid_player_t *player = new_fluid_player(synth);
+  bool loaded = false;
+  fluid_player_set_tick_callback(
+      player,
+      [](void *data, int) {
+        *static_cast<bool *>(data) = true;
+        return FLUID_OK;
+      },
+      &loaded);
+  fluid_player_add_mem(player, bytes.data(), bytes.size());
+  fluid_player_play(player);
+  std::vector<float> buffer(128);
+  fluid_synth_write_float(synth, 64, buffer.data(), 0, 2, buffer.data(), 1, 2);
+  fluid_player_stop(player);
+  delete_fluid_player(player);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return loaded;
+}
+
+// A song whose last track has no End of Track, ends inside a delta time and
+// claims a byte more than the file holds, as files in the wild do:
+// FluidSynth's loader refuses it, the device plays it all the same, for the
+// length the walk measured.
+TEST_F(DeviceTest, ASongWithAMisalignedLastChunkOpensAndSounds) {
+  std::string bytes = AsString(
+      MidiFile(96, {Track().Tempo(0, 500000).Tempo(384, 250000).End(1152)}));
+  bytes[11] = 2; // two tracks
+  const std::string notes = AsString(Track()
+                                         .Program(0, 0, 19)
+                                         .NoteOn(0, 0, 60, 127)
+                                         .NoteOff(1536, 0, 60)
+                                         .Data()) +
+                            "\x81"; // a delta time cut short
+  bytes += "MTrk";
+  bytes += AsString(
+      testing::BigEndian32(static_cast<std::uint32_t>(notes.size() + 1)));
+  bytes += notes;
+  ASSERT_FALSE(FluidSynthLoads(bytes)) << "FluidSynth takes the file as it is";
+  Open(bytes);
+  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Length(), 64);
+  for (const auto &message : messages.messages) {
+    EXPECT_EQ(message.text.find("song.mid"), std::string::npos) << message.text;
+  }
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), kModePlaying);
+  device.Advance(1000);
+  EXPECT_EQ(device.Position(), 8); // 2 quarters a second at first
+  if (!device.SoundFont().empty()) {
+    EXPECT_GT(Loudest(500 * 48), 0.01f) << "the organ note should sound";
+  }
 }
 
 TEST_F(DeviceTest, OpeningAnotherFileStopsTheFirst) {

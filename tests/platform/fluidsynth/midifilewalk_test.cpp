@@ -76,6 +76,63 @@ TEST(WalkMidiFile, StopsATrackAtWhatCannotBeRead) {
   }
 }
 
+// The clean copy holds what the walk read, each track closed, so walking it
+// again finds the same song with nothing cut.
+TEST(WalkMidiFile, ItsCleanCopyIsTheSongItReadWithNothingCut) {
+  const std::string cutTracks[] = {
+      AsString(Track().NoteOn(30, 0, 60, 1).Data()),
+      AsString(Track().NoteOn(30, 0, 60, 1).Data()) + "\x81",
+      AsString(Track().NoteOn(30, 0, 60, 1).Data()) +
+          std::string("\x10\x90", 2),
+  };
+  for (const std::string &track : cutTracks) {
+    std::string bytes =
+        AsString(MidiFile(96, {Track().Tempo(0, 500000).End(10)}));
+    bytes[11] = 2;
+    bytes += "MTrk";
+    // A length a byte past the end of the file.
+    bytes +=
+        AsString(BigEndian32(static_cast<std::uint32_t>(track.size() + 1)));
+    bytes += track;
+    // One byte more inside the claimed chunk, two after it.
+    bytes += std::string("\x00\x00\x00", 3);
+    std::string clean;
+    const MidiFileFacts facts = WalkMidiFile(bytes, &clean);
+    ASSERT_TRUE(facts.valid);
+    EXPECT_EQ(facts.tracksCut, 1);
+    std::string again;
+    const MidiFileFacts copy = WalkMidiFile(clean, &again);
+    EXPECT_TRUE(copy.valid);
+    EXPECT_EQ(copy.trackCount, 2);
+    EXPECT_EQ(copy.totalTicks, facts.totalTicks);
+    EXPECT_EQ(copy.tracksCut, 0);
+    EXPECT_EQ(again, clean); // a clean file is its own copy
+  }
+}
+
+TEST(WalkMidiFile, ItsCleanCopyWritesEveryStatusAndASixByteHeader) {
+  std::string bytes =
+      AsString(MidiFile(120, {Track()
+                                  .Event(0, {0x90, 60, 100})
+                                  .Event(10, {62, 100})
+                                  .Event(5, {0xFF, 0x01, 0x01, 'a'})
+                                  .End(40)}));
+  std::string clean;
+  ASSERT_TRUE(WalkMidiFile(bytes, &clean).valid);
+  const std::string expected =
+      std::string("MThd\x00\x00\x00\x06\x00\x01\x00\x01\x00\x78", 14) + "MTrk" +
+      std::string("\x00\x00\x00\x11", 4) + std::string("\x00\x90\x3C\x64", 4) +
+      std::string("\x0A\x90\x3E\x64", 4) +
+      std::string("\x05\xFF\x01\x01"
+                  "a",
+                  5) +
+      std::string("\x28\xFF\x2F\x00", 4);
+  EXPECT_EQ(clean, expected);
+  std::string none = "x";
+  EXPECT_FALSE(WalkMidiFile("not a song", &none).valid);
+  EXPECT_EQ(none, "");
+}
+
 TEST(WalkMidiFile, BoundsAChunkThatClaimsMoreThanThereIs) {
   std::string bytes = AsString(MidiFile(96, {Track().NoteOn(50, 0, 60, 1)}));
   // The track says it is a megabyte long.

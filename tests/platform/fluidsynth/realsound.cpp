@@ -46,14 +46,13 @@ constexpr int kSilentLevel = 16;
 // The bounds this test holds the device to, in milliseconds.
 // A stop, a pause or the device's end must silence the server this soon.
 constexpr double kSilenceBoundMs = 50;
-// The position read while playing runs ahead of what is heard by the sound
-// the server holds (at most the device's 40 ms buffer, about 18 ms on
-// average); on a busy machine single readings run up to about 50 ms ahead.
-// It seems to trail by at most the matching's error and the test's own
-// delay in noting a reading, up to about 10 ms on a busy machine.
-constexpr double kPositionMeanAheadBoundMs = 40;
-constexpr double kPositionAheadBoundMs = 90;
-constexpr double kPositionBehindBoundMs = 20;
+// The position read while playing is the one being heard: the device takes
+// off the latency the server reports for its stream (without that it ran
+// about 18 ms ahead). On average it stays within 15 ms of what is heard;
+// single readings scatter by the matching's error and the test's own delay
+// in noting a reading, and on a busy machine by the server's dropouts.
+constexpr double kPositionMeanBoundMs = 15;
+constexpr double kPositionReadingBoundMs = 90;
 
 std::string DemoSong() {
   return std::string(CANTALO_SOURCE_DIR) + "/demo/twinkle.kar";
@@ -407,9 +406,9 @@ TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
             << " readings (" << skipped << " not matched) in " << attempts
             << " plays\n";
   RecordProperty("position_ahead_of_heard_ms_most", std::to_string(*most));
-  EXPECT_LE(mean, kPositionMeanAheadBoundMs);
-  EXPECT_LE(*most, kPositionAheadBoundMs);
-  EXPECT_GE(*least, -kPositionBehindBoundMs);
+  EXPECT_LE(std::abs(mean), kPositionMeanBoundMs);
+  EXPECT_LE(*most, kPositionReadingBoundMs);
+  EXPECT_GE(*least, -kPositionReadingBoundMs);
 }
 
 } // namespace

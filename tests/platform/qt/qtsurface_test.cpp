@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace cantalo {
@@ -269,6 +273,29 @@ TEST_F(QtSurfaceTest, LoadPictureTellsMissingFileMissingFolderAndNoPicture) {
     EXPECT_EQ(result.error, c.error) << c.file;
     EXPECT_EQ(result.picture != nullptr, c.file == picture) << c.file;
   }
+}
+
+// A pipe (or a link to one) named as the background would hold open() for
+// good; it is a picture that cannot be read, told at once.
+TEST_F(QtSurfaceTest, LoadPictureReadsOnlyRegularFiles) {
+  QImage image(12, 8, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  const std::string picture = SavePicture(image);
+  const std::string fifo = dir.filePath("stage.bmp").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifoLink = dir.filePath("link.bmp").toStdString();
+  const std::string pictureLink =
+      dir.filePath("picture-link.bmp").toStdString();
+  std::filesystem::create_symlink(fifo, fifoLink);
+  std::filesystem::create_symlink(picture, pictureLink);
+  for (const std::string &file : {fifo, fifoLink, dir.path().toStdString()}) {
+    const LoadPictureResult result = surface.LoadPicture(file);
+    EXPECT_EQ(result.error, kErrInvalidPicture) << file;
+    EXPECT_EQ(result.picture, nullptr) << file;
+  }
+  const LoadPictureResult linked = surface.LoadPicture(pictureLink);
+  EXPECT_EQ(linked.error, 0);
+  EXPECT_NE(linked.picture, nullptr);
 }
 
 TEST_F(QtSurfaceTest, PictureSizeIsHimetricOfItsPixels) {

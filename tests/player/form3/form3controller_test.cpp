@@ -428,9 +428,11 @@ TEST_F(Form3ControllerTest, AnUnconvertibleSettingIsReportedAtTheEnd) {
   EXPECT_EQ(messages.messages[0],
             (RecordingMessageBox::Message{"Error in Form3::Load.", "",
                                           MessageIcon::None}));
-  // The steps after the failures ran; the field and the top stayed.
+  // The steps after the failures ran; each bad value gave its default: black
+  // text, and a top that centres the 6000-twip window on the 11520-twip
+  // screen.
   EXPECT_EQ(state.options.fontColor, 0);
-  EXPECT_EQ(view.top, 2310);
+  EXPECT_EQ(view.top, (11520 - 6000) / 2);
   EXPECT_EQ(Find("SetStartingValues") < log.size(), true);
 }
 
@@ -683,6 +685,17 @@ TEST_F(Form3ControllerTest, UnloadWritesThePlacementInItsOrder) {
   controller.Resize();
   EXPECT_EQ(store.writes.size(), 5u);
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Form3ControllerTest, UnloadThatCannotSaveSaysWhy) {
+  controller.Load(source);
+  messages.messages.clear();
+  store.failWrites = "the folder is read-only";
+  controller.Unload();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            SaveFailureText(SettingsWrite::Failed("the folder is read-only")));
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
 }
 
 // The controller over the real core, as the window runs them.

@@ -4,13 +4,18 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "settings/windowplacement.h"
+#include "support/immutable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <sys/stat.h>
 
 namespace cantalo {
 namespace {
@@ -128,6 +133,95 @@ TEST_F(QtSettingsFile, ReadsAHandEditedFileAsTyped) {
   EXPECT_EQ(options.startPath, "/home/a, b");
   EXPECT_EQ(options.font.name, "Spaced"); // INI values lose unquoted blanks
   EXPECT_FALSE(options.showBall);
+}
+
+// The settings folder cannot take the temporary file a write goes through:
+// the write says so, and the file holds what it held before.
+TEST_F(QtSettingsFile, AWriteThatFailsSaysWhyAndLeavesTheOldFileIntact) {
+  {
+    QtSettingsBacking store = NextRun();
+    ASSERT_TRUE(WriteOptions(store, DefaultDisplayOptions("/songs")).Ok());
+  }
+  QtSettingsBacking store = NextRun();
+  const std::string before = FileText();
+  ASSERT_FALSE(before.empty());
+  const QString folder = QFileInfo(store.FilePath(kAppName)).path();
+  testing::Immutable locked(folder.toStdString());
+  if (!locked.Set()) {
+    GTEST_SKIP() << "this file system cannot make " << folder.toStdString()
+                 << " immutable";
+  }
+  DisplayOptions changed = DefaultDisplayOptions("/elsewhere");
+  changed.numLines = 4;
+  const SettingsWrite write = WriteOptions(store, changed);
+  EXPECT_FALSE(write.Ok());
+  EXPECT_NE(write.reason.find(store.FilePath(kAppName).toStdString()),
+            std::string::npos)
+      << write.reason;
+  EXPECT_EQ(
+      SaveFailureText(write).rfind("The settings could not be saved: ", 0), 0u);
+  EXPECT_EQ(FileText(), before);
+  EXPECT_FALSE(WriteWindowPlacement(store, WindowPlacement{}).Ok());
+  EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(QtSettingsFile, AFolderThatCannotBeMadeFailsTheWrite) {
+  QtSettingsBacking plain = NextRun();
+  // The settings folder's place is taken by a file.
+  const QString folder = QFileInfo(plain.FilePath(kAppName)).path();
+  QDir().mkpath(QFileInfo(folder).path());
+  QFile blocker(folder);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const SettingsWrite write = WriteSetting(plain, kAppName, settings::kOptions,
+                                           settings::kBall, "True");
+  EXPECT_FALSE(write.Ok());
+  EXPECT_FALSE(write.reason.empty());
+}
+
+TEST_F(QtSettingsFile, AFileThatIsNoFileIsNotReadAndSaysSo) {
+  QtSettingsBacking store = NextRun();
+  const QString path = store.FilePath(kAppName);
+  // A folder where the file should be.
+  ASSERT_TRUE(QDir().mkpath(path));
+  EXPECT_EQ(store.Value(kAppName, settings::kOptions, settings::kBall),
+            std::nullopt);
+  EXPECT_NE(store.ReadProblem(kAppName).find("is not a file"),
+            std::string::npos);
+  EXPECT_FALSE(
+      WriteSetting(store, kAppName, settings::kOptions, settings::kBall, "True")
+          .Ok());
+  // A pipe, whose opening would wait for a writer for ever.
+  ASSERT_TRUE(QDir().rmdir(path));
+  ASSERT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+  EXPECT_EQ(store.Value(kAppName, settings::kOptions, settings::kBall),
+            std::nullopt);
+  EXPECT_NE(store.ReadProblem(kAppName).find("is not a file"),
+            std::string::npos);
+  DisplayOptions options;
+  EXPECT_FALSE(ReadOptions(store, OptionsKeys(), options).Any());
+  EXPECT_EQ(options, DefaultDisplayOptions(CurrentDirectoryText()));
+}
+
+TEST_F(QtSettingsFile, ADamagedFileIsReadAsFarAsItGoesAndAWriteRepairsIt) {
+  WriteFile("[Options\nBall=0\n\x01\x02\xff\n");
+  QtSettingsBacking store = NextRun();
+  EXPECT_EQ(store.ReadProblem(kAppName), "");
+  ASSERT_TRUE(WriteSetting(store, kAppName, settings::kOptions,
+                           settings::kBitmap, "True")
+                  .Ok());
+  const QtSettingsBacking later = NextRun();
+  EXPECT_EQ(later.Value(kAppName, settings::kOptions, settings::kBitmap),
+            "True");
+}
+
+TEST_F(QtSettingsFile, AReadableFileHasNoReadProblem) {
+  QtSettingsBacking store = NextRun();
+  EXPECT_EQ(store.ReadProblem(kAppName), ""); // never written
+  ASSERT_TRUE(
+      WriteSetting(store, kAppName, settings::kOptions, settings::kBall, "True")
+          .Ok());
+  EXPECT_EQ(store.ReadProblem(kAppName), "");
 }
 
 } // namespace

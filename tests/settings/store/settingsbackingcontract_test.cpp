@@ -2,6 +2,9 @@
 #include "platform/qt/qtsettingsbacking.h"
 
 #include "freshcopy.h"
+#include "support/immutable.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 
@@ -22,12 +25,19 @@ class BackingMaker {
 public:
   virtual ~BackingMaker() = default;
   virtual std::unique_ptr<SettingsBacking> Make() = 0;
+  // From now on no write can reach the store (what is there stays
+  // readable); false when that cannot be arranged here.
+  virtual bool BreakWrites() = 0;
 };
 
 class MemoryMaker final : public BackingMaker {
 public:
   std::unique_ptr<SettingsBacking> Make() override {
     return std::make_unique<Shared>(store_);
+  }
+  bool BreakWrites() override {
+    store_.failWrites = "No space left on device";
+    return true;
   }
 
 private:
@@ -40,9 +50,10 @@ private:
                                      std::string_view key) const override {
       return store_.Value(app, section, key);
     }
-    void SetValue(std::string_view app, std::string_view section,
-                  std::string_view key, std::string_view text) override {
-      store_.SetValue(app, section, key, text);
+    SettingsWrite SetValue(std::string_view app, std::string_view section,
+                           std::string_view key,
+                           std::string_view text) override {
+      return store_.SetValue(app, section, key, text);
     }
 
   private:
@@ -57,14 +68,29 @@ private:
 class QtMaker final : public BackingMaker {
 public:
   std::unique_ptr<SettingsBacking> Make() override {
+    if (shareFolder_) {
+      return std::make_unique<QtSettingsBacking>(current_);
+    }
     const QString next = root_.filePath(QString::number(++runs_));
     testing::CopyFolder(current_, next);
     current_ = next;
     return std::make_unique<QtSettingsBacking>(current_);
   }
+  // The settings folder made immutable: no temporary file can be made in
+  // it, as on a read-only or full disk. Later backings share the folder.
+  bool BreakWrites() override {
+    const QString folder = current_ + "/Cantalo";
+    QDir().mkpath(folder);
+    locked_ = std::make_unique<testing::Immutable>(folder.toStdString());
+    shareFolder_ = true;
+    return locked_->Set();
+  }
 
 private:
+  // The folder goes after the lock is lifted (members go in reverse order).
   QTemporaryDir root_;
+  std::unique_ptr<testing::Immutable> locked_;
+  bool shareFolder_ = false;
   QString current_;
   int runs_ = 0;
 };
@@ -84,7 +110,6 @@ protected:
   void SetUp() override { maker_ = GetParam().factory(); }
   std::unique_ptr<SettingsBacking> Make() { return maker_->Make(); }
 
-private:
   std::unique_ptr<BackingMaker> maker_;
 };
 
@@ -175,6 +200,27 @@ TEST_P(SettingsBackingContract, AnEmptyTextIsAValueNotAnAbsence) {
   Make()->SetValue(kApp, "Options", "Path", std::string_view{});
   EXPECT_EQ(Make()->Value(kApp, "Options", "FileName"), "");
   EXPECT_EQ(Make()->Value(kApp, "Options", "Path"), "");
+}
+
+TEST_P(SettingsBackingContract, AWriteThatReachesTheStoreSaysSo) {
+  const SettingsWrite write = Make()->SetValue(kApp, "Options", "Ball", "True");
+  EXPECT_TRUE(write.Ok());
+  EXPECT_EQ(write.reason, "");
+  EXPECT_EQ(Make()->ReadProblem(kApp), "");
+}
+
+TEST_P(SettingsBackingContract,
+       AWriteThatCannotReachTheStoreSaysWhyAndKeepsTheOld) {
+  ASSERT_TRUE(Make()->SetValue(kApp, "Options", "NumLines", "4").Ok());
+  if (!maker_->BreakWrites()) {
+    GTEST_SKIP() << "writes cannot be made to fail here";
+  }
+  auto store = Make();
+  const SettingsWrite write = store->SetValue(kApp, "Options", "NumLines", "7");
+  EXPECT_FALSE(write.Ok());
+  EXPECT_FALSE(write.reason.empty());
+  EXPECT_EQ(store->Value(kApp, "Options", "NumLines"), "4");
+  EXPECT_EQ(Make()->Value(kApp, "Options", "NumLines"), "4");
 }
 
 INSTANTIATE_TEST_SUITE_P(

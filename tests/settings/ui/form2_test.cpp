@@ -3,6 +3,7 @@
 #include "settings/optionssettings.h"
 
 #include "files/drivepaths.h"
+#include "support/immutable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,9 +54,8 @@ TEST_F(Form2Test, LoadAndResetShowTheirValuesInTheControls) {
   EXPECT_TRUE(store.writes.empty());
 }
 
-// The controller selects no button for a VertJust it cannot show; Top stays
-// selected as at design.
-TEST_F(Form2Test, AVertJustOutsideItsRangeLeavesTopSelectedAndIsReported) {
+// A VertJust out of range loads as Top, and the dialog stays usable.
+TEST_F(Form2Test, AVertJustOutsideItsRangeShowsTopAndIsReported) {
   StoreOption(settings::kVertJust, "5");
   Open();
   ExpectShown(AsAtDesign());
@@ -455,6 +455,60 @@ TEST_F(Form2Test, ThePictureChooserRefusesAFileThatIsNotAPicture) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
             notes.toStdString() + " is not a picture.");
+}
+
+TEST_F(Form2Test, OkThatCannotSaveSaysWhyStaysOpenAndKeepsTheFile) {
+  StoreOption(settings::kNumLines, "3");
+  const std::string before = FileBytes();
+  Open().show();
+  Spin("Up");
+  testing::Immutable locked(
+      QFileInfo(file.FilePath(kAppName)).path().toStdString());
+  if (!locked.Set()) {
+    GTEST_SKIP() << "this file system cannot make the settings folder "
+                    "immutable";
+  }
+  Click("Command1(1)");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(
+      messages.messages[0].text.rfind("The settings could not be saved: ", 0),
+      0u)
+      << messages.messages[0].text;
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(Form2Test, OkKeepsAStoredFolderThatIsMissingForNow) {
+  StoreOption(settings::kPath, "/media/not-mounted/Karaoke");
+  Open().show();
+  QApplication::processEvents();
+  Click("Command1(1)");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(StoredOption(settings::kPath), "/media/not-mounted/Karaoke");
+}
+
+// Hostile texts through the real settings file: every key of "Options"
+// holds one, the dialog opens with one message, and OK writes values that
+// read back without a failure.
+TEST_F(Form2Test, HostileTextsInTheFileOpenTheDialogAndOkWritesValidValues) {
+  const std::string texts[] = {std::string(10000, '9'),
+                               std::string("x\x01\x1b[2J\x7f", 7), "&HZZ",
+                               "1e300", ""};
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text.substr(0, 12));
+    for (std::string_view key : OptionsKeys()) {
+      StoreOption(key, text);
+    }
+    messages.messages.clear();
+    Open().show();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+    Click("Command1(1)");
+    EXPECT_FALSE(form->isVisible());
+    const QtSettingsBacking reread(directory.path());
+    DisplayOptions options;
+    EXPECT_FALSE(ReadOptions(reread, OptionsKeys(), options).Any());
+  }
 }
 
 } // namespace

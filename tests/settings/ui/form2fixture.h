@@ -40,6 +40,14 @@ protected:
     return QtSettingsBacking(directory.path())
         .Value(kAppName, settings::kOptions, key);
   }
+  // The settings file's bytes; empty when there is none.
+  std::string FileBytes() const {
+    QFile settingsFile(file.FilePath(kAppName));
+    if (!settingsFile.open(QIODevice::ReadOnly)) {
+      return {};
+    }
+    return settingsFile.readAll().toStdString();
+  }
   bool SettingsFileExists() const {
     return QFile::exists(file.FilePath(kAppName));
   }

@@ -1,0 +1,47 @@
+#pragma once
+
+// The sequencer device's options from the stored "Sound" settings: what the
+// program hands the device it creates.
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "settings/soundsettings.h"
+
+namespace cantalo {
+
+inline FluidSynthOptions ToFluidSynthOptions(const SoundSettings &sound) {
+  FluidSynthOptions options;
+  options.output = sound.output == SoundOutputChoice::Silent
+                       ? AudioOutput::Silent
+                       : AudioOutput::System;
+  options.soundFontPath = sound.soundFont;
+  options.gain = sound.gain;
+  options.reverb = sound.reverb;
+  options.chorus = sound.chorus;
+  options.lyricOffsetMs = sound.lyricOffset;
+  return options;
+}
+
+// The "Sound" dialog's choices applied to the running device at once; what
+// is to be stored comes back. A SoundFont the device refuses (it tells the
+// user) keeps the stored one; an emptied SoundFont keeps the one in use
+// until the device is made again, when the installed one is looked for.
+inline SoundSettings ApplySoundSettings(FluidSynthSequencer &device,
+                                        const SoundSettings &before,
+                                        const SoundSettings &chosen) {
+  SoundSettings applied = chosen;
+  if (chosen.soundFont != before.soundFont && !chosen.soundFont.empty() &&
+      !device.UseSoundFont(chosen.soundFont)) {
+    applied.soundFont = before.soundFont;
+  }
+  if (chosen.output != before.output) {
+    device.SetOutput(chosen.output == SoundOutputChoice::Silent
+                         ? AudioOutput::Silent
+                         : AudioOutput::System);
+  }
+  device.SetGain(chosen.gain);
+  device.SetReverb(chosen.reverb);
+  device.SetChorus(chosen.chorus);
+  device.SetLyricOffset(chosen.lyricOffset);
+  return applied;
+}
+
+} // namespace cantalo

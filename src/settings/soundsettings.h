@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/messagebox.h"
+#include "platform/settingsbacking.h"
+#include "settings/optionssettings.h"
+#include "settings/settingstable.h"
+
+#include <cstdint>
+#include <string>
+
+namespace cantalo {
+
+// Where the sound goes: the system's sound server, or nowhere (the device
+// still plays in real time, silently).
+enum class SoundOutputChoice { System, Silent };
+
+// Section "Sound": the sequencer device's settings. A new record holds the
+// defaults, which are the table's and the device's own behaviour without
+// any setting: the installed General MIDI SoundFont, the system's output,
+// FluidSynth's gain 0.2 with reverb and chorus, no lyric offset.
+struct SoundSettings {
+  // Empty: the device looks for an installed SoundFont.
+  std::string soundFont;
+  SoundOutputChoice output = SoundOutputChoice::System;
+  // The synthesizer's gain, 0 to 10.
+  float gain = 0.2f;
+  bool reverb = true;
+  bool chorus = true;
+  // Milliseconds, -500 to 500: positive moves the lyrics earlier against the
+  // sound, negative later.
+  std::int16_t lyricOffset = 0;
+
+  bool operator==(const SoundSettings &) const = default;
+};
+
+// The rows of "Sound", in the order they are written: SoundFont, Output,
+// Gain, Reverb, Chorus, LyricOffset. A stored text outside a key's values
+// (an Output other than "System" or "Silent", a Gain outside 0 to 10, an
+// offset outside -500 to 500, a SoundFont path with control characters or
+// longer than 4096 bytes, a Reverb or Chorus that is not a boolean) fails
+// to convert and leaves the field as it was.
+const settings::SettingsSection<SoundSettings> &SoundSection();
+
+// Reads every key of "Sound" into `sound`, each on its own; the keys whose
+// text failed to convert, in order.
+ReadFailures ReadSoundSettings(const SettingsBacking &store,
+                               SoundSettings &sound);
+
+// The message for the keys of "Sound" that could not be read; empty when
+// none failed.
+std::string SoundSettingsFailureText(const ReadFailures &failures);
+
+// The defaults, with one message when any stored text could not be read:
+// the settings as the device is to start with.
+SoundSettings LoadSoundSettings(const SettingsBacking &store,
+                                MessageBox &messages);
+
+void WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound);
+
+} // namespace cantalo
