@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,15 +29,11 @@
 namespace cantalo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::CpuSeconds;
+using bench::PrintedMessages;
+using bench::SelfCpuSeconds;
 
-class PrintedMessages final : public MessageBox {
-public:
-  void Show(const std::string &text, const std::string &,
-            MessageIcon) override {
-    std::cerr << "message: " << text << "\n";
-  }
-};
+using Clock = std::chrono::steady_clock;
 
 class TickCounter final : public SequencerListener {
 public:
@@ -85,18 +83,6 @@ FluidSynthOptions Silent() {
   FluidSynthOptions options;
   options.output = AudioOutput::Silent;
   return options;
-}
-
-double CpuSeconds(const rusage &usage) {
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
-             1e6;
-}
-
-double SelfCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return CpuSeconds(usage);
 }
 
 // How far Position trails the ideal position, read every millisecond for 30 s:
@@ -203,20 +189,13 @@ void BM_CpuAgainstFluidSynth(benchmark::State &state) {
       return;
     }
 
-    const pid_t child = fork();
-    if (child == 0) {
-      execlp("fluidsynth", "fluidsynth", "-n", "-i", "-q", "-a", "file", "-o",
-             "audio.file.name=/dev/null", "-o", "audio.file.type=raw", "-r",
-             "44100", "-z", "64", soundFont.c_str(), song.c_str(),
-             static_cast<char *>(nullptr));
-      _exit(127);
-    }
+    const pid_t child = bench::StartFluidSynth(soundFont, song);
     std::this_thread::sleep_for(std::chrono::seconds(60));
     kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    if (bench::FluidSynthMissing(status)) {
       state.SkipWithError("the fluidsynth command is not installed");
       return;
     }

@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,30 +46,14 @@
 namespace cantalo {
 namespace {
 
-using WallClock = std::chrono::steady_clock;
+using bench::CpuSeconds;
+using bench::PrintedMessages;
+using bench::SelfCpuSeconds;
 
-class PrintedMessages final : public MessageBox {
-public:
-  void Show(const std::string &text, const std::string &,
-            MessageIcon) override {
-    std::cerr << "message: " << text << "\n";
-  }
-};
+using WallClock = std::chrono::steady_clock;
 
 double Ms(WallClock::time_point from, WallClock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double CpuSeconds(const rusage &usage) {
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
-             1e6;
-}
-
-double SelfCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return CpuSeconds(usage);
 }
 
 // The resident memory of this process now, in MB.
@@ -299,14 +285,7 @@ void BM_AgainstFluidSynth(benchmark::State &state) {
     }
     const std::string song = DemoSong();
     const auto start = WallClock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      execlp("fluidsynth", "fluidsynth", "-n", "-i", "-q", "-a", "file", "-o",
-             "audio.file.name=/dev/null", "-o", "audio.file.type=raw", "-r",
-             "44100", "-z", "64", figures.soundFont.c_str(), song.c_str(),
-             static_cast<char *>(nullptr));
-      _exit(127);
-    }
+    const pid_t child = bench::StartFluidSynth(figures.soundFont, song);
     // It ends by itself at the end of the song; a little longer for its
     // last notes to fade, then it is stopped.
     int status = 0;
@@ -320,7 +299,7 @@ void BM_AgainstFluidSynth(benchmark::State &state) {
       kill(child, SIGTERM);
       wait4(child, &status, 0, &usage);
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    if (bench::FluidSynthMissing(status)) {
       state.SkipWithError("the fluidsynth command is not installed");
       return;
     }

@@ -53,14 +53,7 @@ protected:
     ASSERT_TRUE(temp.isValid());
     root = QDir::cleanPath(temp.path());
     songs = root + "/songs";
-    ASSERT_TRUE(QDir(root).mkpath("songs/rock"));
-    WriteFile(
-        songs + "/my song.kar",
-        KaraokeFile(
-            {"@KMIDI KARAOKE FILE", "@V0100", "@IFirst line", "@ISecond line"},
-            {"@LENGL", "@TMy Song", "@TSome Artist", "\\Hel", "lo"}));
-    WriteFile(songs + "/OTHER.KAR", KaraokeFile({"@IOther info"}, {"@TOther"}));
-    WriteFile(songs + "/plain.kar", "This is not a MIDI file at all.");
+    testing::WriteSongsFolder(Bytes(songs));
     WriteFile(songs + "/tune.mid", KaraokeFile({}, {"@TNot listed"}));
   }
 

@@ -4,6 +4,7 @@
 // use them too.
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,19 @@ inline std::string KaraokeFile(const std::vector<std::string> &track1,
 inline void WriteFile(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// The songs folder of the browser's tests: two karaoke files (one named in
+// capitals), one that is not a MIDI file at all, and the folder "rock".
+inline void WriteSongsFolder(const std::string &songs) {
+  std::filesystem::create_directories(songs + "/rock");
+  WriteFile(
+      songs + "/my song.kar",
+      KaraokeFile(
+          {"@KMIDI KARAOKE FILE", "@V0100", "@IFirst line", "@ISecond line"},
+          {"@LENGL", "@TMy Song", "@TSome Artist", "\\Hel", "lo"}));
+  WriteFile(songs + "/OTHER.KAR", KaraokeFile({"@IOther info"}, {"@TOther"}));
+  WriteFile(songs + "/plain.kar", "This is not a MIDI file at all.");
 }
 
 } // namespace cantalo::testing

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 namespace cantalo {
 namespace {
@@ -392,24 +393,28 @@ TEST(RemainderFinder, AgreesWithJoiningEveryTailAfreshOverShorteningRests) {
   }
 }
 
-TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
-  std::mt19937 random(99);
-  const char *pieces[] = {"la", "la ", " ",      "love ",  "you",
-                          "o",  "a l", "la la ", "ba by ", "oh"};
+// Random songs of up to `maxCount` syllables wrapped twice each, at random
+// widths from -3 to `widths` - 4 on the surface `room` gives for a width,
+// both by WrapLines and by the steps; the second run also clears the first's
+// marks.
+template <typename MakeRoom>
+void ExpectWrapsAsTheSteps(std::mt19937 &random,
+                           std::span<const char *const> pieces, int maxCount,
+                           int widths, MakeRoom room) {
   for (int round = 0; round < 2000; ++round) {
-    SyllableArray syllables = MakeSong(RandomSong(random, pieces, 30));
+    SyllableArray syllables = MakeSong(RandomSong(random, pieces, maxCount));
     SyllableArray expectedSyllables = syllables;
     LyricLineArray sourceLines;
     BuildSourceLines(syllables, sourceLines);
     LyricLineArray displayLines;
     LyricLineArray expectedLines;
-    // Two runs at different widths: the second also clears the first's marks.
     for (int run = 0; run < 2; ++run) {
-      const int wrapWidth = static_cast<int>(random() % 30) - 3;
+      const int wrapWidth =
+          static_cast<int>(random() % static_cast<unsigned>(widths)) - 3;
+      const auto surface = room(wrapWidth);
       std::int16_t lineIndex = 0;
-      WrapLines(Room(wrapWidth), syllables, sourceLines, displayLines,
-                lineIndex, 0);
-      ReferenceWrapLines(Room(wrapWidth), expectedSyllables, sourceLines,
+      WrapLines(surface, syllables, sourceLines, displayLines, lineIndex, 0);
+      ReferenceWrapLines(surface, expectedSyllables, sourceLines,
                          expectedLines);
       ASSERT_EQ(Lines(displayLines), Lines(expectedLines))
           << "round " << round << " width " << wrapWidth;
@@ -417,6 +422,13 @@ TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
           << "round " << round << " width " << wrapWidth;
     }
   }
+}
+
+TEST(WrapLines, AgreesWithTheStepsJoiningEveryTailAfresh) {
+  std::mt19937 random(99);
+  const char *pieces[] = {"la", "la ", " ",      "love ",  "you",
+                          "o",  "a l", "la la ", "ba by ", "oh"};
+  ExpectWrapsAsTheSteps(random, pieces, 30, 30, Room);
 }
 
 // Lines for the split comparisons: words, runs of spaces, a space at the
@@ -501,26 +513,8 @@ TEST(WrapLines, AgreesWithTheStepsWhereWidthsAreNotSums) {
   std::mt19937 random(23);
   const char *pieces[] = {"la", "la ", " ",      "love ",  "you", "o", "yo ",
                           "l",  "a l", "la la ", "ba by ", "oh",  "  "};
-  for (int round = 0; round < 2000; ++round) {
-    SyllableArray syllables = MakeSong(RandomSong(random, pieces, 40));
-    SyllableArray expectedSyllables = syllables;
-    LyricLineArray sourceLines;
-    BuildSourceLines(syllables, sourceLines);
-    LyricLineArray displayLines;
-    LyricLineArray expectedLines;
-    for (int run = 0; run < 2; ++run) {
-      const int wrapWidth = static_cast<int>(random() % 40) - 3;
-      const KerningSurface surface = KerningSurface::Room(wrapWidth);
-      std::int16_t lineIndex = 0;
-      WrapLines(surface, syllables, sourceLines, displayLines, lineIndex, 0);
-      ReferenceWrapLines(surface, expectedSyllables, sourceLines,
-                         expectedLines);
-      ASSERT_EQ(Lines(displayLines), Lines(expectedLines))
-          << "round " << round << " width " << wrapWidth;
-      ASSERT_EQ(Kinds(syllables), Kinds(expectedSyllables))
-          << "round " << round << " width " << wrapWidth;
-    }
-  }
+  ExpectWrapsAsTheSteps(random, pieces, 40, 40,
+                        [](int width) { return KerningSurface::Room(width); });
 }
 
 TEST(WrapLines, WrapsSourceLinesThatAreNotTheirSyllablesJoined) {

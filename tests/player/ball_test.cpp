@@ -214,6 +214,16 @@ TEST(MoveBall, AfterTheEndItReturnsAtOnce) {
   EXPECT_THAT(rig.Ops(), IsEmpty());
 }
 
+// One syllable loaded over a background picture 96 pixels wide and 25.5
+// high.
+void LoadOverThePicture(Rig &rig) {
+  rig.options.useBitmap = true;
+  rig.options.bitmapFile = "bg.bmp";
+  rig.surface.pictures["bg.bmp"] = {
+      std::make_shared<FakePicture>(2540, 674.6875), 0};
+  rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
+}
+
 TEST(EraseBall, PatchesThePictureUnderTheBallsSquareUpToItsEdge) {
   struct Case {
     std::int16_t x;
@@ -229,11 +239,7 @@ TEST(EraseBall, PatchesThePictureUnderTheBallsSquareUpToItsEdge) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.x);
     Rig rig;
-    rig.options.useBitmap = true;
-    rig.options.bitmapFile = "bg.bmp";
-    rig.surface.pictures["bg.bmp"] = {
-        std::make_shared<FakePicture>(2540, 674.6875), 0};
-    rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
+    LoadOverThePicture(rig);
     BallState ball{0, 5, 0, c.x, 14};
     EraseBall(ball, rig.state.options, rig.state.bitmapSlots,
               rig.state.bitmapIndex, rig.surface);
@@ -241,11 +247,7 @@ TEST(EraseBall, PatchesThePictureUnderTheBallsSquareUpToItsEdge) {
   }
   // Low enough to reach past the picture's height: 25.5 - 19 + 1 = 7.5.
   Rig rig;
-  rig.options.useBitmap = true;
-  rig.options.bitmapFile = "bg.bmp";
-  rig.surface.pictures["bg.bmp"] = {
-      std::make_shared<FakePicture>(2540, 674.6875), 0};
-  rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
+  LoadOverThePicture(rig);
   EraseBall(BallState{0, 5, 0, 70, 24}, rig.state.options,
             rig.state.bitmapSlots, rig.state.bitmapIndex, rig.surface);
   EXPECT_THAT(rig.Ops(), ElementsAre("circle 70,24 r5 back",

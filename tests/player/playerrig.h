@@ -58,6 +58,16 @@ inline void FillSong(const SongSpec &spec, PlayerState &state) {
   state.division = spec.division;
 }
 
+// "Twinkle twinkle" / "Little star", a beat (4 song-pointer units) apart.
+inline SongSpec Twinkle() {
+  SongSpec spec;
+  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480},
+                    {"twin", Joined, 960},       {"kle", Joined, 1440},
+                    {"Lit", LineStart, 1920},    {"tle ", Joined, 2400},
+                    {"star", Joined, 2880}};
+  return spec;
+}
+
 inline std::string Number(double value) {
   std::ostringstream out;
   out << value;

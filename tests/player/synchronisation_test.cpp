@@ -9,16 +9,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// "Twinkle twinkle" / "Little star", a beat (4 song-pointer units) apart.
-SongSpec Twinkle() {
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480},
-                    {"twin", Joined, 960},       {"kle", Joined, 1440},
-                    {"Lit", LineStart, 1920},    {"tle ", Joined, 2400},
-                    {"star", Joined, 2880}};
-  return spec;
-}
-
 TEST(StatusTick, PlayingFromTheStartTurnsThePageAtSyllableOne) {
   Rig rig;
   rig.Load(Twinkle());

@@ -9,15 +9,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-SongSpec Twinkle() {
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480},
-                    {"twin", Joined, 960},       {"kle", Joined, 1440},
-                    {"Lit", LineStart, 1920},    {"tle ", Joined, 2400},
-                    {"star", Joined, 2880}};
-  return spec;
-}
-
 constexpr const char *kPage1 =
     "print 0,20 '     Twinkle twinkle|     Little star'";
 

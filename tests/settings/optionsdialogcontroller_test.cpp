@@ -1,6 +1,7 @@
 // The options dialog's behaviour, on its controller with a fake view and
 // settings in memory. The widget tests (settings/ui) check the wiring.
 #include "optionsdialogfixture.h"
+#include "optionsdialogtexts.h"
 
 #include <string>
 #include <utility>
@@ -182,29 +183,9 @@ TEST_F(OptionsDialogTest, OkWritesTheFourteenKeysInOrderAndTextForm) {
   Click("Command1(1)");
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->result(), FakeOptionsView::Accepted);
-  EXPECT_EQ(store.writes,
-            (std::vector<std::string>{
-                "Options/FontName", "Options/FontSize", "Options/FontBold",
-                "Options/FontItalic", "Options/FontColor", "Options/BackColor",
-                "Options/HighColor", "Options/BallColor", "Options/Ball",
-                "Options/Bitmap", "Options/FileName", "Options/Path",
-                "Options/NumLines", "Options/VertJust"}));
+  EXPECT_EQ(store.writes, kOptionsWriteOrder);
 
-  const std::vector<std::pair<std::string_view, std::string>> texts = {
-      {settings::kFontName, "DejaVu Sans"},
-      {settings::kFontSize, "9.75"},
-      {settings::kFontBold, "True"},
-      {settings::kFontItalic, "False"},
-      {settings::kFontColor, "0"},
-      {settings::kBackColor, "1193046"},
-      {settings::kHighColor, "65535"},
-      {settings::kBallColor, "0"},
-      {settings::kBall, "False"},
-      {settings::kBitmap, "False"},
-      {settings::kFileName, ""},
-      {settings::kNumLines, "4"},
-      {settings::kVertJust, "1"}};
-  for (const auto &[key, text] : texts) {
+  for (const auto &[key, text] : kChangedOptionTexts) {
     EXPECT_EQ(StoredOption(key), text) << key;
   }
   EXPECT_EQ(StoredOption(settings::kPath), path);

@@ -9,6 +9,7 @@
 #include "settings/optionssettings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/fakedirlist.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,7 @@ public:
     SetDir1Path(mountPoint);
   }
   void SetDir1Path(const std::string &path) override {
-    if (path != dir1Path) {
-      dir1Path = path;
-      controller->Dir1_Change(path);
-    }
+    ShowInDirList(dir1Path, path, *controller);
   }
   std::string Dir1Path() const override { return dir1Path; }
   bool Dir1Readable() const override { return true; }

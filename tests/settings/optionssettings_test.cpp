@@ -3,6 +3,8 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 
+#include "nodefaultoptions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,15 +109,7 @@ TEST(OptionsSettings,
     MemorySettingsBacking store;
     Store(store, c.key, c.text);
     Store(store, settings::kPath, "/songs");
-    // Every field holds a value no default has, so a change shows.
-    DisplayOptions before;
-    before.font = SongFont{"Before", Decimal4{12345}, true, true};
-    before.fontColor = before.ballColor = before.highlightColor =
-        before.backColor = 7;
-    before.showBall = false;
-    before.useBitmap = true;
-    before.numLines = 7;
-    before.vertJust = 7;
+    const DisplayOptions before = testing::NoDefaultOptions();
     DisplayOptions options = before;
     const ReadFailures failures = ReadAll(store, options);
     EXPECT_EQ(failures.keys, std::vector<std::string_view>{c.key});

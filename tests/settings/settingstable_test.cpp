@@ -3,6 +3,8 @@
 #include "settings/settingskeys.h"
 #include "settings/windowplacement.h"
 
+#include "nodefaultoptions.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -37,16 +39,7 @@ TEST(SettingsTable, EveryOptionsDefaultConverts) {
 }
 
 TEST(SettingsTable, ResetSetsEveryFieldButTheStartupDirectory) {
-  DisplayOptions options;
-  options.font = SongFont{"Other", Decimal4{12345}, true, true};
-  options.fontColor = options.ballColor = options.highlightColor =
-      options.backColor = 7;
-  options.showBall = false;
-  options.useBitmap = true;
-  options.bitmapFile = "/pictures/stage.bmp";
-  options.startPath = "/songs";
-  options.numLines = 4;
-  options.vertJust = 2;
+  DisplayOptions options = testing::NoDefaultOptions();
   ResetOptions(options);
   EXPECT_EQ(options, DefaultDisplayOptions("/songs"));
 }

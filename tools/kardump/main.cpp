@@ -4,6 +4,7 @@
 // status 0 when the song was read, 1 when it was refused, 2 on an error. With
 // --layout, a song that was read is also laid out on a fixed-metrics surface:
 // "layout": {...}.
+#include "commandline.h"
 #include "jsonwriter.h"
 #include "layoutdump.h"
 #include "songdump.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace cantalo::kardump;
-
-constexpr int kUsageStatus = 2;
 
 constexpr std::string_view kUsage =
     "usage: kardump [--other-formats] [--layout "
@@ -38,62 +37,49 @@ struct Options {
 
 // The options of the command line; empty (with `error` set) when they are
 // not understood.
-std::optional<Options> ParseArguments(const std::vector<std::string_view> &args,
+std::optional<Options> ParseArguments(const std::vector<std::string_view> &all,
                                       std::string &error) {
   Options options;
-  bool havePath = false;
-  LayoutRequest layout;
-  bool pageOptions = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--layout" || arg == "--lines" || arg == "--just") {
-      if (i + 1 == args.size()) {
-        error = std::string(arg) + " needs a value";
-        return std::nullopt;
-      }
-      const std::string_view value = args[++i];
-      const bool ok = arg == "--layout"  ? ParseLayoutSize(value, layout)
-                      : arg == "--lines" ? ParseInt16(value, layout.numLines)
-                                         : ParseInt16(value, layout.vertJust);
-      if (!ok) {
-        error = "bad value for " + std::string(arg) + ": " + std::string(value);
-        return std::nullopt;
-      }
-      if (arg == "--layout") {
-        options.layout = layout;
-      } else {
-        pageOptions = true;
-      }
-      continue;
-    }
-    if (arg == "--other-formats") {
+  // The one switch without a value, taken out before the rest is read; after
+  // "--" everything is the FILE.
+  std::vector<std::string_view> args;
+  bool ended = false;
+  for (const std::string_view arg : all) {
+    if (!ended && arg == "--other-formats") {
       options.read.otherFormats = true;
       continue;
     }
-    if (arg == "--") {
-      if (i + 2 != args.size() || havePath) {
-        error = "expected one FILE after --";
-        return std::nullopt;
-      }
-      options.path = std::string(args[i + 1]);
-      havePath = true;
-      break;
-    }
-    if (arg.size() > 1 && arg.front() == '-') {
-      error = "unknown option " + std::string(arg);
-      return std::nullopt;
-    }
-    if (havePath) {
-      error = "more than one FILE";
-      return std::nullopt;
-    }
-    options.path = std::string(arg);
-    havePath = true;
+    ended = ended || arg == "--";
+    args.push_back(arg);
   }
-  if (!havePath) {
+  LayoutRequest layout;
+  bool pageOptions = false;
+  const auto take = [&](std::string_view arg, std::string_view value,
+                        std::string &refused) {
+    const bool ok = arg == "--layout"  ? ParseLayoutSize(value, layout)
+                    : arg == "--lines" ? ParseInt16(value, layout.numLines)
+                                       : ParseInt16(value, layout.vertJust);
+    if (!ok) {
+      refused = "bad value for " + std::string(arg) + ": " + std::string(value);
+      return false;
+    }
+    if (arg == "--layout") {
+      options.layout = layout;
+    } else {
+      pageOptions = true;
+    }
+    return true;
+  };
+  std::optional<std::string> path;
+  if (!cantalo::tools::ReadCommandLine(args, {"--layout", "--lines", "--just"},
+                                       take, true, path, error)) {
+    return std::nullopt;
+  }
+  if (!path) {
     error = "no FILE given";
     return std::nullopt;
   }
+  options.path = *path;
   if (pageOptions && !options.layout) {
     error = "--lines and --just need --layout";
     return std::nullopt;
@@ -105,23 +91,9 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &args,
   return options;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  std::string error;
-  const auto options = ParseArguments(args, error);
-  if (!options) {
-    std::cerr << "kardump: " << error << '\n' << kUsage;
-    return kUsageStatus;
-  }
-
-  const InfoDump info = DumpSongInfo(options->path, options->read);
-  const SongDump song = DumpSong(options->path, options->read);
+int Dump(const Options &options) {
+  const InfoDump info = DumpSongInfo(options.path, options.read);
+  const SongDump song = DumpSong(options.path, options.read);
 
   JsonWriter json(std::cout);
   json.BeginObject();
@@ -129,11 +101,18 @@ int main(int argc, char **argv) {
   WriteInfo(json, info);
   json.Key("song");
   WriteSong(json, song);
-  if (options->layout && song.result.Ok() && song.syllables) {
+  if (options.layout && song.result.Ok() && song.syllables) {
     json.Key("layout");
-    WriteLayout(json, *options->layout, *song.syllables);
+    WriteLayout(json, *options.layout, *song.syllables);
   }
   json.EndObject();
   std::cout.flush();
   return ExitStatus(song.result.outcome);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  return cantalo::tools::RunTool<Options>("kardump", kUsage, argc, argv,
+                                          ParseArguments, Dump);
 }

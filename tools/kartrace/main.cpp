@@ -2,6 +2,7 @@
 // standard input, and prints what it did as one JSON object a line. See
 // README.md. Exit status 0, 1 when the song was not read, 2 for a command
 // line or script it does not understand.
+#include "commandline.h"
 #include "layoutdump.h"
 #include "script.h"
 #include "trace.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace cantalo::kartrace;
-
-constexpr int kUsageStatus = 2;
 
 constexpr std::string_view kUsage =
     "usage: kartrace --layout W,H,CW,LH [--option KEY=VALUE]... "
@@ -48,86 +47,68 @@ std::optional<TraceRequest>
 ParseArguments(const std::vector<std::string_view> &args, std::string &error) {
   TraceRequest request;
   bool haveLayout = false;
-  bool havePath = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--layout" || arg == "--option" || arg == "--picture") {
-      if (i + 1 == args.size()) {
-        error = std::string(arg) + " needs a value";
-        return std::nullopt;
+  const auto take = [&](std::string_view arg, std::string_view value,
+                        std::string &refused) {
+    if (arg == "--layout") {
+      cantalo::kardump::LayoutRequest layout;
+      if (!cantalo::kardump::ParseLayoutSize(value, layout)) {
+        refused = "bad value for --layout: " + std::string(value);
+        return false;
       }
-      const std::string_view value = args[++i];
-      if (arg == "--layout") {
-        cantalo::kardump::LayoutRequest layout;
-        if (!cantalo::kardump::ParseLayoutSize(value, layout)) {
-          error = "bad value for --layout: " + std::string(value);
-          return std::nullopt;
-        }
-        request.width = layout.width;
-        request.height = layout.height;
-        request.charWidth = layout.charWidth;
-        request.lineHeight = layout.lineHeight;
-        haveLayout = true;
-      } else if (arg == "--option") {
-        const auto equals = value.find('=');
-        const std::string_view key = value.substr(0, equals);
-        if (equals == std::string_view::npos || !IsOptionKey(key)) {
-          error = "unknown option key: " + std::string(key);
-          return std::nullopt;
-        }
-        request.options.emplace_back(std::string(key),
-                                     std::string(value.substr(equals + 1)));
-      } else {
-        double width = 0;
-        double height = 0;
-        if (!ParsePicture(value, width, height)) {
-          error = "bad value for --picture: " + std::string(value);
-          return std::nullopt;
-        }
-        request.picture.emplace(width, height);
+      request.width = layout.width;
+      request.height = layout.height;
+      request.charWidth = layout.charWidth;
+      request.lineHeight = layout.lineHeight;
+      haveLayout = true;
+    } else if (arg == "--option") {
+      const auto equals = value.find('=');
+      const std::string_view key = value.substr(0, equals);
+      if (equals == std::string_view::npos || !IsOptionKey(key)) {
+        refused = "unknown option key: " + std::string(key);
+        return false;
       }
-      continue;
+      request.options.emplace_back(std::string(key),
+                                   std::string(value.substr(equals + 1)));
+    } else {
+      double width = 0;
+      double height = 0;
+      if (!ParsePicture(value, width, height)) {
+        refused = "bad value for --picture: " + std::string(value);
+        return false;
+      }
+      request.picture.emplace(width, height);
     }
-    if (arg.size() > 1 && arg.front() == '-') {
-      error = "unknown option " + std::string(arg);
-      return std::nullopt;
-    }
-    if (havePath) {
-      error = "more than one FILE";
-      return std::nullopt;
-    }
-    request.path = std::string(arg);
-    havePath = true;
+    return true;
+  };
+  std::optional<std::string> path;
+  if (!cantalo::tools::ReadCommandLine(args,
+                                       {"--layout", "--option", "--picture"},
+                                       take, false, path, error)) {
+    return std::nullopt;
   }
   if (!haveLayout) {
     error = "--layout is needed";
     return std::nullopt;
   }
-  if (!havePath) {
+  if (!path) {
     error = "no FILE given";
     return std::nullopt;
   }
+  request.path = *path;
   return request;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  std::string error;
-  const auto request = ParseArguments(args, error);
-  if (!request) {
-    std::cerr << "kartrace: " << error << '\n' << kUsage;
-    return kUsageStatus;
-  }
-  const auto script = ReadScript(std::cin, error);
-  if (!script) {
-    std::cerr << "kartrace: " << error << '\n';
-    return kUsageStatus;
-  }
-  return RunTrace(*request, *script, std::cout);
+  return cantalo::tools::RunTool<TraceRequest>(
+      "kartrace", kUsage, argc, argv, ParseArguments,
+      [](const TraceRequest &request) {
+        std::string error;
+        const auto script = ReadScript(std::cin, error);
+        if (!script) {
+          return cantalo::tools::ReportUsageError("kartrace", error);
+        }
+        return RunTrace(request, *script, std::cout);
+      });
 }

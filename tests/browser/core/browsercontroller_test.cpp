@@ -9,6 +9,7 @@
 #include "platform/fake/loggingsettingsbacking.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
+#include "support/fakedirlist.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,7 @@ public:
     SetDir1Path(mountPoint);
   }
   void SetDir1Path(const std::string &path) override {
-    if (path != dir1Path) {
-      dir1Path = path;
-      controller->Dir1_Change(path);
-    }
+    testing::ShowInDirList(dir1Path, path, *controller);
   }
   void SetFile1Path(const std::string &path) override {
     file1Path = path;
@@ -155,14 +153,7 @@ protected:
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     songs = root + "/songs";
-    std::filesystem::create_directories(songs + "/rock");
-    WriteFile(
-        songs + "/my song.kar",
-        KaraokeFile(
-            {"@KMIDI KARAOKE FILE", "@V0100", "@IFirst line", "@ISecond line"},
-            {"@LENGL", "@TMy Song", "@TSome Artist", "\\Hel", "lo"}));
-    WriteFile(songs + "/OTHER.KAR", KaraokeFile({"@IOther info"}, {"@TOther"}));
-    WriteFile(songs + "/plain.kar", "This is not a MIDI file at all.");
+    testing::WriteSongsFolder(songs);
   }
   void TearDown() override {
     std::error_code error;

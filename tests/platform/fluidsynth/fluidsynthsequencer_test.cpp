@@ -3,6 +3,7 @@
 #include "files/songfile.h"
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
+#include "platform/fake/requestrecorder.h"
 #include "platform/qt/mmcontrol.h"
 #include "support/tempdir.h"
 
@@ -40,25 +41,6 @@ std::string TwoTempos() {
                         .NoteOff(1536, 0, 60)
                         .End(0)}));
 }
-
-// Records each notification with the device's mode when it came.
-class Recorder : public SequencerListener {
-public:
-  explicit Recorder(const Sequencer &sequencer) : sequencer_(sequencer) {}
-  void PlayRequested() override { Note("play"); }
-  void StatusUpdate() override { ++ticks; }
-  void PauseRequested() override { Note("pause"); }
-  void RewindRequested() override { Note("rewind"); }
-
-  std::vector<std::string> requests;
-  int ticks = 0;
-
-private:
-  void Note(const std::string &request) {
-    requests.push_back(request + " " + std::to_string(sequencer_.Mode()));
-  }
-  const Sequencer &sequencer_;
-};
 
 FluidSynthOptions Manual() {
   FluidSynthOptions options;
@@ -105,7 +87,7 @@ protected:
   // The run's notice about a missing SoundFont: each test is a run of its own.
   SoundFontNotice notice;
   FluidSynthSequencer device;
-  Recorder recorder;
+  testing::RequestRecorder recorder;
 };
 
 TEST_F(DeviceTest, LengthIsTheEndOfTheSongInSongPointerUnits) {
@@ -532,7 +514,7 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   SoundFontNotice notice;
   FluidSynthSequencer device(messages, notice, options);
   EXPECT_EQ(device.OutputName(), "silent");
-  Recorder recorder(device);
+  testing::RequestRecorder recorder(device);
   device.SetListener(&recorder);
   QTemporaryDir dir;
   const std::string path = dir.filePath("song.mid").toStdString();

@@ -3,6 +3,7 @@
 #include "platform/fake/fakesequencer.h"
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
+#include "platform/fake/requestrecorder.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "support/tempdir.h"
 
@@ -86,27 +87,6 @@ private:
   FluidSynthSequencer device_;
 };
 
-// Records each request with the mode and position it came in, and counts the
-// status ticks.
-class Recorder final : public SequencerListener {
-public:
-  explicit Recorder(const Sequencer &sequencer) : sequencer_(sequencer) {}
-  void PlayRequested() override { Note("play"); }
-  void StatusUpdate() override { ++ticks; }
-  void PauseRequested() override { Note("pause"); }
-  void RewindRequested() override { Note("rewind"); }
-
-  std::vector<std::string> requests;
-  int ticks = 0;
-
-private:
-  void Note(const std::string &request) {
-    requests.push_back(request + " " + std::to_string(sequencer_.Mode()) +
-                       " @" + std::to_string(sequencer_.Position()));
-  }
-  const Sequencer &sequencer_;
-};
-
 struct Subject {
   const char *name;
   std::unique_ptr<SequencerUnderTest> (*make)();
@@ -116,7 +96,7 @@ class SequencerContract : public ::testing::TestWithParam<Subject> {
 protected:
   SequencerContract()
       : subject(GetParam().make()), device(subject->Device()),
-        recorder(device) {
+        recorder(device, true) {
     device.SetListener(&recorder);
   }
   ~SequencerContract() override { device.SetListener(nullptr); }
@@ -125,7 +105,7 @@ protected:
 
   std::unique_ptr<SequencerUnderTest> subject;
   Sequencer &device;
-  Recorder recorder;
+  testing::RequestRecorder recorder;
 };
 
 TEST_P(SequencerContract, EachPressActsOnlyInTheModesThatEnableIt) {

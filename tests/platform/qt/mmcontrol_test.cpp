@@ -1,4 +1,5 @@
 #include "platform/fake/fakesequencer.h"
+#include "platform/fake/requestrecorder.h"
 #include "platform/qt/mmcontrol.h"
 
 #include <QTest>
@@ -11,24 +12,6 @@
 namespace cantalo {
 namespace {
 
-// Records each request with the device's mode at the moment it came.
-class ModeAtRequest : public SequencerListener {
-public:
-  explicit ModeAtRequest(const Sequencer &sequencer) : sequencer_(sequencer) {}
-  void PlayRequested() override { Note("play"); }
-  void StatusUpdate() override {}
-  void PauseRequested() override { Note("pause"); }
-  void RewindRequested() override { Note("rewind"); }
-
-  std::vector<std::string> seen;
-
-private:
-  void Note(const std::string &request) {
-    seen.push_back(request + " " + std::to_string(sequencer_.Mode()));
-  }
-  const Sequencer &sequencer_;
-};
-
 class MMControlTest : public ::testing::Test {
 protected:
   MMControlTest() : listener(sequencer), control(sequencer) {
@@ -36,7 +19,7 @@ protected:
   }
 
   testing::FakeSequencer sequencer;
-  ModeAtRequest listener;
+  testing::RequestRecorder listener;
   MMControl control;
 };
 
@@ -74,7 +57,7 @@ TEST_F(MMControlTest, ButtonsDeliverTheRequestsBeforeTheDeviceActs) {
   QTest::mouseClick(control.PauseButton(), Qt::LeftButton);
   EXPECT_EQ(sequencer.mode, kModeStopped);
   QTest::mouseClick(control.PrevButton(), Qt::LeftButton);
-  EXPECT_EQ(listener.seen,
+  EXPECT_EQ(listener.requests,
             (std::vector<std::string>{"play 525", "pause 526", "rewind 525"}));
 }
 
@@ -91,7 +74,8 @@ TEST_F(MMControlTest, WorksFromTheKeyboard) {
   ASSERT_EQ(control.focusWidget(), control.PauseButton());
   QTest::keyClick(control.PauseButton(), Qt::Key_Space);
   EXPECT_EQ(sequencer.mode, kModeStopped);
-  EXPECT_EQ(listener.seen, (std::vector<std::string>{"play 525", "pause 526"}));
+  EXPECT_EQ(listener.requests,
+            (std::vector<std::string>{"play 525", "pause 526"}));
 }
 
 } // namespace

@@ -210,13 +210,30 @@ KaraokeSong TwoLineSong() {
   return song;
 }
 
-class Form3ControllerTest : public ::testing::Test {
+// What the controller works on but its core: a song file, the view, the
+// surface, the label, the device and the settings.
+class Form3Parts : public ::testing::Test {
 protected:
-  Form3ControllerTest() {
-    view.controller = &controller;
+  Form3Parts() {
     dir.Write("love.kar", KaraokeFile(TwoLineSong()));
     source = {dir.Path().string(), "love.kar", "Love\r\n", {}};
   }
+
+  TempDir dir;
+  Form3Source source;
+  std::vector<std::string> log;
+  PlayerState state;
+  RecordingSurface picture1{521, 201, 4, 13};
+  RecordingLabel label1;
+  FakeSequencer device;
+  MemorySettingsBacking store;
+  RecordingMessageBox messages;
+  FakeView view{log, picture1};
+};
+
+class Form3ControllerTest : public Form3Parts {
+protected:
+  Form3ControllerTest() { view.controller = &controller; }
 
   void Store(std::string_view section, std::string_view key,
              std::string_view text) {
@@ -238,16 +255,6 @@ protected:
                                     log.begin());
   }
 
-  TempDir dir;
-  Form3Source source;
-  std::vector<std::string> log;
-  PlayerState state;
-  RecordingSurface picture1{521, 201, 4, 13};
-  RecordingLabel label1;
-  FakeSequencer device;
-  MemorySettingsBacking store;
-  RecordingMessageBox messages;
-  FakeView view{log, picture1};
   FakeCore core{log, state, device};
   Form3Controller controller{state,  view, picture1, label1,
                              device, core, store,    messages};
@@ -844,26 +851,12 @@ TEST_F(Form3ControllerTest, AWindowWithoutASongHasNoFullScreen) {
 }
 
 // The controller over the real core, as the window runs them.
-class Form3WithCoreTest : public ::testing::Test {
+class Form3WithCoreTest : public Form3Parts {
 protected:
-  Form3WithCoreTest() {
-    view.controller = &controller;
-    dir.Write("love.kar", KaraokeFile(TwoLineSong()));
-    source = {dir.Path().string(), "love.kar", "Love\r\n", {}};
-  }
+  Form3WithCoreTest() { view.controller = &controller; }
 
-  TempDir dir;
-  Form3Source source;
-  std::vector<std::string> log;
-  PlayerState state;
-  RecordingSurface picture1{521, 201, 4, 13};
-  RecordingLabel label1;
-  FakeSequencer device;
   testing::FakeClock clock;
   testing::FakePositionBar vscroll1;
-  MemorySettingsBacking store;
-  RecordingMessageBox messages;
-  FakeView view{log, picture1};
   PlayerCore core{state, picture1, label1, device, clock, vscroll1};
   PlayerCoreSteps steps{core};
   Form3Controller controller{state,  view,  picture1, label1,

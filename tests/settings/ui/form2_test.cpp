@@ -1,4 +1,5 @@
 #include "form2fixture.h"
+#include "settings/optionsdialogtexts.h"
 #include "settings/optionssettings.h"
 
 #include "files/drivepaths.h"
@@ -15,20 +16,14 @@
 #include <cmath>
 
 // The options dialog's wiring: its controls reach the controller and show
-// what it sets. The behaviour itself is tested on the controller
-// (settings/optionsdialogcontroller_test.cpp).
+// what it sets, over a real settings file. The behaviour itself is tested on
+// the controller (settings/optionsdialogcontroller_test.cpp).
 namespace cantalo::testing {
 namespace {
 
-TEST_F(Form2Test, LoadFromAFreshStoreShowsTheDefaults) {
+TEST_F(Form2Test, LoadShowsTheDefaultsInTheControlsAndMakesNoFile) {
   Open();
-  EXPECT_EQ(Options(), DefaultDisplayOptions(CurrentDirectoryText()));
-  EXPECT_TRUE(Checked("Check1(0)"));
-  EXPECT_FALSE(Checked("Check1(1)"));
-  EXPECT_TRUE(Checked("Option1(0)"));
-  EXPECT_FALSE(Checked("Option1(1)"));
-  EXPECT_TRUE(Checked("Option2(0)"));
-  EXPECT_EQ(Label2(), "1");
+  ExpectShown(AsAtDesign());
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(SettingsFileExists());
 }
@@ -41,160 +36,127 @@ TEST_F(Form2Test, LoadCentresTheDialogOnTheScreen) {
                    screen.top() + (screen.height() - form->height()) / 2));
 }
 
-TEST_F(Form2Test, LoadShowsTheStoredValues) {
-  StoreOption(settings::kFontName, "DejaVu Serif");
-  StoreOption(settings::kFontSize, "9.75");
-  StoreOption(settings::kFontItalic, "True");
-  StoreOption(settings::kHighColor, "255");
+TEST_F(Form2Test, LoadAndResetShowTheirValuesInTheControls) {
   StoreOption(settings::kBall, "False");
   StoreOption(settings::kBitmap, "True");
-  StoreOption(settings::kFileName, "/pictures/stage.bmp");
   StoreOption(settings::kNumLines, "4");
   StoreOption(settings::kVertJust, "2");
-  Open();
-  EXPECT_EQ(Options().font,
-            (SongFont{"DejaVu Serif", Decimal4{97500}, false, true}));
-  EXPECT_EQ(Options().highlightColor, 255);
-  EXPECT_FALSE(Options().showBall);
-  EXPECT_FALSE(Checked("Check1(0)"));
-  EXPECT_TRUE(Options().useBitmap);
-  EXPECT_TRUE(Checked("Check1(1)"));
-  EXPECT_EQ(Options().bitmapFile, "/pictures/stage.bmp");
-  EXPECT_EQ(Options().numLines, 4);
-  EXPECT_TRUE(Checked("Option1(1)"));
-  EXPECT_EQ(Label2(), " 4");
-  EXPECT_EQ(Options().vertJust, 2);
-  EXPECT_TRUE(Checked("Option2(2)"));
-  EXPECT_FALSE(Checked("Option2(0)"));
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(Form2Test, ASpinPressAfterLoadShowsTheNumberWithoutTheBlank) {
-  StoreOption(settings::kNumLines, "4");
-  Open();
-  Spin("Down");
-  EXPECT_EQ(Label2(), "3");
-  EXPECT_EQ(Options().numLines, 3);
-  Spin("Up");
-  Spin("Up");
-  EXPECT_EQ(Label2(), "5");
-  EXPECT_EQ(Options().numLines, 5);
-}
-
-TEST_F(Form2Test, ResetKeepsTheStartupDirectoryAndLabel2AndWritesNothing) {
-  StoreOption(settings::kFontName, "DejaVu Serif");
-  StoreOption(settings::kBackColor, "255");
-  StoreOption(settings::kBall, "False");
-  StoreOption(settings::kBitmap, "True");
-  StoreOption(settings::kFileName, "/pictures/stage.bmp");
-  StoreOption(settings::kNumLines, "4");
-  StoreOption(settings::kVertJust, "1");
-  const std::string path = CurrentDirectoryText();
-  StoreOption(settings::kPath, path);
   Open().show();
+  ExpectShown({.ball = false,
+               .bitmap = true,
+               .lines = 1,
+               .vertical = 2,
+               .label2 = " 4"});
   store.writes.clear();
   Click("Command1(2)");
-  EXPECT_EQ(Options(), DefaultDisplayOptions(path));
-  EXPECT_TRUE(Checked("Check1(0)"));
-  EXPECT_FALSE(Checked("Check1(1)"));
-  EXPECT_TRUE(Checked("Option1(0)"));
-  EXPECT_TRUE(Checked("Option2(0)"));
-  EXPECT_EQ(Label2(), " 4");
+  ExpectShown(AsAtDesign(" 4"));
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(store.writes.empty());
-  EXPECT_EQ(StoredOption(settings::kFontName), "DejaVu Serif");
 }
 
+// A VertJust out of range loads as Top, and the dialog stays usable.
+TEST_F(Form2Test, AVertJustOutsideItsRangeShowsTopAndIsReported) {
+  StoreOption(settings::kVertJust, "5");
+  Open();
+  ExpectShown(AsAtDesign());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+  Click("Option2(1)");
+  EXPECT_EQ(Options().vertJust, 1);
+}
+
+// Each control's event reaches its handler; the effects shown are the
+// controller's, tested there in full.
+TEST_F(Form2Test, EachControlReachesTheController) {
+  const std::string bitmap = MakeBitmap("stage.bmp");
+  Open();
+  Click("Check1(0)");
+  EXPECT_FALSE(Options().showBall);
+  dialogs.files.push_back(bitmap);
+  Click("Command4");
+  EXPECT_TRUE(Checked("Check1(1)"));
+  EXPECT_EQ(Options().bitmapFile, bitmap);
+  EXPECT_NE(Preview().Picture(), nullptr);
+  Click("Check1(1)");
+  EXPECT_FALSE(Options().useBitmap);
+  Click("Option2(2)");
+  EXPECT_EQ(Options().vertJust, 2);
+
+  Spin("Up");
+  EXPECT_TRUE(Checked("Option1(1)"));
+  EXPECT_EQ(Label2(), "2");
+  Spin("Down");
+  EXPECT_EQ(Label2(), "1");
+  EXPECT_EQ(Options().numLines, 1);
+  Click("Option1(0)");
+  EXPECT_EQ(Options().numLines, kAutoLines);
+
+  const std::vector<std::pair<const char *, Colour DisplayOptions::*>>
+      colourButtons = {{"Command2(0)", &DisplayOptions::ballColor},
+                       {"Command2(1)", &DisplayOptions::highlightColor},
+                       {"Command2(2)", &DisplayOptions::backColor},
+                       {"Command2(3)", &DisplayOptions::fontColor}};
+  for (const auto &[button, field] : colourButtons) {
+    dialogs.colours.push_back(Colour{0x00ABCDEF});
+    Click(button);
+    EXPECT_EQ(Options().*field, 0x00ABCDEF) << button;
+  }
+
+  // The preview takes the chosen font.
+  dialogs.fonts.push_back(FontChoice{"DejaVu Serif", 10.5f, true, false});
+  Click("Command3");
+  EXPECT_EQ(Options().font.size, Decimal4{105000});
+  EXPECT_EQ(Preview().Font().name, "DejaVu Serif");
+  EXPECT_EQ(Preview().Font().size, 10.5);
+  EXPECT_TRUE(Preview().Font().bold);
+}
+
+// What Load read, OK writes back to the file: every key, in order, in the
+// file's text form.
 TEST_F(Form2Test, OkWritesTheFourteenKeysInOrderAndTextForm) {
+  for (const auto &[key, text] : kChangedOptionTexts) {
+    StoreOption(key, text);
+  }
   const std::string path = CurrentDirectoryText();
   StoreOption(settings::kPath, path);
   Open().show();
-  dialogs.fonts.push_back(FontChoice{"DejaVu Sans", 9.75f, true, false});
-  Click("Command3");
-  dialogs.colours.push_back(0x123456);
-  Click("Command2(2)");
-  Spin("Up");
-  Spin("Up");
-  Spin("Up");
-  Click("Option2(1)");
-  Click("Check1(0)");
   store.writes.clear();
   Click("Command1(1)");
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->result(), QDialog::Accepted);
-  EXPECT_EQ(store.writes,
-            (std::vector<std::string>{
-                "Options/FontName", "Options/FontSize", "Options/FontBold",
-                "Options/FontItalic", "Options/FontColor", "Options/BackColor",
-                "Options/HighColor", "Options/BallColor", "Options/Ball",
-                "Options/Bitmap", "Options/FileName", "Options/Path",
-                "Options/NumLines", "Options/VertJust"}));
+  EXPECT_EQ(store.writes, kOptionsWriteOrder);
 
   QFile written(file.FilePath(kAppName));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  const std::string text = written.readAll().toStdString();
-  for (const std::string line :
-       {"FontName=DejaVu Sans", "FontSize=9.75", "FontBold=True",
-        "FontItalic=False", "FontColor=0", "BackColor=1193046",
-        "HighColor=65535", "BallColor=0", "Ball=False", "Bitmap=False",
-        "FileName=\n", "NumLines=4", "VertJust=1"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  const std::string fileText = written.readAll().toStdString();
+  for (const auto &[key, text] : kChangedOptionTexts) {
+    const std::string line = std::string(key) + "=" + text + "\n";
+    EXPECT_NE(fileText.find(line), std::string::npos) << line << fileText;
   }
   EXPECT_EQ(StoredOption(settings::kPath), path);
 }
 
-TEST_F(Form2Test, CancelWritesNothingAndTheNextOpeningShowsTheStoredValues) {
-  StoreOption(settings::kNumLines, "3");
-  Open().show();
-  Spin("Up");
-  Click("Check1(0)");
-  Click("Command1(0)");
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(form->result(), QDialog::Rejected);
-  EXPECT_TRUE(store.writes.empty());
-  Open();
-  EXPECT_EQ(Options().numLines, 3);
-  EXPECT_TRUE(Options().showBall);
+// The Cancel button and the close box both cancel.
+TEST_F(Form2Test, CancelAndTheCloseBoxWriteNothing) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    Open().show();
+    Spin("Up");
+    Click("Check1(0)");
+    if (closeBox) {
+      EXPECT_TRUE(form->close());
+    } else {
+      Click("Command1(0)");
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_TRUE(store.writes.empty());
+    EXPECT_FALSE(SettingsFileExists());
+  }
 }
 
-TEST_F(Form2Test, TheCloseBoxWritesNothing) {
-  Open().show();
-  Click("Check1(0)");
-  EXPECT_TRUE(form->close());
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(form->result(), QDialog::Rejected);
-  EXPECT_TRUE(store.writes.empty());
-  EXPECT_FALSE(SettingsFileExists());
-}
-
-TEST_F(Form2Test, TheFontButtonStartsFromTheFontAndCancelKeepsIt) {
-  Open();
-  Click("Command3");
-  EXPECT_EQ(Options().font, DefaultDisplayOptions().font);
-  dialogs.fonts.push_back(FontChoice{"DejaVu Serif", 12.5f, false, true});
-  Click("Command3");
-  EXPECT_EQ(Options().font,
-            (SongFont{"DejaVu Serif", Decimal4{125000}, false, true}));
-  EXPECT_EQ(Preview().Font().name, "DejaVu Serif");
-  EXPECT_EQ(Preview().Font().size, 12.5);
-  EXPECT_TRUE(Preview().Font().italic);
-  ASSERT_EQ(dialogs.fontStarts.size(), 2u);
-  EXPECT_EQ(dialogs.fontStarts[0], DefaultDisplayOptions().font);
-}
-
-TEST_F(Form2Test, LoadBitmapSetsBitmapAndTakesTheChosenFile) {
-  const std::string bitmap = MakeBitmap("stage.bmp");
-  Open();
-  dialogs.files.push_back(bitmap);
-  Click("Command4");
-  EXPECT_TRUE(Checked("Check1(1)"));
-  EXPECT_TRUE(Options().useBitmap);
-  EXPECT_EQ(Options().bitmapFile, bitmap);
-  EXPECT_NE(Preview().Picture(), nullptr);
-  EXPECT_EQ(dialogs.fileFilters, std::vector<std::string>{kBitmapFilter});
-}
-
-TEST_F(Form2Test, ADeletedBitmapGivesNoPictureAndOkWritesAnEmptyFileName) {
+// Activating the window reloads the preview's picture from its file.
+TEST_F(Form2Test, ADeletedBitmapGivesNoPictureOnTheNextActivation) {
   const std::string bitmap = MakeBitmap("stage.bmp");
   StoreOption(settings::kBitmap, "True");
   StoreOption(settings::kFileName, bitmap);
@@ -205,10 +167,6 @@ TEST_F(Form2Test, ADeletedBitmapGivesNoPictureAndOkWritesAnEmptyFileName) {
   Activate();
   EXPECT_EQ(Preview().Picture(), nullptr);
   EXPECT_EQ(Options().bitmapFile, "");
-  EXPECT_TRUE(Options().useBitmap);
-  Click("Command1(1)");
-  EXPECT_EQ(StoredOption(settings::kFileName), "");
-  EXPECT_EQ(StoredOption(settings::kBitmap), "True");
 }
 
 TEST_F(Form2Test, ThePreviewShowsTheHighlightUnderSamAndTheBall) {
@@ -251,20 +209,6 @@ TEST_F(Form2Test, ThePreviewChangesWithTheColourButtons) {
   Click("Command2(2)");
   EXPECT_EQ(Preview().Image().pixelColor(Preview().width() - 2, 2),
             QColor(255, 0, 0));
-}
-
-TEST_F(Form2Test, AVertJustOutsideItsRangeGivesTopAndIsReported) {
-  StoreOption(settings::kVertJust, "5");
-  Open();
-  EXPECT_EQ(Options().vertJust, 0); // the default
-  EXPECT_TRUE(Checked("Option2(0)"));
-  EXPECT_FALSE(Checked("Option2(1)"));
-  EXPECT_FALSE(Checked("Option2(2)"));
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
-  // The dialog stays usable.
-  Click("Option2(1)");
-  EXPECT_EQ(Options().vertJust, 1);
 }
 
 TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
@@ -374,8 +318,6 @@ TEST_F(Form2Test, ChoosingADirectorySetsTheStartupDirectoryThatOkWrites) {
   Open().show();
   Control<DirListBox>("Dir1")->SetPath(songs);
   EXPECT_EQ(Options().startPath, songs.toStdString());
-  Click("Command1(2)"); // Reset keeps it
-  EXPECT_EQ(Options().startPath, songs.toStdString());
   Click("Command1(1)");
   EXPECT_EQ(StoredOption(settings::kPath), songs.toStdString());
 }
@@ -399,31 +341,34 @@ TEST_F(Form2Test, ChangingTheDriveShowsItsDirectoryAndSetsTheStartupPath) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// Load takes the drive of the stored path first; a directory gone from it
+// shows that drive's directory and fails.
 TEST_F(Form2Test, LoadTakesTheDriveOfTheStoredPathFirst) {
+  struct Case {
+    const char *stored; // below the second drive, "volume"
+    const char *shown;
+    bool fails;
+  };
   ASSERT_TRUE(QDir(directory.path()).mkpath("volume/karaoke/new"));
   const QString volume = QDir(directory.filePath("volume")).canonicalPath();
-  StoreOption(settings::kPath, (volume + "/karaoke/new").toStdString());
-  DriveDirectories memory;
-  form = std::make_unique<Form2>(store, messages, dialogs,
-                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
-  EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
-  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + "/karaoke/new");
-  EXPECT_EQ(Options().startPath, (volume + "/karaoke/new").toStdString());
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(Form2Test, AGoneDirectoryOnAnotherDriveShowsThatDrivesDirectory) {
-  ASSERT_TRUE(QDir(directory.path()).mkpath("volume"));
-  const QString volume = QDir(directory.filePath("volume")).canonicalPath();
-  StoreOption(settings::kPath, (volume + "/gone").toStdString());
-  DriveDirectories memory;
-  form = std::make_unique<Form2>(store, messages, dialogs,
-                                 Drives{{{"/", ""}, {volume, ""}}, &memory});
-  EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
-  EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume);
-  EXPECT_EQ(Options().startPath, volume.toStdString());
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+  for (const Case c :
+       {Case{"/karaoke/new", "/karaoke/new", false}, Case{"/gone", "", true}}) {
+    SCOPED_TRACE(c.stored);
+    messages.messages.clear();
+    StoreOption(settings::kPath, (volume + c.stored).toStdString());
+    DriveDirectories memory;
+    form = std::make_unique<Form2>(store, messages, dialogs,
+                                   Drives{{{"/", ""}, {volume, ""}}, &memory});
+    EXPECT_EQ(Control<DriveListBox>("Drive1")->Drive(), volume);
+    EXPECT_EQ(Control<DirListBox>("Dir1")->Path(), volume + c.shown);
+    EXPECT_EQ(Options().startPath, (volume + c.shown).toStdString());
+    if (c.fails) {
+      ASSERT_EQ(messages.messages.size(), 1u);
+      EXPECT_EQ(messages.messages[0].text, "Error in Form2::Load.");
+    } else {
+      EXPECT_TRUE(messages.messages.empty());
+    }
+  }
 }
 
 // The dialog shown and active, so that the keyboard reaches it.

@@ -67,6 +67,31 @@ protected:
   bool Checked(const char *name) { return Control(name)->isChecked(); }
   void Click(const char *name) { Control(name)->click(); }
   QString Label2() { return Control<QLabel>("Label2")->text(); }
+  // What the check boxes, the option buttons and the count show.
+  struct Shown {
+    bool ball;
+    bool bitmap;
+    int lines;    // the Option1 button selected
+    int vertical; // the Option2 button selected
+    QString label2;
+  };
+  // As at design: the ball shown, Auto, Top.
+  static Shown AsAtDesign(const QString &label2 = "1") {
+    return {true, false, 0, 0, label2};
+  }
+  void ExpectShown(const Shown &shown) {
+    EXPECT_EQ(Checked("Check1(0)"), shown.ball);
+    EXPECT_EQ(Checked("Check1(1)"), shown.bitmap);
+    for (int i = 0; i < 2; ++i) {
+      const QString name = QString("Option1(%1)").arg(i);
+      EXPECT_EQ(Checked(qPrintable(name)), i == shown.lines) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const QString name = QString("Option2(%1)").arg(i);
+      EXPECT_EQ(Checked(qPrintable(name)), i == shown.vertical) << i;
+    }
+    EXPECT_EQ(Label2(), shown.label2);
+  }
   void Spin(const char *arrow) {
     Control<QWidget>("SpinButton1")->findChild<QToolButton *>(arrow)->click();
   }

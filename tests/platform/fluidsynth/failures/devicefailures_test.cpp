@@ -2,6 +2,7 @@
 
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
+#include "platform/fake/requestrecorder.h"
 #include "support/tempdir.h"
 
 #include <fluidsynth.h>
@@ -38,22 +39,6 @@ namespace {
 
 using testing::MidiFile;
 using testing::Track;
-
-class Requests : public SequencerListener {
-public:
-  explicit Requests(const Sequencer &sequencer) : sequencer_(sequencer) {}
-  void PlayRequested() override { Note("play"); }
-  void StatusUpdate() override {}
-  void PauseRequested() override { Note("pause"); }
-  void RewindRequested() override { Note("rewind"); }
-  std::vector<std::string> seen;
-
-private:
-  void Note(const std::string &request) {
-    seen.push_back(request + " " + std::to_string(sequencer_.Mode()));
-  }
-  const Sequencer &sequencer_;
-};
 
 class DeviceFailures : public ::testing::Test {
 protected:
@@ -126,7 +111,7 @@ TEST_F(DeviceFailures, APlayerThatCannotBeMadeIsToldAtOpen) {
 
 TEST_F(DeviceFailures, APlayerThatCannotBeMadeAtPlayIsToldAndNothingStarts) {
   FluidSynthSequencer device(messages, notice, Manual());
-  Requests requests(device);
+  testing::RequestRecorder requests(device);
   device.SetListener(&requests);
   Open(device);
   ASSERT_EQ(device.Mode(), kModeStopped);
@@ -144,7 +129,8 @@ TEST_F(DeviceFailures, APlayerThatCannotBeMadeAtPlayIsToldAndNothingStarts) {
   device.PressPlay();
   EXPECT_EQ(device.Mode(), kModePlaying);
   EXPECT_EQ(device.Failure(), DeviceFailure::None);
-  EXPECT_EQ(requests.seen, (std::vector<std::string>{"play 525", "play 525"}));
+  EXPECT_EQ(requests.requests,
+            (std::vector<std::string>{"play 525", "play 525"}));
 }
 
 TEST(DeviceFailureText, EachFailureHasAPlainMessageOfItsOwnNamingTheFile) {
