@@ -1,0 +1,77 @@
+#include "app/program.h"
+
+#include "browser/form1.h"
+#include "browser/form4.h"
+#include "platform/qt/drivelistbox.h"
+#include "player/ui/showform3.h"
+#include "settings/ui/form2.h"
+#include "settings/ui/qtcommondialogs.h"
+
+#include <QApplication>
+
+#include <string>
+#include <utility>
+
+namespace cantalo {
+
+void SetUpApplication() {
+  QApplication::setApplicationName("Cantalo");
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Program::Program(ProgramSeams seams)
+    : seams_(std::move(seams)),
+      messages_(seams_.messages ? *seams_.messages : qtMessages_) {}
+
+Program::~Program() = default;
+
+void Program::Start() {
+  BrowserWindows windows;
+  // The player window, with a device of its own for each opening, on the
+  // SoundFont the settings name (section "Sound", key "SoundFont") when they
+  // name one.
+  windows.showPlayer = [this](Form1 &browser) {
+    FluidSynthOptions options;
+    options.soundFontPath =
+        settings_.Value("Cantalo Player 1.5", "Sound", "SoundFont")
+            .value_or(std::string());
+    // What the player reads from the browser while it loads.
+    const Form3Source source{PathBytes(browser.FileDirectory()),
+                             PathBytes(browser.FileName()),
+                             browser.SongInfoText()};
+    return ShowForm3(
+        browser, source, settings_, messages_, clock_,
+        [this, &options]() -> std::unique_ptr<Sequencer> {
+          if (seams_.makeDevice) {
+            return seams_.makeDevice(messages_, soundFontNotice_, options);
+          }
+          return std::make_unique<FluidSynthSequencer>(
+              messages_, soundFontNotice_, options);
+        },
+        seams_.playerShown);
+  };
+  // The options dialog, built afresh for each opening and destroyed after.
+  windows.showOptions = [this](Form1 &browser) {
+    QtCommonDialogs dialogs;
+    Form2 dialog(settings_, messages_, dialogs,
+                 {MountedVolumes(), &driveMemory_}, &browser);
+    dialogs.SetParent(&dialog);
+    dialog.exec();
+    return true;
+  };
+  windows.endProgram =
+      seams_.endProgram
+          ? seams_.endProgram
+          : std::function<void()>([] { QCoreApplication::quit(); });
+
+  // The splash loads first and shows the browser, which unloads it.
+  auto *splash = new Form4();
+  splash->Load([this, splash, &windows] {
+    browser_ = std::make_unique<Form1>(settings_, messages_, std::move(windows),
+                                       Drives{MountedVolumes(), &driveMemory_});
+    qtMessages_.SetParent(browser_.get());
+    browser_->Load(splash);
+  });
+}
+
+} // namespace cantalo
