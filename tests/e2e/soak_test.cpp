@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 
 #include <array>
@@ -78,6 +79,24 @@ int HighlightBoxes(const QImage &image, QRgb highlight) {
     }
   }
   return boxes;
+}
+
+TEST(HighlightBoxes, TellsOneBoxUnderItsTextFromTwo) {
+  QImage image(200, 40, QImage::Format_RGB32);
+  image.fill(Qt::lightGray);
+  const QRgb yellow = qRgb(255, 255, 0);
+  QPainter painter(&image);
+  painter.fillRect(10, 5, 40, 20, QColor(yellow));
+  // A glyph's stroke across the box leaves it one box.
+  painter.fillRect(20, 5, 2, 20, Qt::black);
+  painter.end();
+  EXPECT_EQ(HighlightBoxes(image, yellow), 1);
+  painter.begin(&image);
+  painter.fillRect(80, 5, 30, 20, QColor(yellow));
+  painter.end();
+  EXPECT_EQ(HighlightBoxes(image, yellow), 2);
+  image.fill(Qt::lightGray);
+  EXPECT_EQ(HighlightBoxes(image, yellow), 0);
 }
 
 class TransportSoak : public ::testing::Test {
