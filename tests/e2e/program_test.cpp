@@ -345,7 +345,9 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
     EXPECT_EQ(playerOpenings, 2);
     EXPECT_GE(pages, 2);
 
-    // Quit.
+    // The user enlarges the browser, then quits: the browser keeps its size.
+    browser->resize(browser->width() + 60, browser->height() + 40);
+    QApplication::processEvents();
     browser->findChild<QPushButton *>("Command1(2)")->click();
   });
   exitCode = QApplication::exec();
@@ -367,6 +369,9 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
     written.endGroup();
     return found;
   };
+  EXPECT_EQ(written.childGroups(),
+            (QStringList{"Browser", "Options", "Window"}));
+  EXPECT_EQ(keys("Browser"), (std::set<std::string>{"Height", "Width"}));
   EXPECT_EQ(keys("Options"),
             (std::set<std::string>{
                 "BackColor", "Ball", "BallColor", "Bitmap", "FileName",
