@@ -39,6 +39,10 @@ if [[ -z $display ]]; then
 fi
 export DISPLAY=:$display
 
+# A sanitizer build reports leaks at exit; those of system libraries are
+# suppressed by name.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 cd "$work/start"
 env -u XDG_CONFIG_HOME -u QT_QPA_PLATFORM HOME="$work/home" \
   XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/out.log" \
