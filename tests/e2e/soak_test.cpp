@@ -14,6 +14,7 @@
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
+#include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -105,17 +106,22 @@ protected:
   RecordingMessageBox messages;
   FakeClock clock;
   SoundFontNotice notice;
+
+  // Ten thousand operations on the song `fileName` in `folder`, drawn from
+  // `kSeed`.
+  void Soak(const std::string &folder, const std::string &fileName,
+            std::uint32_t kSeed);
 };
 
-TEST_F(TransportSoak, TenThousandRandomOperations) {
+void TransportSoak::Soak(const std::string &folder, const std::string &fileName,
+                         std::uint32_t kSeed) {
   constexpr int kOperations = 10000;
-  constexpr std::uint32_t kSeed = 20261220;
   FluidSynthOptions options;
   options.output = AudioOutput::ManualClock;
   FluidSynthSequencer device(messages, notice, options);
   clock.Set(1000);
   Form3 player(store, messages, device, clock);
-  const Form3Source source{CANTALO_SOURCE_DIR "/demo", "twinkle.kar", ""};
+  const Form3Source source{folder, fileName, ""};
   ASSERT_EQ(player.Load(source), Form3LoadOutcome::Loaded);
   player.show();
   QApplication::processEvents();
@@ -198,6 +204,10 @@ TEST_F(TransportSoak, TenThousandRandomOperations) {
     }
     }
     QApplication::processEvents();
+    // The control refreshes its buttons from the device's mode on a timer
+    // of its own; the soak refreshes them after each operation instead, so
+    // that a run does not depend on how fast the machine is.
+    control->RefreshButtons();
     ++done[static_cast<std::size_t>(op)];
 
     SCOPED_TRACE("operation " + std::to_string(step) + " (" +
@@ -225,7 +235,7 @@ TEST_F(TransportSoak, TenThousandRandomOperations) {
   }
 
   std::cout << kOperations << " operations, " << checks
-            << " invariant checks, seed " << kSeed << ":";
+            << " invariant checks on " << fileName << ", seed " << kSeed << ":";
   for (int op = 0; op < kOpCount; ++op) {
     std::cout << " " << kOpNames[static_cast<std::size_t>(op)] << " "
               << done[static_cast<std::size_t>(op)] << ";";
@@ -235,6 +245,15 @@ TEST_F(TransportSoak, TenThousandRandomOperations) {
   EXPECT_GT(done[kTick], kOperations / 3);
   EXPECT_GT(highlightSeen, kOperations / 10);
   player.close();
+}
+
+TEST_F(TransportSoak, TenThousandRandomOperationsOnTheDemoSong) {
+  Soak(CANTALO_SOURCE_DIR "/demo", "twinkle.kar", 20261220);
+}
+
+TEST_F(TransportSoak, TenThousandRandomOperationsOnACorpusSong) {
+  CANTALO_REQUIRE_CORPUS();
+  Soak(testing::CorpusDir().string(), "bruce-springsteen-badlands.kar", 1215);
 }
 
 } // namespace
