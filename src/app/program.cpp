@@ -1,0 +1,88 @@
+#include "app/program.h"
+
+#include "app/shownmarker.h"
+
+#include "browser/form1.h"
+#include "browser/form4.h"
+#include "platform/qt/drivelistbox.h"
+#include "player/ui/showform3.h"
+#include "settings/ui/form2.h"
+#include "settings/ui/qtcommondialogs.h"
+
+#include <QApplication>
+
+#include <string>
+#include <utility>
+
+namespace cantalo {
+
+void SetUpApplication() {
+  QApplication::setApplicationName("Cantalo");
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Program::Program(ProgramSeams seams)
+    : seams_(std::move(seams)),
+      messages_(seams_.messages ? *seams_.messages : qtMessages_) {}
+
+Program::~Program() = default;
+
+void Program::Start(std::string song) {
+  song_ = std::move(song);
+  BrowserWindows windows;
+  // The player window, with a device of its own for each opening, on the
+  // SoundFont the settings name (section "Sound", key "SoundFont") when they
+  // name one.
+  windows.showPlayer = [this](Form1 &browser) {
+    FluidSynthOptions options;
+    options.soundFontPath =
+        settings_.Value("Cantalo Player 1.5", "Sound", "SoundFont")
+            .value_or(std::string());
+    // What the player reads from the browser while it loads.
+    const Form3Source source{PathBytes(browser.FileDirectory()),
+                             PathBytes(browser.FileName()),
+                             browser.SongInfoText(), browser.Lyrics()};
+    return ShowForm3(
+        browser, source, settings_, messages_, clock_,
+        [this, &options]() -> std::unique_ptr<Sequencer> {
+          if (seams_.makeDevice) {
+            return seams_.makeDevice(messages_, soundFontNotice_, options);
+          }
+          return std::make_unique<FluidSynthSequencer>(
+              messages_, soundFontNotice_, options);
+        },
+        seams_.playerShown);
+  };
+  // The options dialog, built afresh for each opening and destroyed after.
+  windows.showOptions = [this](Form1 &browser) {
+    QtCommonDialogs dialogs;
+    Form2 dialog(settings_, messages_, dialogs,
+                 {MountedVolumes(), &driveMemory_}, &browser);
+    dialogs.SetParent(&dialog);
+    dialog.exec();
+    return true;
+  };
+  windows.endProgram =
+      seams_.endProgram
+          ? seams_.endProgram
+          : std::function<void()>([] { QCoreApplication::quit(); });
+
+  // The splash loads first and shows the browser, which unloads it. The
+  // browser's controls are built while the window system puts the splash on
+  // the screen; the browser then loads once the splash has been painted.
+  // Both steps may run after Start returns, so they own what they use.
+  auto *splash = new Form4();
+  splash->Load(
+      [this, splash] {
+        qtMessages_.SetParent(browser_.get());
+        MarkFirstPaint(*browser_);
+        browser_->Load(splash, song_);
+      },
+      [this, windows = std::move(windows)]() mutable {
+        browser_ = std::make_unique<Form1>(
+            settings_, messages_, std::move(windows),
+            Drives{MountedVolumes(), &driveMemory_});
+      });
+}
+
+} // namespace cantalo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/soundfontnotice.h"
+#include "platform/messagebox.h"
+#include "platform/qt/qtmessagebox.h"
+#include "platform/qt/qtsettingsbacking.h"
+#include "platform/sequencer.h"
+#include "platform/steadyclock.h"
+#include "ui/drives.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cantalo {
+
+class Form1;
+class Form3;
+
+// What a test may put in place of the program's own parts; every part left
+// empty is the real one.
+struct ProgramSeams {
+  // Where messages are shown; null: message boxes over the browser.
+  MessageBox *messages = nullptr;
+  // Makes the sequencer device for one opening of the player, with the
+  // options the program chose; empty: FluidSynth on the system's output.
+  std::function<std::unique_ptr<Sequencer>(MessageBox &, SoundFontNotice &,
+                                           const FluidSynthOptions &)>
+      makeDevice;
+  // Sees each player window just before it is shown.
+  std::function<void(Form3 &)> playerShown;
+  // Ends the program; empty: quits the application's event loop.
+  std::function<void()> endProgram;
+};
+
+// The application's own settings: its name, and that closing the last
+// window does not end it (the browser ends the program itself, on Quit or its
+// close box; the splash closing before the browser shows must not end it).
+void SetUpApplication();
+
+// The program's real parts and the wiring of its windows: the settings, the
+// messages, the clock, the devices, the splash, the browser and the windows
+// the browser opens. Needs a QApplication.
+class Program {
+public:
+  explicit Program(ProgramSeams seams = {});
+  ~Program();
+  Program(const Program &) = delete;
+  Program &operator=(const Program &) = delete;
+
+  // Shows the splash, which gives way to the browser; with `song`, the
+  // browser opens on its folder and plays it.
+  void Start(std::string song = {});
+  // The browser, once Start has loaded it.
+  Form1 *Browser() { return browser_.get(); }
+
+private:
+  ProgramSeams seams_;
+  QtSettingsBacking settings_;
+  QtMessageBox qtMessages_;
+  MessageBox &messages_;
+  // The memory of each drive's current directory for this run, shared by
+  // every window's lists. The volumes are listed as each window opens.
+  DriveDirectories driveMemory_;
+  SteadyClock clock_;
+  // The SoundFont notices are shown once in the run, whichever opening of
+  // the player first has cause.
+  SoundFontNotice soundFontNotice_;
+  std::unique_ptr<Form1> browser_;
+  std::string song_;
+};
+
+} // namespace cantalo

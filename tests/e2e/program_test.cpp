@@ -1,0 +1,393 @@
+// The whole program as a user meets it, in process on the offscreen platform:
+// its own start-up with the real settings file (in a temporary HOME), the
+// real windows and the real FluidSynth device on its manual clock, so that
+// the music moves only when the test advances it. Only the message box is
+// the recording one, and the device is made for the manual clock.
+#include "app/program.h"
+
+#include "browser/form1.h"
+#include "platform/apptitle.h"
+#include "platform/qt/filelistbox.h"
+#include "platform/qt/mmcontrol.h"
+#include "platform/qt/qtpositionbar.h"
+#include "player/player.h"
+#include "player/ui/form3.h"
+#include "settings/ui/form2.h"
+#include "settings/ui/spinbutton.h"
+#include "song/songreader.h"
+
+#include "e2e/bar.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "support/corpus.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cantalo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingMessageBox;
+using testing::TempDir;
+
+// Ends the application's event loop when the script leaves, however it
+// leaves, so that a failed assertion never leaves the test waiting.
+struct QuitOnExit {
+  ~QuitOnExit() { QCoreApplication::quit(); }
+};
+
+// The syllable highlighted at position `position` by a tick that runs once a
+// millisecond: the last one whose song-pointer position has been reached.
+int DueSyllable(const SyllableArray &syllables, std::int16_t division,
+                std::int32_t position) {
+  int due = 0;
+  for (int i = 1; i < syllables.Upper(); ++i) {
+    if (SongPointer(syllables[i].tick, division) <= position) {
+      due = i;
+    }
+  }
+  return due;
+}
+
+// The display line that holds syllable `s` (1..N): one per syllable that
+// opens a line, up to it.
+int LineOf(const PlayerState &state, int s) {
+  int line = 0;
+  for (int i = 1; i <= s; ++i) {
+    line += state.syllables[i].kind != Joined ? 1 : 0;
+  }
+  return line;
+}
+
+int PageLines(const std::string &pageText) {
+  return static_cast<int>(std::count(pageText.begin(), pageText.end(), '\r')) +
+         1;
+}
+
+class WholeProgram : public ::testing::Test {
+protected:
+  WholeProgram() {
+    home = temp.Path() / "home";
+    config = temp.Path() / "config";
+    songs = temp.Path() / "songs";
+    fs::create_directories(home);
+    fs::create_directories(config);
+    fs::create_directories(songs);
+    // Before the first settings object: the settings file's folder is
+    // taken from the environment once.
+    qputenv("HOME", QFile::encodeName(QString::fromStdString(home.string())));
+    qputenv("XDG_CONFIG_HOME",
+            QFile::encodeName(QString::fromStdString(config.string())));
+    fs::create_symlink(fs::path(CANTALO_SOURCE_DIR) / "demo" / "twinkle.kar",
+                       songs / "twinkle.kar");
+    // A song with information texts and one with none.
+    for (const char *name : {"bruce-springsteen-badlands.kar", "13.kar"}) {
+      const fs::path song = testing::CorpusDir() / name;
+      if (fs::is_regular_file(song)) {
+        fs::create_symlink(song, songs / name);
+        corpusSongs.push_back(name);
+      }
+    }
+    previousFolder = QDir::currentPath();
+    // The program starts in the folder it was started from.
+    QDir::setCurrent(QString::fromStdString(songs.string()));
+    SetUpApplication();
+  }
+  ~WholeProgram() override { QDir::setCurrent(previousFolder); }
+
+  ProgramSeams Seams() {
+    ProgramSeams seams;
+    seams.messages = &messages;
+    seams.makeDevice = [this](MessageBox &boxes, SoundFontNotice &notice,
+                              const FluidSynthOptions &chosen) {
+      FluidSynthOptions options = chosen;
+      options.output = AudioOutput::ManualClock;
+      auto made = std::make_unique<FluidSynthSequencer>(boxes, notice, options);
+      device = made.get();
+      return made;
+    };
+    seams.playerShown = [this](Form3 &player) {
+      ++playerOpenings;
+      // Once the window is up in its modal loop; it is closed by the end.
+      QTimer::singleShot(0, &player, [this, &player] {
+        if (playerScript) {
+          playerScript(player);
+        }
+        if (player.isVisible()) {
+          player.close();
+        }
+      });
+    };
+    return seams;
+  }
+
+  static void Select(Form1 &browser, const std::string &name) {
+    auto *files = browser.findChild<FileListBox *>("File1");
+    ASSERT_NE(files, nullptr);
+    const auto found =
+        files->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    files->setCurrentItem(found.first());
+  }
+
+  static QString InfoText(Form1 &browser, const char *name) {
+    // The browser's own information labels, not those of other windows.
+    for (QLabel *label : browser.findChildren<QLabel *>(name)) {
+      return label->text();
+    }
+    return {};
+  }
+
+  // Advances the device's clock by whole seconds and checks that the
+  // highlight and the page follow the song as read from the file.
+  void FollowTheSong(Form3 &player, const SyllableArray &read,
+                     std::int16_t division, int seconds) {
+    const PlayerState &state = player.State();
+    for (int second = 0; second < seconds; ++second) {
+      device->Advance(1000);
+      const std::int32_t position = device->Position();
+      if (state.syllableIndex > state.syllables.Upper()) {
+        return; // the lyrics are finished
+      }
+      const int highlighted = state.syllableIndex - 1;
+      const int due = DueSyllable(read, division, position);
+      EXPECT_LE(highlighted, due) << "at position " << position;
+      EXPECT_GE(highlighted, due - 1) << "at position " << position;
+      if (highlighted >= 1) {
+        ++highlights;
+        EXPECT_EQ(state.lineIndex, LineOf(state, highlighted));
+        const std::string top =
+            std::string(kIndent) + state.displayLines[state.lineIndex].text;
+        EXPECT_EQ(state.pageText.substr(0, top.size()), top);
+        maxLine = std::max<int>(maxLine, state.lineIndex);
+      }
+    }
+  }
+
+  TempDir temp;
+  fs::path home;
+  fs::path config;
+  fs::path songs;
+  std::vector<std::string> corpusSongs;
+  QString previousFolder;
+  RecordingMessageBox messages;
+  FluidSynthSequencer *device = nullptr;
+  std::function<void(Form3 &)> playerScript;
+  int playerOpenings = 0;
+  int highlights = 0;
+  int maxLine = 0;
+};
+
+TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
+  Program program(Seams());
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  // The splash gave way to the browser.
+  EXPECT_TRUE(browser->isVisible());
+  QApplication::processEvents();
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(window->isVisible() &&
+                 window->windowTitle() == QStringLiteral("Loading..."));
+  }
+  EXPECT_EQ(browser->FileDirectory(), QString::fromStdString(songs.string()));
+
+  const std::string twinkle = (songs / "twinkle.kar").string();
+  SyllableArray read;
+  std::int16_t division = 0;
+  TempoMap tempo;
+  RecordingMessageBox readerMessages;
+  ASSERT_TRUE(ReadSong(twinkle, read, division, tempo, readerMessages).Ok());
+
+  int exitCode = -1;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    // The corpus songs' information texts, then the demo's.
+    if (corpusSongs.empty()) {
+      std::cout << "corpus folder " << testing::CorpusDir()
+                << " is absent; only the demo song is in the folder\n";
+    }
+    for (const std::string &song : corpusSongs) {
+      Select(*browser, song);
+      if (song == "13.kar") {
+        // It holds no information texts: both stay empty.
+        EXPECT_TRUE(InfoText(*browser, "Label1").isEmpty());
+        EXPECT_TRUE(InfoText(*browser, "Label2").isEmpty());
+      } else {
+        EXPECT_TRUE(InfoText(*browser, "Label2").contains("EasyKAR"));
+      }
+    }
+    Select(*browser, "twinkle.kar");
+    EXPECT_TRUE(InfoText(*browser, "Label1").contains("Twinkle"));
+    EXPECT_FALSE(InfoText(*browser, "Label2").isEmpty());
+
+    // PLAY: the player, on the real device.
+    playerScript = [&](Form3 &player) {
+      ASSERT_NE(device, nullptr);
+      EXPECT_EQ(device->OutputName(), "manual");
+      EXPECT_EQ(player.windowTitle().toStdString(),
+                "Twinkle, Twinkle, Little Star - Cantalo Player 1.5");
+      const PlayerState &state = player.State();
+      ASSERT_TRUE(state.songRead);
+      ASSERT_EQ(state.syllables.Upper(), read.Upper());
+      for (int i = 0; i <= read.Upper(); ++i) {
+        EXPECT_EQ(state.syllables[i].tick, read[i].tick) << i;
+      }
+      auto *control = player.findChild<MMControl *>("MMControl1");
+      auto *bar = player.findChild<QtPositionBar *>("VScroll1");
+      ASSERT_NE(control, nullptr);
+      ASSERT_NE(bar, nullptr);
+
+      ASSERT_TRUE(control->PlayButton()->isEnabled());
+      control->PlayButton()->click();
+      EXPECT_EQ(device->Mode(), kModePlaying);
+      FollowTheSong(player, read, division, 10);
+      EXPECT_GT(highlights, 5);
+      EXPECT_GE(maxLine, 2) << "the page turned";
+
+      // Pause: the music and the highlight stand still.
+      control->PauseButton()->click();
+      EXPECT_NE(device->Mode(), kModePlaying);
+      const std::int32_t paused = device->Position();
+      const int pausedIndex = state.syllableIndex;
+      device->Advance(1000);
+      EXPECT_EQ(device->Position(), paused);
+      EXPECT_EQ(state.syllableIndex, pausedIndex);
+      EXPECT_EQ(device->UpdateInterval(), 0);
+
+      // Drag the bar's thumb down: a seek to the syllable dropped on.
+      const int before = bar->value();
+      testing::DragThumb(*bar, bar->height() / 4);
+      const int target = bar->value();
+      EXPECT_GT(target, before);
+      EXPECT_EQ(state.syllableIndex, -1);
+      if (target >= 1 && target <= read.Upper() - 1) {
+        EXPECT_EQ(state.lineIndex, LineOf(state, target));
+      }
+      // Play goes on from there.
+      control->PlayButton()->click();
+      device->Advance(1000);
+      EXPECT_GE(
+          device->Position(),
+          SongPointer(read[std::min(target, read.Upper())].tick, division));
+      FollowTheSong(player, read, division, 2);
+
+      // Resize: the device stops and the page is wrapped again at the next
+      // play.
+      player.resize(player.width() + 120, player.height() + 90);
+      QApplication::processEvents();
+      EXPECT_NE(device->Mode(), kModePlaying);
+      control->PlayButton()->click();
+      FollowTheSong(player, read, division, 2);
+      // The close box.
+    };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 1);
+    device = nullptr;
+
+    // Options: two lines a page, OK.
+    QTimer::singleShot(0, [] {
+      auto *dialog = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->findChild<QRadioButton *>("Option1(1)")->click();
+      auto *spin = dialog->findChild<SpinButton *>("SpinButton1");
+      ASSERT_NE(spin, nullptr);
+      auto *count = dialog->findChild<QLabel *>("Label2");
+      while (count->text() != QStringLiteral("2")) {
+        const int before = count->text().toInt();
+        (before < 2 ? spin->UpArrow() : spin->DownArrow())->click();
+        ASSERT_NE(count->text().toInt(), before);
+      }
+      dialog->findChild<QPushButton *>("Command1(1)")->click();
+    });
+    browser->findChild<QPushButton *>("Command1(0)")->click();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The player again: each page now holds two lines.
+    int pages = 0;
+    playerScript = [&](Form3 &player) {
+      ASSERT_NE(device, nullptr);
+      const PlayerState &state = player.State();
+      EXPECT_EQ(state.options.numLines, 2);
+      player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
+      int lastLine = 0;
+      for (int second = 0; second < 12; ++second) {
+        device->Advance(1000);
+        if (state.lineIndex != lastLine && state.lineIndex >= 1 &&
+            state.lineIndex < state.displayLines.Upper()) {
+          lastLine = state.lineIndex;
+          ++pages;
+          EXPECT_EQ(PageLines(state.pageText), 2) << state.pageText;
+        }
+      }
+    };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 2);
+    EXPECT_GE(pages, 2);
+
+    // The user enlarges the browser, then quits: the browser keeps its size.
+    browser->resize(browser->width() + 60, browser->height() + 40);
+    QApplication::processEvents();
+    browser->findChild<QPushButton *>("Command1(2)")->click();
+  });
+  exitCode = QApplication::exec();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+
+  // Every key written, in the real settings file of the temporary HOME.
+  const QString file = QtSettingsBacking().FilePath(kAppName);
+  EXPECT_TRUE(file.startsWith(QString::fromStdString(config.string())))
+      << file.toStdString();
+  ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+  QSettings written(file, QSettings::IniFormat);
+  const auto keys = [&written](const char *group) {
+    written.beginGroup(QString::fromLatin1(group));
+    std::set<std::string> found;
+    for (const QString &key : written.childKeys()) {
+      found.insert(key.toStdString());
+    }
+    written.endGroup();
+    return found;
+  };
+  EXPECT_EQ(written.childGroups(),
+            (QStringList{"Browser", "Options", "Window"}));
+  EXPECT_EQ(keys("Browser"), (std::set<std::string>{"Height", "Width"}));
+  EXPECT_EQ(keys("Options"),
+            (std::set<std::string>{
+                "BackColor", "Ball", "BallColor", "Bitmap", "FileName",
+                "FontBold", "FontColor", "FontItalic", "FontName", "FontSize",
+                "HighColor", "NumLines", "Path", "VertJust"}));
+  EXPECT_EQ(keys("Window"), (std::set<std::string>{"Height", "Left", "Top",
+                                                   "Width", "WindowState"}));
+  EXPECT_EQ(written.value("Options/NumLines").toString(), "2");
+  EXPECT_EQ(written.value("Options/Path").toString(),
+            QString::fromStdString(songs.string()));
+  EXPECT_EQ(written.value("Window/WindowState").toString(), "0");
+  for (const QString &key : written.allKeys()) {
+    std::cout << key.toStdString() << " = "
+              << written.value(key).toString().toStdString() << "\n";
+  }
+}
+
+} // namespace
+} // namespace cantalo
