@@ -56,10 +56,10 @@ TEST(MoveBall, FollowsTheGapFromTheTempoMapAndTheClock) {
   for (const BallCase &c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    SongSpec spec;
-    spec.tempos = c.tempos;
-    spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
-    rig.Load(spec);
+    SongSpec plan;
+    plan.tempos = c.tempos;
+    plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
+    rig.Load(plan);
     rig.device.PressPlay();
     rig.Tick(1000, 0);
     rig.Clear();
@@ -100,9 +100,9 @@ TEST(MoveBall, TheTempoFactorScalesTheGapsDurations) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    SongSpec spec;
-    spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
-    rig.Load(spec);
+    SongSpec plan;
+    plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
+    rig.Load(plan);
     rig.state.tempoFactor = c.factor;
     rig.device.PressPlay();
     rig.Tick(1000, 0);
@@ -114,11 +114,11 @@ TEST(MoveBall, TheTempoFactorScalesTheGapsDurations) {
 
 TEST(MoveBall, ADevicePastTheNextSyllableLeavesTheBallAsDrawn) {
   Rig rig;
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0},
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0},
                     {"kle ", Joined, 480},
                     {"twin", Joined, 960}};
-  rig.Load(spec);
+  rig.Load(plan);
   rig.device.PressPlay();
   rig.Tick(1000, 0);
   rig.Clear();
@@ -132,9 +132,9 @@ TEST(MoveBall, ADevicePastTheNextSyllableLeavesTheBallAsDrawn) {
 
 TEST(MoveBall, ResumingInTheMiddleOfAGapCountsFromTheResumption) {
   Rig rig;
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
-  rig.Load(spec);
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
+  rig.Load(plan);
   rig.device.PressPlay();
   rig.Tick(1000, 0);
   // Pause just after the highlight: the bar already stands on 1, no seek.
@@ -155,9 +155,9 @@ TEST(MoveBall, BouncesJustAboveAPageAtTheBottom) {
   Rig rig;
   rig.options.numLines = 3;
   rig.options.vertJust = kJustBottom;
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
-  rig.Load(spec);
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
+  rig.Load(plan);
   rig.device.PressPlay();
   rig.Tick(1000, 0);
   // 200 less three lines of 10: the page stands at 170.
@@ -188,11 +188,11 @@ TEST(MoveBall, AGapOfNoTimeOrATempoOfNoTimeRestsOverTheNextSyllable) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    SongSpec spec;
-    spec.division = c.division;
-    spec.tempos = c.tempos;
-    spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
-    rig.Load(spec);
+    SongSpec plan;
+    plan.division = c.division;
+    plan.tempos = c.tempos;
+    plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, c.next}};
+    rig.Load(plan);
     rig.device.PressPlay();
     rig.Tick(1000, 0);
     const auto &ball = rig.surface.ops.back();

@@ -7,12 +7,12 @@ namespace cantalo::testing {
 namespace {
 
 SongSpec TwoLines() {
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0},
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0},
                     {"kle", Joined, 480},
                     {"Lit", LineStart, 960},
                     {"tle", Joined, 1440}};
-  return spec;
+  return plan;
 }
 
 TEST(Load, PreparesTheLinesTheBarAndTheStartingValues) {

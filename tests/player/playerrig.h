@@ -42,30 +42,30 @@ struct SongSpec {
 
 // A song as the reader gives it: sentinels at both ends, the trailing one a
 // beat after the last syllable.
-inline void FillSong(const SongSpec &spec, PlayerState &state) {
+inline void FillSong(const SongSpec &plan, PlayerState &state) {
   state.syllables.Clear();
   state.syllables.Append({kSentinelText, Joined, 0});
   std::int32_t last = 0;
-  for (const SongSyllable &s : spec.syllables) {
+  for (const SongSyllable &s : plan.syllables) {
     state.syllables.Append({s.text, s.kind, s.tick});
     last = s.tick;
   }
-  state.syllables.Append({kSentinelText, Joined, last + spec.division});
+  state.syllables.Append({kSentinelText, Joined, last + plan.division});
   state.tempoMap.Clear();
-  for (const TempoEntry &entry : spec.tempos) {
+  for (const TempoEntry &entry : plan.tempos) {
     state.tempoMap.Append(entry);
   }
-  state.division = spec.division;
+  state.division = plan.division;
 }
 
 // "Twinkle twinkle" / "Little star", a beat (4 song-pointer units) apart.
 inline SongSpec Twinkle() {
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480},
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480},
                     {"twin", Joined, 960},       {"kle", Joined, 1440},
                     {"Lit", LineStart, 1920},    {"tle ", Joined, 2400},
                     {"star", Joined, 2880}};
-  return spec;
+  return plan;
 }
 
 inline std::string Number(double value) {
@@ -86,12 +86,12 @@ public:
     options.fontColor = kText;
   }
 
-  // The core's share of Load on `spec`, with `options` as set.
-  void Load(const SongSpec &spec) {
+  // The core's share of Load on `plan`, with `options` as set.
+  void Load(const SongSpec &plan) {
     state.options = options;
     surface.SetBackColor(options.backColor);
     surface.SetForeColor(options.fontColor);
-    FillSong(spec, state);
+    FillSong(plan, state);
     state.songRead = true;
     core =
         std::make_unique<PlayerCore>(state, surface, label, device, clock, bar);

@@ -29,19 +29,19 @@ SongSpec RandomSong(std::mt19937 &random) {
   auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  SongSpec spec;
+  SongSpec plan;
   const std::int16_t divisions[] = {1, 3, 96, 480, 960};
-  spec.division = divisions[pick(0, 4)];
-  spec.tempos.clear();
+  plan.division = divisions[pick(0, 4)];
+  plan.tempos.clear();
   const int tempos = pick(1, 3);
   std::int32_t tempoTick = 0;
   for (int k = 0; k < tempos; ++k) {
     const std::int32_t us = pick(0, 9) == 0 ? 0 : pick(1, 8) * 125000;
-    spec.tempos.push_back({us, tempoTick});
-    tempoTick += pick(0, 3) * spec.division;
+    plan.tempos.push_back({us, tempoTick});
+    tempoTick += pick(0, 3) * plan.division;
   }
   const int n = pick(1, 12);
-  std::int32_t tick = pick(0, 2) * spec.division;
+  std::int32_t tick = pick(0, 2) * plan.division;
   bool joinedBefore = false;
   for (int k = 1; k <= n; ++k) {
     std::string text(static_cast<std::size_t>(pick(1, 5)), 'a');
@@ -62,10 +62,10 @@ SongSpec RandomSong(std::mt19937 &random) {
     } else if (pick(0, 3) == 0) {
       kind = pick(0, 2) == 0 ? ParagraphStart : LineStart;
     }
-    spec.syllables.push_back({text, kind, tick});
-    tick += pick(0, 4) == 0 ? 0 : pick(1, 3) * spec.division / 2;
+    plan.syllables.push_back({text, kind, tick});
+    tick += pick(0, 4) == 0 ? 0 : pick(1, 3) * plan.division / 2;
   }
-  return spec;
+  return plan;
 }
 
 // What the surface shows, followed through the drawing: the highlight boxes
@@ -134,10 +134,10 @@ public:
                                         Pick(0, 300) * 13.3),
           0};
     }
-    const SongSpec spec = RandomSong(random_);
-    rig.Load(spec);
+    const SongSpec plan = RandomSong(random_);
+    rig.Load(plan);
     rig.device.length =
-        SongPointer(spec.syllables.back().tick, spec.division) + Pick(0, 8);
+        SongPointer(plan.syllables.back().tick, plan.division) + Pick(0, 8);
     std::int32_t now = 1000;
     SurfaceModel model;
     for (int step = 0; step < steps; ++step) {

@@ -118,9 +118,9 @@ TEST(SongSound, TheTempoControlSetsTheDeviceAndTheBallsFactor) {
 // ball is at the top of its arc, at 250 ms over the next syllable.
 TEST(SongSound, AtDoubleTempoTheBallTakesHalfTheTime) {
   Rig rig;
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
-  rig.Load(spec);
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 480}};
+  rig.Load(plan);
   FakeSongAdjustments adjustments;
   SetPlayerTempo(rig.state, adjustments, 200);
   rig.device.PressPlay();

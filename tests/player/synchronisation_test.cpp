@@ -67,12 +67,12 @@ TEST(StatusTick, AJoinedSyllableRedrawsTwoBoxesAndTwoTexts) {
 
 TEST(StatusTick, SyllablesAtOneTickFollowOnSuccessiveTicks) {
   Rig rig;
-  SongSpec spec;
-  spec.syllables = {{"Twin", ParagraphStart, 0},
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0},
                     {"kle ", Joined, 480},
                     {"twin", Joined, 480},
                     {"kle", Joined, 960}};
-  rig.Load(spec);
+  rig.Load(plan);
   rig.device.PressPlay();
   rig.Tick(1000, 0);
   rig.Clear();
@@ -95,12 +95,12 @@ TEST(StatusTick, SyllablesAtOneTickFollowOnSuccessiveTicks) {
 // "I love you so" on a surface with room for "I love " only: " you" opens a
 // WrapStart display line.
 SongSpec Wrapped() {
-  SongSpec spec;
-  spec.syllables = {{"I", ParagraphStart, 0},
+  SongSpec plan;
+  plan.syllables = {{"I", ParagraphStart, 0},
                     {" love", Joined, 480},
                     {" you", Joined, 960},
                     {" so", Joined, 1440}};
-  return spec;
+  return plan;
 }
 
 TEST(StatusTick, AWrapStartSyllableIsTrimmedWhenItTurnsThePageAndAfter) {
@@ -163,10 +163,10 @@ TEST(StatusTick, TheEndABeatAfterTheLastSyllable) {
 
 TEST(StatusTick, TempoChangesAreCaughtUpOneEntryPerTick) {
   Rig rig;
-  SongSpec spec;
-  spec.tempos = {{500000, 0}, {400000, 120}, {300000, 240}, {200000, 360}};
-  spec.syllables = {{"Twin", ParagraphStart, 0}, {"kle", Joined, 1920}};
-  rig.Load(spec);
+  SongSpec plan;
+  plan.tempos = {{500000, 0}, {400000, 120}, {300000, 240}, {200000, 360}};
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle", Joined, 1920}};
+  rig.Load(plan);
   rig.device.PressPlay();
   std::vector<int> seen;
   for (int k = 0; k < 5; ++k) {
@@ -267,12 +267,12 @@ TEST(StatusTick, APageTurnHoldsTheLineAtTheLastDisplayLine) {
 TEST(StatusTick, TheLargestSongEndsAtIndex32768) {
   Rig rig;
   rig.options.showBall = false;
-  SongSpec spec;
-  spec.syllables.push_back({"a", ParagraphStart, 0});
+  SongSpec plan;
+  plan.syllables.push_back({"a", ParagraphStart, 0});
   for (int k = 2; k <= kMaxSyllables; ++k) {
-    spec.syllables.push_back({"a", LineStart, 480 * (k - 1)});
+    plan.syllables.push_back({"a", LineStart, 480 * (k - 1)});
   }
-  rig.Load(spec);
+  rig.Load(plan);
   ASSERT_EQ(rig.bar.Max(), 32767);
   rig.bar.Click(kMaxSyllables);
   rig.device.PressPlay();

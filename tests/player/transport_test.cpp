@@ -153,11 +153,11 @@ TEST(Seek, StepBackFromZeroDuringPlaybackAsksForMinusOneAndGetsZero) {
   // the pause moves it to 0, and the seek's step back holds at 0.
   Rig rig;
   rig.options.showBall = false;
-  SongSpec spec = Twinkle();
-  for (auto &syllable : spec.syllables) {
+  SongSpec plan = Twinkle();
+  for (auto &syllable : plan.syllables) {
     syllable.tick += 480;
   }
-  rig.Load(spec);
+  rig.Load(plan);
   rig.device.PressPlay();
   rig.Tick(1000, 0);
   ASSERT_EQ(rig.state.syllableIndex, 1);
@@ -186,12 +186,12 @@ TEST(Seek, TheBoxStartsAtTheIndentPlusTheEarlierWidthsRoundedEachTime) {
 TEST(Seek, ALineOpenerIsMeasuredWithoutItsLeadingSpacesAsThePageShowsIt) {
   Rig rig;
   rig.options.showBall = false;
-  SongSpec spec;
-  spec.syllables = {{" Twin", ParagraphStart, 0},
+  SongSpec plan;
+  plan.syllables = {{" Twin", ParagraphStart, 0},
                     {"kle", Joined, 480},
                     {" Lit", LineStart, 960},
                     {"tle", Joined, 1440}};
-  rig.Load(spec);
+  rig.Load(plan);
   rig.bar.Click(3);
   EXPECT_THAT(rig.Ops(),
               ElementsAre("cls", "print 0,20 '     Little'",

@@ -45,9 +45,9 @@ bool ParseSize(std::string_view text, double &value) {
 } // namespace
 
 const char *CommandName(Command::Kind kind) {
-  for (const Spec &spec : kSpecs) {
-    if (spec.kind == kind) {
-      return spec.name;
+  for (const Spec &entry : kSpecs) {
+    if (entry.kind == kind) {
+      return entry.name;
     }
   }
   return "?";
@@ -72,9 +72,9 @@ std::optional<std::vector<Command>> ReadScript(std::istream &in,
       continue;
     }
     const Spec *found = nullptr;
-    for (const Spec &spec : kSpecs) {
-      if (parts[0] == spec.name) {
-        found = &spec;
+    for (const Spec &entry : kSpecs) {
+      if (parts[0] == entry.name) {
+        found = &entry;
       }
     }
     const auto fail = [&](const std::string &why) {
