@@ -1,3 +1,4 @@
+#include "beryoza.h"
 #include "twinkle.h"
 
 #include "layout/composepage.h"
@@ -5,6 +6,7 @@
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "platform/fixedmetrics/fixedmetricssurface.h"
+#include "song/encodingguess.h"
 #include "song/songinforeader.h"
 #include "song/songreader.h"
 #include "support/tempdir.h"
@@ -169,6 +171,72 @@ TEST(DemoSong, PagesOfFourLinesLeadFromLineToLine) {
             "     Twinkle, twinkle, all the night.");
   EXPECT_EQ(ComposePage(surface, displayLines, 12, 4),
             "     How I wonder what you are!");
+}
+
+// The Cyrillic demo song, which is built (not committed) for the screenshot.
+TEST(CyrillicDemoSong, GeneratorWritesTheBuiltSong) {
+  TempDir dir;
+  const std::string out = (dir.Path() / "beryoza.kar").string();
+  const std::string command =
+      std::string("'") + MAKEDEMO_PATH + "' beryoza '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(ReadFileBytes(out) == demo::BeryozaFile());
+}
+
+TEST(CyrillicDemoSong, GeneratorRefusesAnUnknownSong) {
+  TempDir dir;
+  const std::string out = (dir.Path() / "none.kar").string();
+  const std::string command = std::string("'") + MAKEDEMO_PATH +
+                              "' nosuchsong '" + out + "' 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_TRUE(ReadFileBytes(out).empty());
+}
+
+TEST(CyrillicDemoSong, ReadsAsTwoVersesInWindows1251) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "beryoza.kar").string();
+  {
+    const Bytes bytes = demo::BeryozaFile();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string fileInfo;
+  std::string songInfo;
+  RecordingMessageBox infoMessages;
+  ASSERT_EQ(ReadSongInfo(path, fileInfo, songInfo, infoMessages).outcome,
+            ReadOutcome::Read);
+  // Во поле берёза стояла / Народная
+  EXPECT_EQ(songInfo, "\xC2\xEE \xEF\xEE\xEB\xE5 \xE1\xE5\xF0\xB8\xE7\xE0 "
+                      "\xF1\xF2\xEE\xFF\xEB\xE0\r\n"
+                      "\xCD\xE0\xF0\xEE\xE4\xED\xE0\xFF\r\n");
+
+  SyllableArray syllables;
+  std::int16_t division = -1;
+  TempoMap tempoMap;
+  RecordingMessageBox messages;
+  const ReadResult result =
+      ReadSong(path, syllables, division, tempoMap, messages);
+  ASSERT_EQ(result.outcome, ReadOutcome::Read) << result.message;
+  EXPECT_TRUE(messages.messages.empty());
+  // Eight lines of 9, 10, 7, 7, 10, 10, 8 and 8 syllables, and the sentinels.
+  ASSERT_EQ(syllables.Upper(), 70);
+  const std::vector<LyricLine> lines = SungLines(syllables);
+  ASSERT_EQ(lines.size(), 8u);
+  // Во поле берёза стояла,
+  EXPECT_EQ(lines.front(),
+            (LyricLine{"\xC2\xEE \xEF\xEE\xEB\xE5 \xE1\xE5\xF0\xB8\xE7\xE0 "
+                       "\xF1\xF2\xEE\xFF\xEB\xE0,",
+                       ParagraphStart}));
+  EXPECT_EQ(lines[4].kind, ParagraphStart);
+  // Люли, люли, заломати.
+  EXPECT_EQ(lines.back(), (LyricLine{"\xCB\xFE\xEB\xE8, \xEB\xFE\xEB\xE8, "
+                                     "\xE7\xE0\xEB\xEE\xEC\xE0\xF2\xE8.",
+                                     LineStart}));
+  // One bar of introduction at 80 beats a minute.
+  EXPECT_EQ(syllables[1].tick, 4 * 480);
+  EXPECT_EQ(SongTextEncoding(TextEncoding::Automatic, syllables, songInfo),
+            TextEncoding::Windows1251);
 }
 
 } // namespace
