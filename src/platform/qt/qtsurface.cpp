@@ -53,6 +53,13 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   steady_.start();
   nowMs_ = [this] { return steady_.elapsed(); };
   connect(&repaintTimer_, &QTimer::timeout, this, [this] {
+    DrawHeldCircle();
+    // Nothing to show when the drawings since the last repaint left the
+    // image as it was (the ball erased and drawn again in its place).
+    if (!imageChanged_) {
+      return;
+    }
+    imageChanged_ = false;
     lastUpdateMs_ = nowMs_();
     update();
   });
@@ -87,7 +94,7 @@ double QtSurface::TextHeight(std::string_view text) const {
 }
 
 void QtSurface::Print(std::string_view text) {
-  Fit();
+  BeforeDrawing();
   QPainter painter(&image_);
   painter.setFont(qfont_);
   painter.setPen(ToQColor(foreColor_));
@@ -111,7 +118,7 @@ void QtSurface::Print(std::string_view text) {
 }
 
 void QtSurface::Cls() {
-  Fit();
+  BeforeDrawing();
   PaintBackground(image_);
   currentX_ = 0;
   currentY_ = 0;
@@ -121,7 +128,7 @@ void QtSurface::Cls() {
 void QtSurface::Line(double x1, double y1, double x2, double y2,
                      Colour colour) {
   fillColor_ = colour;
-  Fit();
+  BeforeDrawing();
   const QRect box(QPoint(Pixel(std::min(x1, x2)), Pixel(std::min(y1, y2))),
                   QPoint(Pixel(std::max(x1, x2)), Pixel(std::max(y1, y2))));
   QPainter painter(&image_);
@@ -132,24 +139,55 @@ void QtSurface::Line(double x1, double y1, double x2, double y2,
 }
 
 void QtSurface::Circle(double x, double y, double radius, Colour colour) {
-  Fit();
-  const int cx = Pixel(x);
-  const int cy = Pixel(y);
   const int r = std::max(0, Pixel(radius));
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  if (r == 0) {
-    painter.setPen(ToQColor(colour));
-    painter.drawPoint(cx, cy);
-  } else {
-    // A 1-pixel outline round a rectangle of side 2r covers 2r + 1 pixels.
-    painter.setPen(QPen(ToQColor(colour), 0));
-    painter.setBrush(ToQColor(fillColor_));
-    painter.drawEllipse(QRect(cx - r, cy - r, 2 * r, 2 * r));
-  }
+  const CircleDrawing circle{Pixel(x), Pixel(y), r, colour,
+                             r == 0 ? Colour{0} : fillColor_};
   currentX_ = x;
   currentY_ = y;
+  if (lastCircle_ == circle) {
+    // The same circle again over itself.
+    return;
+  }
+  Fit();
+  if (heldCircle_ && !heldCircle_->SamePixels(circle)) {
+    DrawHeldCircle();
+  }
+  heldCircle_ = circle;
+  lastCircle_ = circle;
   Changed();
+}
+
+void QtSurface::DrawHeldCircle() const {
+  if (!heldCircle_) {
+    return;
+  }
+  const CircleDrawing circle = *heldCircle_;
+  heldCircle_.reset();
+  if (drawnCircle_ == circle) {
+    return;
+  }
+  drawnCircle_ = circle;
+  imageChanged_ = true;
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (circle.r == 0) {
+    painter.setPen(ToQColor(circle.pen));
+    painter.drawPoint(circle.cx, circle.cy);
+  } else {
+    // A 1-pixel outline round a rectangle of side 2r covers 2r + 1 pixels.
+    painter.setPen(QPen(ToQColor(circle.pen), 0));
+    painter.setBrush(ToQColor(circle.fill));
+    painter.drawEllipse(QRect(circle.cx - circle.r, circle.cy - circle.r,
+                              2 * circle.r, 2 * circle.r));
+  }
+}
+
+void QtSurface::BeforeDrawing() {
+  Fit();
+  DrawHeldCircle();
+  lastCircle_.reset();
+  drawnCircle_.reset();
+  imageChanged_ = true;
 }
 
 void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
@@ -166,7 +204,7 @@ void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
   if (own == nullptr || source.isEmpty()) {
     return;
   }
-  Fit();
+  BeforeDrawing();
   QPainter painter(&image_);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(Pixel(x), Pixel(y)), own->Image(), source);
@@ -214,7 +252,7 @@ void QtSurface::ResetMetrics() const {
 
 void QtSurface::SetPicture(PictureHandle picture) {
   picture_ = std::move(picture);
-  Fit();
+  BeforeDrawing();
   PaintBackground(image_);
   Changed();
 }
@@ -244,6 +282,7 @@ LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
 
 void QtSurface::paintEvent(QPaintEvent *event) {
   Fit();
+  DrawHeldCircle();
   QPainter painter(this);
   painter.drawImage(event->rect(), image_, event->rect());
 }
@@ -257,6 +296,12 @@ void QtSurface::Fit() const {
   if (image_.size() == size()) {
     return;
   }
+  DrawHeldCircle();
+  // Room cut off and grown again shows the background: a circle drawn again
+  // there is drawn anew.
+  lastCircle_.reset();
+  drawnCircle_.reset();
+  imageChanged_ = true;
   // The drawing so far stays where it was; new room shows the background.
   QImage grown = BlankImage(size(), logicalDpiX(), logicalDpiY());
   PaintBackground(grown);
