@@ -106,7 +106,9 @@ void QtSurface::Print(std::string_view text) {
     const QString shown = DecodeWindows1252(line);
     painter.drawText(QPointF(currentX_, currentY_ + metrics_.ascent()), shown);
     if (cr == std::string_view::npos) {
-      currentX_ += metrics_.horizontalAdvance(shown);
+      // The width measured once for this text (the tick prints the same
+      // syllables it has measured).
+      currentX_ += TextWidth(line);
       break;
     }
     // A CR starts the next line at the left edge, one line lower.
