@@ -450,9 +450,16 @@ void FluidSynthSequencer::DeliverTicks() {
     nextTick_ = now - interval;
   }
   // Each tick may change the interval (the end of the lyrics) or take long.
-  while (updateInterval_ > 0 && now >= nextTick_) {
-    nextTick_ += interval;
-    lastTickPosition_ = Position();
+  // A position that moved since the last tick is told at once, and the ticks
+  // go on a millisecond apart from there: blocks can come in bursts.
+  while (updateInterval_ > 0) {
+    const std::int32_t position = Position();
+    const bool due = now >= nextTick_;
+    if (!due && position == lastTickPosition_) {
+      break;
+    }
+    nextTick_ = due ? nextTick_ + interval : now + interval;
+    lastTickPosition_ = position;
     if (listener_ != nullptr) {
       listener_->StatusUpdate();
     }
@@ -462,15 +469,12 @@ void FluidSynthSequencer::DeliverTicks() {
     return;
   }
   // While the song plays the next block asks for the next ticks; the timer
-  // only stands in for a tick due before it (the position moved since the
-  // last tick) or for blocks that stop coming.
+  // only stands in for blocks that stop coming.
   constexpr auto kBlocksLateMs = std::chrono::milliseconds(8);
-  const bool moved = Position() != lastTickPosition_;
   const auto untilDue =
-      std::chrono::ceil<std::chrono::milliseconds>(nextTick_ - now);
-  const auto wait = playing_ && !moved
-                        ? std::max(untilDue, kBlocksLateMs)
-                        : std::max(untilDue, decltype(untilDue){0});
+      std::max(std::chrono::ceil<std::chrono::milliseconds>(nextTick_ - now),
+               std::chrono::milliseconds(0));
+  const auto wait = playing_ ? std::max(untilDue, kBlocksLateMs) : untilDue;
   tickTimer_.start(wait);
 }
 
