@@ -56,12 +56,14 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
     DrawHeldCircle();
     // Nothing to show when the drawings since the last repaint left the
     // image as it was (the ball erased and drawn again in its place).
-    if (!imageChanged_) {
+    if (changedArea_.isEmpty()) {
       return;
     }
-    imageChanged_ = false;
+    // Only what changed is painted again.
+    const QRect area = changedArea_;
+    changedArea_ = QRect();
     lastUpdateMs_ = nowMs_();
-    update();
+    update(area);
   });
 }
 
@@ -94,11 +96,17 @@ double QtSurface::TextHeight(std::string_view text) const {
 }
 
 void QtSurface::Print(std::string_view text) {
-  BeforeDrawing();
+  const double lineHeight = metrics_.height();
+  // The rows the lines take, and a quarter line more each way for glyphs
+  // that reach past the line box.
+  const auto crs = std::count(text.begin(), text.end(), '\r');
+  const double margin = lineHeight / 4;
+  BeforeDrawing(QRectF(0, currentY_ - margin, width(),
+                       lineHeight * static_cast<double>(1 + crs) + 2 * margin)
+                    .toAlignedRect());
   QPainter painter(&image_);
   painter.setFont(qfont_);
   painter.setPen(ToQColor(foreColor_));
-  const double lineHeight = metrics_.height();
   std::string_view rest = text;
   while (true) {
     const auto cr = rest.find('\r');
@@ -120,7 +128,7 @@ void QtSurface::Print(std::string_view text) {
 }
 
 void QtSurface::Cls() {
-  BeforeDrawing();
+  BeforeDrawing(rect());
   PaintBackground(image_);
   currentX_ = 0;
   currentY_ = 0;
@@ -130,9 +138,9 @@ void QtSurface::Cls() {
 void QtSurface::Line(double x1, double y1, double x2, double y2,
                      Colour colour) {
   fillColor_ = colour;
-  BeforeDrawing();
   const QRect box(QPoint(Pixel(std::min(x1, x2)), Pixel(std::min(y1, y2))),
                   QPoint(Pixel(std::max(x1, x2)), Pixel(std::max(y1, y2))));
+  BeforeDrawing(box);
   QPainter painter(&image_);
   painter.fillRect(box, ToQColor(colour));
   currentX_ = x2;
@@ -169,7 +177,8 @@ void QtSurface::DrawHeldCircle() const {
     return;
   }
   drawnCircle_ = circle;
-  imageChanged_ = true;
+  changedArea_ |= QRect(circle.cx - circle.r - 1, circle.cy - circle.r - 1,
+                        2 * circle.r + 3, 2 * circle.r + 3);
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   if (circle.r == 0) {
@@ -184,12 +193,12 @@ void QtSurface::DrawHeldCircle() const {
   }
 }
 
-void QtSurface::BeforeDrawing() {
+void QtSurface::BeforeDrawing(QRect area) {
   Fit();
   DrawHeldCircle();
   lastCircle_.reset();
   drawnCircle_.reset();
-  imageChanged_ = true;
+  changedArea_ |= area;
 }
 
 void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
@@ -206,7 +215,7 @@ void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
   if (own == nullptr || source.isEmpty()) {
     return;
   }
-  BeforeDrawing();
+  BeforeDrawing(QRect(QPoint(Pixel(x), Pixel(y)), source.size()));
   QPainter painter(&image_);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(Pixel(x), Pixel(y)), own->Image(), source);
@@ -254,7 +263,7 @@ void QtSurface::ResetMetrics() const {
 
 void QtSurface::SetPicture(PictureHandle picture) {
   picture_ = std::move(picture);
-  BeforeDrawing();
+  BeforeDrawing(rect());
   PaintBackground(image_);
   Changed();
 }
@@ -303,7 +312,7 @@ void QtSurface::Fit() const {
   // there is drawn anew.
   lastCircle_.reset();
   drawnCircle_.reset();
-  imageChanged_ = true;
+  changedArea_ = QRect(QPoint(0, 0), size());
   // The drawing so far stays where it was; new room shows the background.
   QImage grown = BlankImage(size(), logicalDpiX(), logicalDpiY());
   PaintBackground(grown);

@@ -115,7 +115,8 @@ private:
   // Draws the circle held back, if any, into the image.
   void DrawHeldCircle() const;
   // Before a drawing other than a circle: the held circle is drawn first.
-  void BeforeDrawing();
+  // `area` is what it draws on.
+  void BeforeDrawing(QRect area);
   double PixelsPer(ScaleUnit unit, double dpi) const;
 
   // A circle in whole pixels and its colours; the fill colour counts only for
@@ -142,8 +143,9 @@ private:
   mutable std::optional<CircleDrawing> lastCircle_;
   // The last drawing in the image itself, when it was a circle.
   mutable std::optional<CircleDrawing> drawnCircle_;
-  // The image changed since the last repaint was asked for.
-  mutable bool imageChanged_ = false;
+  // What of the image changed since the last repaint was asked for; empty
+  // when nothing did.
+  mutable QRect changedArea_;
 
   mutable QImage image_;
   QFont qfont_;

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +397,49 @@ TEST_F(QtSurfaceTest, RepaintsTheScreenAtMostOncePerFrame) {
   }
   // The drawing itself is in the image at once.
   EXPECT_EQ(PixelAt(6, 6), Rgb(kRed));
+}
+
+// Where the surface's paint events fall.
+class PaintAreas final : public QObject {
+public:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint) {
+      areas.push_back(static_cast<QPaintEvent *>(event)->rect());
+    }
+    return false;
+  }
+  std::vector<QRect> areas;
+};
+
+TEST_F(QtSurfaceTest, RepaintsOnlyWhatChangedAndNothingWhenNothingDid) {
+  surface.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  QCoreApplication::processEvents();
+  PaintAreas paints;
+  surface.installEventFilter(&paints);
+  surface.Line(10, 10, 20, 15, kRed);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.areas.empty(); }));
+  EXPECT_TRUE(paints.areas.back().contains(QRect(10, 10, 11, 6)));
+  EXPECT_FALSE(paints.areas.back().contains(QRect(0, 0, 200, 120)));
+  // The ball erased and drawn again in its place: no repaint asked for.
+  surface.SetFillColor(kBlue);
+  surface.Circle(50, 60, 5, kBlue);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  QCoreApplication::processEvents();
+  const std::size_t painted = paints.areas.size();
+  surface.SetFillColor(kWhite);
+  surface.Circle(50, 60, 5, kWhite);
+  surface.SetFillColor(kBlue);
+  surface.Circle(50, 60, 5, kBlue);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints.areas.size(), painted);
+  EXPECT_EQ(PixelAt(50, 60), Rgb(kBlue));
+  surface.removeEventFilter(&paints);
 }
 
 // A palette in which every role of every group has a colour of its own, so a
