@@ -5,9 +5,11 @@
 //   syllable's song-pointer position to (a) the tick that draws its
 //   highlight into the lyric surface and (b) the start of the repaint that
 //   puts it on the screen; median and 99th percentile over the syllables;
-// - the CPU time of the whole play against the fluidsynth command playing the
-//   same file with the same SoundFont in real time, and the peak resident
-//   memory of each.
+// - the CPU time of whole plays of the demo song, each beside the fluidsynth
+//   command playing it with the same SoundFont in real time through the same
+//   output at the same time, and against fluidsynth rendering it as fast as
+//   it goes (the floor); silently and through the sound server PULSE_SERVER
+//   names; and the peak resident memory of each.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/qt/mmcontrol.h"
