@@ -5,9 +5,11 @@
 //   syllable's song-pointer position to (a) the tick that draws its
 //   highlight into the lyric surface and (b) the start of the repaint that
 //   puts it on the screen; median and 99th percentile over the syllables;
-// - the CPU time of the whole play against the fluidsynth command playing the
-//   same file with the same SoundFont in real time, and the peak resident
-//   memory of each.
+// - the CPU time of whole plays of the demo song, each beside the fluidsynth
+//   command playing it with the same SoundFont in real time through the same
+//   output at the same time, and against fluidsynth rendering it as fast as
+//   it goes (the floor); silently and through the sound server PULSE_SERVER
+//   names; and the peak resident memory of each.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/qt/mmcontrol.h"
@@ -25,8 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "benchsupport.h"
-
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,14 +48,30 @@
 namespace cantalo {
 namespace {
 
-using bench::CpuSeconds;
-using bench::PrintedMessages;
-using bench::SelfCpuSeconds;
-
 using WallClock = std::chrono::steady_clock;
+
+class PrintedMessages final : public MessageBox {
+public:
+  void Show(const std::string &text, const std::string &,
+            MessageIcon) override {
+    std::cerr << "message: " << text << "\n";
+  }
+};
 
 double Ms(WallClock::time_point from, WallClock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double CpuSeconds(const rusage &usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
+             1e6;
+}
+
+double SelfCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
 }
 
 // The resident memory of this process now, in MB.
@@ -134,22 +152,25 @@ struct PlayFigures {
   // The most resident memory seen while the song played, MB.
   double residentMb = 0;
   std::string soundFont;
+  std::string outputName;
   bool ok = false;
 };
 
 // Plays `song` from start to end in the player window. `timeHighlights`
 // watches the device's position from a thread polling every 0.1 ms, which
 // costs CPU of its own: the CPU figures are taken without it.
-PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights) {
+PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights,
+                            AudioOutput output = AudioOutput::Silent) {
   PlayFigures figures;
   PrintedMessages messages;
   testing::MemorySettingsBacking store;
   SteadyClock clock;
   FluidSynthOptions options;
-  options.output = AudioOutput::Silent;
+  options.output = output;
   SoundFontNotice notice;
   FluidSynthSequencer device(messages, notice, options);
   figures.soundFont = device.SoundFont();
+  figures.outputName = device.OutputName();
   Form3 form(store, messages, device, clock);
   const std::filesystem::path path(song);
   if (form.Load({path.parent_path().string(), path.filename().string(), ""}) !=
@@ -251,13 +272,19 @@ void ReportDelays(benchmark::State &state, const PlayFigures &figures) {
   state.counters["tick_max_ms"] = Percentile(figures.tickMs, 1.0);
 }
 
-void BM_HighlightDelay(benchmark::State &state, const std::string &song) {
+void BM_HighlightDelay(benchmark::State &state, const std::string &song,
+                       bool pulse) {
   if (song.empty()) {
     state.SkipWithError("the corpus is absent");
     return;
   }
+  if (pulse && std::getenv("PULSE_SERVER") == nullptr) {
+    state.SkipWithError("no sound server (PULSE_SERVER is not set)");
+    return;
+  }
   for (auto _ : state) {
-    const PlayFigures figures = PlayInTheWindow(song, true);
+    const PlayFigures figures = PlayInTheWindow(
+        song, true, pulse ? AudioOutput::System : AudioOutput::Silent);
     if (!figures.ok) {
       state.SkipWithError("the song did not load");
       return;
@@ -265,64 +292,201 @@ void BM_HighlightDelay(benchmark::State &state, const std::string &song) {
     ReportDelays(state, figures);
   }
 }
-BENCHMARK_CAPTURE(BM_HighlightDelay, demo, DemoSong())
+BENCHMARK_CAPTURE(BM_HighlightDelay, demo, DemoSong(), false)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_HighlightDelay, dense, DenseSong())
+BENCHMARK_CAPTURE(BM_HighlightDelay, demo_sound_server, DemoSong(), true)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HighlightDelay, dense, DenseSong(), false)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// A whole play of the demo song in the window, then the fluidsynth command
-// playing it with the same SoundFont in real time to its end: CPU time and
-// peak resident memory of each.
-void BM_AgainstFluidSynth(benchmark::State &state) {
+// The CPUs this process may run on, split in two halves: the window plays on
+// the first, the fluidsynth command on the second, at the same time, so that
+// neither's load lands in the other's figure and drift between the two is
+// shared. With one CPU both run on it.
+std::pair<cpu_set_t, cpu_set_t> SplitCpus() {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  sched_getaffinity(0, sizeof(all), &all);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &all)) {
+      cpus.push_back(c);
+    }
+  }
+  cpu_set_t first;
+  cpu_set_t second;
+  CPU_ZERO(&first);
+  CPU_ZERO(&second);
+  const std::size_t half = std::max<std::size_t>(1, cpus.size() / 2);
+  for (std::size_t i = 0; i < cpus.size(); ++i) {
+    CPU_SET(cpus[i], i < half ? &first : &second);
+  }
+  if (cpus.size() < 2) {
+    second = first;
+  }
+  return {first, second};
+}
+
+struct ChildRun {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  double residentMb = 0;
+  bool missing = false;
+};
+
+// Starts the fluidsynth command with `arguments` on the CPUs `cpus`.
+pid_t StartFluidSynth(const std::vector<std::string> &arguments,
+                      const cpu_set_t &cpus) {
+  std::vector<std::string> texts = {"fluidsynth"};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char *> argv;
+  for (auto &text : texts) {
+    argv.push_back(text.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    sched_setaffinity(0, sizeof(cpus), &cpus);
+    execvp("fluidsynth", argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// Waits for `child` started at `start`, ending it after `limitSeconds`.
+ChildRun WaitForChild(pid_t child, WallClock::time_point start,
+                      double limitSeconds) {
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  pid_t done = 0;
+  while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 &&
+         Ms(start, WallClock::now()) < limitSeconds * 1000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (done == 0) {
+    kill(child, SIGTERM);
+    wait4(child, &status, 0, &usage);
+  }
+  run.missing = WIFEXITED(status) && WEXITSTATUS(status) == 127;
+  run.seconds = Ms(start, WallClock::now()) / 1000;
+  run.cpuSeconds = CpuSeconds(usage);
+  run.residentMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+// Whole plays of the demo song in the window, each beside the fluidsynth
+// command playing it in real time through the same output with the same
+// SoundFont (at the same time, on the other half of the CPUs), then the same
+// song rendered by fluidsynth as fast as it goes into a file (-F): the pure
+// synthesis, the floor. `rounds` rounds; the ratios are of the sums.
+// Through a real sound server when `pulse`: the one PULSE_SERVER names (the
+// script starts a null-sink server of its own); else the silent output and
+// fluidsynth's file driver into /dev/null.
+void BM_AgainstFluidSynth(benchmark::State &state, bool pulse) {
+  if (pulse && std::getenv("PULSE_SERVER") == nullptr) {
+    state.SkipWithError("no sound server (PULSE_SERVER is not set)");
+    return;
+  }
+  const int rounds = 2;
+  const auto [windowCpus, commandCpus] = SplitCpus();
+  cpu_set_t saved;
+  sched_getaffinity(0, sizeof(saved), &saved);
   for (auto _ : state) {
-    const PlayFigures figures = PlayInTheWindow(DemoSong(), false);
-    const double windowPeakMb = figures.residentMb;
-    if (!figures.ok || figures.soundFont.empty()) {
-      state.SkipWithError("no song or no SoundFont: nothing to compare");
-      return;
+    double windowCpu = 0, windowSeconds = 0, commandCpu = 0, commandSeconds = 0,
+           floorCpu = 0, windowPeakMb = 0, commandPeakMb = 0;
+    for (int round = 0; round < rounds; ++round) {
+      SoundFontNotice probeNotice;
+      PrintedMessages probeMessages;
+      FluidSynthOptions probeOptions;
+      probeOptions.output = AudioOutput::ManualClock;
+      const std::string soundFont =
+          FluidSynthSequencer(probeMessages, probeNotice, probeOptions)
+              .SoundFont();
+      if (soundFont.empty()) {
+        state.SkipWithError("no SoundFont: nothing to compare");
+        return;
+      }
+      const std::string song = DemoSong();
+      std::vector<std::string> common = {"-n",    "-i", "-q", "-r",
+                                         "44100", "-z", "64"};
+      std::vector<std::string> live = common;
+      if (pulse) {
+        live.insert(live.end(), {"-a", "pulseaudio"});
+      } else {
+        live.insert(live.end(),
+                    {"-a", "file", "-o", "audio.file.name=/dev/null", "-o",
+                     "audio.file.type=raw"});
+      }
+      live.insert(live.end(), {soundFont, song});
+      const auto start = WallClock::now();
+      const pid_t command = StartFluidSynth(live, commandCpus);
+      sched_setaffinity(0, sizeof(windowCpus), &windowCpus);
+      const PlayFigures figures = PlayInTheWindow(
+          song, false, pulse ? AudioOutput::System : AudioOutput::Silent);
+      sched_setaffinity(0, sizeof(saved), &saved);
+      // The command ends by itself at the end of the song; a little longer
+      // for its last notes to fade, then it is stopped.
+      const ChildRun heard = WaitForChild(command, start, figures.seconds + 15);
+      if (heard.missing) {
+        state.SkipWithError("the fluidsynth command is not installed");
+        return;
+      }
+      if (!figures.ok) {
+        state.SkipWithError("the song did not load");
+        return;
+      }
+      if (pulse && figures.outputName != "pulseaudio") {
+        state.SkipWithError("the window did not play into the sound server");
+        return;
+      }
+      std::vector<std::string> fast = common;
+      fast.insert(fast.end(), {"-o", "audio.file.type=raw", "-F", "/dev/null",
+                               soundFont, song});
+      const ChildRun floor = WaitForChild(StartFluidSynth(fast, commandCpus),
+                                          WallClock::now(), 120);
+      windowCpu += figures.cpuSeconds;
+      windowSeconds += figures.seconds;
+      commandCpu += heard.cpuSeconds;
+      commandSeconds += heard.seconds;
+      floorCpu += floor.cpuSeconds;
+      windowPeakMb = std::max(windowPeakMb, figures.residentMb);
+      commandPeakMb = std::max(commandPeakMb, heard.residentMb);
+      std::cerr << (pulse ? "sound server" : "silent") << " round " << round + 1
+                << ": window " << figures.cpuSeconds << " s CPU in "
+                << figures.seconds << " s, command " << heard.cpuSeconds
+                << " s in " << heard.seconds << " s, synthesis "
+                << floor.cpuSeconds << " s\n";
     }
-    const std::string song = DemoSong();
-    const auto start = WallClock::now();
-    const pid_t child = bench::StartFluidSynth(figures.soundFont, song);
-    // It ends by itself at the end of the song; a little longer for its
-    // last notes to fade, then it is stopped.
-    int status = 0;
-    rusage usage{};
-    pid_t done = 0;
-    while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 &&
-           Ms(start, WallClock::now()) < (figures.seconds + 15) * 1000) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (done == 0) {
-      kill(child, SIGTERM);
-      wait4(child, &status, 0, &usage);
-    }
-    if (bench::FluidSynthMissing(status)) {
-      state.SkipWithError("the fluidsynth command is not installed");
-      return;
-    }
-    const double fluidSeconds = Ms(start, WallClock::now()) / 1000;
-    const double fluidCpu = CpuSeconds(usage);
-    state.counters["window_play_s"] = figures.seconds;
-    state.counters["fluidsynth_play_s"] = fluidSeconds;
-    state.counters["cpu_window_s"] = figures.cpuSeconds;
-    state.counters["cpu_fluidsynth_s"] = fluidCpu;
+    state.counters["window_play_s"] = windowSeconds;
+    state.counters["command_play_s"] = commandSeconds;
+    state.counters["cpu_window_s"] = windowCpu;
+    state.counters["cpu_command_s"] = commandCpu;
+    state.counters["cpu_synthesis_s"] = floorCpu;
     // Per second of play, as the two plays end a little apart.
-    state.counters["cpu_ratio"] =
-        fluidCpu > 0
-            ? (figures.cpuSeconds / figures.seconds) / (fluidCpu / fluidSeconds)
+    state.counters["ratio_command"] =
+        commandCpu > 0
+            ? (windowCpu / windowSeconds) / (commandCpu / commandSeconds)
             : -1;
+    // The same song, so whole against whole.
+    state.counters["ratio_synthesis"] =
+        floorCpu > 0 ? windowCpu / floorCpu : -1;
+    state.counters["ratio_command_synthesis"] =
+        floorCpu > 0 ? commandCpu / floorCpu : -1;
     state.counters["rss_window_mb"] = windowPeakMb;
-    state.counters["rss_fluidsynth_mb"] =
-        static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["rss_more_mb"] =
-        windowPeakMb - static_cast<double>(usage.ru_maxrss) / 1024.0;
-    std::cerr << "SoundFont " << figures.soundFont << "\n";
+    state.counters["rss_command_mb"] = commandPeakMb;
+    state.counters["rss_more_mb"] = windowPeakMb - commandPeakMb;
   }
 }
-BENCHMARK(BM_AgainstFluidSynth)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AgainstFluidSynth, silent, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_AgainstFluidSynth, sound_server, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace cantalo

@@ -173,11 +173,9 @@ FluidSynthSequencer::FluidSynthSequencer(MessageBox &messages,
   ResetAdjustments();
 
   tickTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&tickTimer_, &QTimer::timeout, this, [this] {
-    if (updateInterval_ > 0 && listener_ != nullptr) {
-      listener_->StatusUpdate();
-    }
-  });
+  tickTimer_.setSingleShot(true);
+  connect(&tickTimer_, &QTimer::timeout, this,
+          &FluidSynthSequencer::DeliverTicks);
 
   if (!StartSynthesizer()) {
     startFailure_ = DeviceFailure::Synthesizer;
@@ -457,6 +455,7 @@ int FluidSynthSequencer::Render(int len, int nfx, float *fx[], int nout,
     result = fluid_synth_process(synth_, len, nfx, fx, nout, out);
   }
   AfterRender();
+  RequestTicks();
   return result;
 }
 
@@ -609,16 +608,76 @@ void FluidSynthSequencer::SetCommand(const std::string &command) {
 }
 
 void FluidSynthSequencer::SetUpdateInterval(int milliseconds) {
+  const bool wasTicking = updateInterval_ > 0;
   updateInterval_ = std::max(0, milliseconds);
   millisecondsSinceTick_ = 0;
   if (options_.output == AudioOutput::ManualClock) {
     return;
   }
+  ticking_ = updateInterval_ > 0;
   if (updateInterval_ > 0) {
-    tickTimer_.start(updateInterval_);
+    if (!wasTicking) {
+      // The first tick one interval from now, as a periodic timer's.
+      nextTick_ = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(updateInterval_);
+      lastTickPosition_ = -1;
+      tickTimer_.start(updateInterval_);
+    }
   } else {
     tickTimer_.stop();
   }
+}
+
+void FluidSynthSequencer::RequestTicks() {
+  if (options_.output == AudioOutput::ManualClock || !ticking_ ||
+      ticksRequested_.exchange(true)) {
+    return;
+  }
+  QMetaObject::invokeMethod(this, &FluidSynthSequencer::DeliverTicks,
+                            Qt::QueuedConnection);
+}
+
+void FluidSynthSequencer::DeliverTicks() {
+  using Clock = std::chrono::steady_clock;
+  ticksRequested_ = false;
+  if (updateInterval_ <= 0) {
+    return;
+  }
+  const auto interval = std::chrono::milliseconds(updateInterval_);
+  // After a long stall the ticks go on from now rather than catching up
+  // every one missed.
+  constexpr int kMostTicksAtOnce = 8;
+  auto now = Clock::now();
+  if (now - nextTick_ > kMostTicksAtOnce * interval) {
+    nextTick_ = now - interval;
+  }
+  // Each tick may change the interval (the end of the lyrics) or take long.
+  // A position that moved since the last tick is told at once, and the ticks
+  // go on a millisecond apart from there: blocks can come in bursts.
+  while (updateInterval_ > 0) {
+    const std::int32_t position = Position();
+    const bool due = now >= nextTick_;
+    if (!due && position == lastTickPosition_) {
+      break;
+    }
+    nextTick_ = due ? nextTick_ + interval : now + interval;
+    lastTickPosition_ = position;
+    if (listener_ != nullptr) {
+      listener_->StatusUpdate();
+    }
+    now = Clock::now();
+  }
+  if (updateInterval_ <= 0) {
+    return;
+  }
+  // While the song plays the next block asks for the next ticks; the timer
+  // only stands in for blocks that stop coming.
+  constexpr auto kBlocksLateMs = std::chrono::milliseconds(8);
+  const auto untilDue =
+      std::max(std::chrono::ceil<std::chrono::milliseconds>(nextTick_ - now),
+               std::chrono::milliseconds(0));
+  const auto wait = playing_ ? std::max(untilDue, kBlocksLateMs) : untilDue;
+  tickTimer_.start(wait);
 }
 
 std::int32_t FluidSynthSequencer::SongPointer(std::int64_t tick) const {

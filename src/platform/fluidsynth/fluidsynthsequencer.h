@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -251,6 +252,12 @@ private:
   // Notices the end of the song; the caller holds renderMutex_.
   void AfterRender();
   std::int32_t SongPointer(std::int64_t tick) const;
+  // After a rendered block, on the rendering thread: asks the window's
+  // thread to deliver the status ticks due, at most one request waiting.
+  void RequestTicks();
+  // On the window's thread: one status tick for each millisecond elapsed
+  // since the last, then the timer that stands in when no block comes.
+  void DeliverTicks();
 
   static int AudioCallback(void *data, int len, int nfx, float *fx[], int nout,
                            float *out[]);
@@ -342,6 +349,13 @@ private:
   std::vector<float> rendered_;
   int millisecondsSinceTick_ = 0;
 
+  // Status ticks. While playing they follow the rendered blocks, so each
+  // comes just after the position moves; a timer stands in while nothing
+  // renders, and for a tick due before the next block.
+  std::atomic<bool> ticking_{false};
+  std::atomic<bool> ticksRequested_{false};
+  std::chrono::steady_clock::time_point nextTick_;
+  std::int32_t lastTickPosition_ = -1;
   QTimer tickTimer_;
 };
 

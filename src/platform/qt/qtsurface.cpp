@@ -57,8 +57,17 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   steady_.start();
   nowMs_ = [this] { return steady_.elapsed(); };
   connect(&repaintTimer_, &QTimer::timeout, this, [this] {
+    DrawHeldCircle();
+    // Nothing to show when the drawings since the last repaint left the
+    // image as it was (the ball erased and drawn again in its place).
+    if (changedArea_.isEmpty()) {
+      return;
+    }
+    // Only what changed is painted again.
+    const QRect area = changedArea_;
+    changedArea_ = QRect();
     lastUpdateMs_ = nowMs_();
-    update();
+    update(area);
   });
 }
 
@@ -91,11 +100,17 @@ double QtSurface::TextHeight(std::string_view text) const {
 }
 
 void QtSurface::Print(std::string_view text) {
-  Fit();
+  const double lineHeight = metrics_.height();
+  // The rows the lines take, and a quarter line more each way for glyphs
+  // that reach past the line box.
+  const auto crs = std::count(text.begin(), text.end(), '\r');
+  const double margin = lineHeight / 4;
+  BeforeDrawing(QRectF(0, currentY_ - margin, width(),
+                       lineHeight * static_cast<double>(1 + crs) + 2 * margin)
+                    .toAlignedRect());
   QPainter painter(&image_);
   painter.setFont(qfont_);
   painter.setPen(ToQColor(foreColor_));
-  const double lineHeight = metrics_.height();
   std::string_view rest = text;
   while (true) {
     const auto cr = rest.find('\r');
@@ -103,7 +118,9 @@ void QtSurface::Print(std::string_view text) {
     const QString shown = decoder_.Decode(line);
     painter.drawText(QPointF(currentX_, currentY_ + metrics_.ascent()), shown);
     if (cr == std::string_view::npos) {
-      currentX_ += metrics_.horizontalAdvance(shown);
+      // The width measured once for this text (the tick prints the same
+      // syllables it has measured).
+      currentX_ += TextWidth(line);
       break;
     }
     // A CR starts the next line at the left edge, one line lower.
@@ -115,7 +132,7 @@ void QtSurface::Print(std::string_view text) {
 }
 
 void QtSurface::Cls() {
-  Fit();
+  BeforeDrawing(rect());
   PaintBackground(image_);
   currentX_ = 0;
   currentY_ = 0;
@@ -125,9 +142,9 @@ void QtSurface::Cls() {
 void QtSurface::Line(double x1, double y1, double x2, double y2,
                      Colour colour) {
   fillColor_ = colour;
-  Fit();
   const QRect box(QPoint(Pixel(std::min(x1, x2)), Pixel(std::min(y1, y2))),
                   QPoint(Pixel(std::max(x1, x2)), Pixel(std::max(y1, y2))));
+  BeforeDrawing(box);
   QPainter painter(&image_);
   painter.fillRect(box, ToQColor(colour));
   currentX_ = x2;
@@ -136,24 +153,56 @@ void QtSurface::Line(double x1, double y1, double x2, double y2,
 }
 
 void QtSurface::Circle(double x, double y, double radius, Colour colour) {
-  Fit();
-  const int cx = Pixel(x);
-  const int cy = Pixel(y);
   const int r = std::max(0, Pixel(radius));
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  if (r == 0) {
-    painter.setPen(ToQColor(colour));
-    painter.drawPoint(cx, cy);
-  } else {
-    // A 1-pixel outline round a rectangle of side 2r covers 2r + 1 pixels.
-    painter.setPen(QPen(ToQColor(colour), 0));
-    painter.setBrush(ToQColor(fillColor_));
-    painter.drawEllipse(QRect(cx - r, cy - r, 2 * r, 2 * r));
-  }
+  const CircleDrawing circle{Pixel(x), Pixel(y), r, colour,
+                             r == 0 ? Colour{0} : fillColor_};
   currentX_ = x;
   currentY_ = y;
+  if (lastCircle_ == circle) {
+    // The same circle again over itself.
+    return;
+  }
+  Fit();
+  if (heldCircle_ && !heldCircle_->SamePixels(circle)) {
+    DrawHeldCircle();
+  }
+  heldCircle_ = circle;
+  lastCircle_ = circle;
   Changed();
+}
+
+void QtSurface::DrawHeldCircle() const {
+  if (!heldCircle_) {
+    return;
+  }
+  const CircleDrawing circle = *heldCircle_;
+  heldCircle_.reset();
+  if (drawnCircle_ == circle) {
+    return;
+  }
+  drawnCircle_ = circle;
+  changedArea_ |= QRect(circle.cx - circle.r - 1, circle.cy - circle.r - 1,
+                        2 * circle.r + 3, 2 * circle.r + 3);
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (circle.r == 0) {
+    painter.setPen(ToQColor(circle.pen));
+    painter.drawPoint(circle.cx, circle.cy);
+  } else {
+    // A 1-pixel outline round a rectangle of side 2r covers 2r + 1 pixels.
+    painter.setPen(QPen(ToQColor(circle.pen), 0));
+    painter.setBrush(ToQColor(circle.fill));
+    painter.drawEllipse(QRect(circle.cx - circle.r, circle.cy - circle.r,
+                              2 * circle.r, 2 * circle.r));
+  }
+}
+
+void QtSurface::BeforeDrawing(QRect area) {
+  Fit();
+  DrawHeldCircle();
+  lastCircle_.reset();
+  drawnCircle_.reset();
+  changedArea_ |= area;
 }
 
 void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
@@ -170,7 +219,7 @@ void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
   if (own == nullptr || source.isEmpty()) {
     return;
   }
-  Fit();
+  BeforeDrawing(QRect(QPoint(Pixel(x), Pixel(y)), source.size()));
   QPainter painter(&image_);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(Pixel(x), Pixel(y)), own->Image(), source);
@@ -218,7 +267,7 @@ void QtSurface::ResetMetrics() const {
 
 void QtSurface::SetPicture(PictureHandle picture) {
   picture_ = std::move(picture);
-  Fit();
+  BeforeDrawing(rect());
   PaintBackground(image_);
   Changed();
 }
@@ -266,6 +315,7 @@ LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
 
 void QtSurface::paintEvent(QPaintEvent *event) {
   Fit();
+  DrawHeldCircle();
   QPainter painter(this);
   painter.drawImage(event->rect(), image_, event->rect());
 }
@@ -279,6 +329,12 @@ void QtSurface::Fit() const {
   if (image_.size() == size()) {
     return;
   }
+  DrawHeldCircle();
+  // Room cut off and grown again shows the background: a circle drawn again
+  // there is drawn anew.
+  lastCircle_.reset();
+  drawnCircle_.reset();
+  changedArea_ = QRect(QPoint(0, 0), size());
   // The drawing so far stays where it was; new room shows the background.
   QImage grown = BlankImage(size(), logicalDpiX(), logicalDpiY());
   PaintBackground(grown);

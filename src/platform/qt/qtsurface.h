@@ -82,6 +82,7 @@ public:
   // The off-screen image: what the surface shows.
   const QImage &Image() const {
     Fit();
+    DrawHeldCircle();
     return image_;
   }
   // How the song's bytes are shown, measured and printed: Windows-1252
@@ -122,7 +123,40 @@ private:
   // old ones is forgotten.
   void ResetMetrics() const;
   void Changed();
+  // Draws the circle held back, if any, into the image.
+  void DrawHeldCircle() const;
+  // Before a drawing other than a circle: the held circle is drawn first.
+  // `area` is what it draws on.
+  void BeforeDrawing(QRect area);
   double PixelsPer(ScaleUnit unit, double dpi) const;
+
+  // A circle in whole pixels and its colours; the fill colour counts only for
+  // a radius above 0. Two circles of the same place and radius cover the same
+  // pixels, so a second one replaces the first, and drawing one again over
+  // itself changes nothing.
+  struct CircleDrawing {
+    int cx = 0;
+    int cy = 0;
+    int r = 0;
+    Colour pen = 0;
+    Colour fill = 0;
+    bool SamePixels(const CircleDrawing &other) const {
+      return cx == other.cx && cy == other.cy && r == other.r;
+    }
+    bool operator==(const CircleDrawing &) const = default;
+  };
+  // The ball is erased and drawn again at every tick, mostly where it was:
+  // the last circle is held back until something else is drawn or the image
+  // is shown, so that an erase and a redraw in the same place cost nothing.
+  mutable std::optional<CircleDrawing> heldCircle_;
+  // The last drawing of the picture with the held circle, when it was a
+  // circle.
+  mutable std::optional<CircleDrawing> lastCircle_;
+  // The last drawing in the image itself, when it was a circle.
+  mutable std::optional<CircleDrawing> drawnCircle_;
+  // What of the image changed since the last repaint was asked for; empty
+  // when nothing did.
+  mutable QRect changedArea_;
 
   mutable QImage image_;
   QFont qfont_;

@@ -536,6 +536,39 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   EXPECT_EQ(device.Position(), stopped);
 }
 
+// While playing the ticks follow the rendered blocks; with nothing playing
+// they still come, from the device's timer, until the interval is 0.
+TEST(RealTime, StatusTicksComeWhileStoppedAndWhilePlaying) {
+  testing::RecordingMessageBox messages;
+  FluidSynthOptions options;
+  options.output = AudioOutput::Silent;
+  SoundFontNotice notice;
+  FluidSynthSequencer device(messages, notice, options);
+  testing::RequestRecorder recorder(device);
+  device.SetListener(&recorder);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("song.mid").toStdString();
+  testing::WriteFile(path, TwoTempos());
+  device.SetFileName(path);
+  device.SetCommand("Open");
+  device.SetUpdateInterval(1);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return recorder.ticks >= 5; }, kPatienceMs));
+  device.PressPlay();
+  const int before = recorder.ticks;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return recorder.ticks >= before + 20 && device.Position() >= 1; },
+      kPatienceMs));
+  device.SetCommand("Stop");
+  const int stopped = recorder.ticks;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.ticks >= stopped + 5; },
+                              kPatienceMs));
+  device.SetUpdateInterval(0);
+  const int last = recorder.ticks;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder.ticks, last);
+}
+
 TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("song.mid").toStdString();

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
 namespace cantalo {
 namespace {
@@ -172,6 +175,75 @@ TEST_F(QtSurfaceTest, DiscIsFilledAndOutlinedWithinItsSquare) {
   EXPECT_EQ(PixelAt(41, 51), Rgb(kWhite));
   EXPECT_EQ(surface.CurrentX(), 50);
   EXPECT_EQ(surface.CurrentY(), 60);
+}
+
+// The ball is erased and drawn again at every tick: whatever the surface
+// leaves undrawn for a while, the picture it shows is the one every circle
+// drawn in turn gives.
+TEST_F(QtSurfaceTest, CirclesDrawnAgainInPlaceShowWhatEachDrawingGives) {
+  struct Step {
+    double x, y, radius;
+    Colour fill, pen;
+  };
+  struct Case {
+    const char *what;
+    std::vector<Step> steps;
+    // A line drawn over the circles after this many steps; -1: none.
+    int lineAfter = -1;
+    // The surface resized to 30 x 30 and back after this many; -1: none.
+    int shrinkAfter = -1;
+  };
+  const Step ball{50, 40, 6, kBlue, kBlue};
+  const Step erase{50, 40, 6, kWhite, kWhite};
+  const Step moved{53, 40, 6, kBlue, kBlue};
+  const Step eraseMoved{53, 40, 6, kWhite, kWhite};
+  const Step dot{50, 40, 0, kWhite, kRed};
+  const std::vector<Case> cases = {
+      {"the ball in place", {ball, erase, ball, erase, ball}},
+      {"erased at the end", {ball, erase, ball, erase}},
+      {"moved", {ball, erase, moved, eraseMoved, moved}},
+      {"a line over it, then erased", {ball, erase, ball, erase}, 3},
+      {"cut off by a resize, drawn again", {ball, ball}, -1, 1},
+      {"a dot, then the ball", {dot, ball, erase, dot}},
+  };
+  for (const Case &c : cases) {
+    QtSurface drawn;
+    drawn.resize(100, 80);
+    drawn.SetBackColor(kWhite);
+    QImage expected(100, 80, QImage::Format_RGB32);
+    expected.fill(ToQColor(kWhite));
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step &step = c.steps[i];
+      drawn.SetFillColor(step.fill);
+      drawn.Circle(step.x, step.y, step.radius, step.pen);
+      QPainter painter(&expected);
+      const int r = static_cast<int>(step.radius);
+      if (r == 0) {
+        painter.setPen(ToQColor(step.pen));
+        painter.drawPoint(static_cast<int>(step.x), static_cast<int>(step.y));
+      } else {
+        painter.setPen(QPen(ToQColor(step.pen), 0));
+        painter.setBrush(ToQColor(step.fill));
+        painter.drawEllipse(QRect(static_cast<int>(step.x) - r,
+                                  static_cast<int>(step.y) - r, 2 * r, 2 * r));
+      }
+      painter.end();
+      if (static_cast<int>(i) + 1 == c.lineAfter) {
+        drawn.Line(40, 38, 60, 42, kRed);
+        QPainter(&expected).fillRect(QRect(QPoint(40, 38), QPoint(60, 42)),
+                                     ToQColor(kRed));
+      }
+      if (static_cast<int>(i) + 1 == c.shrinkAfter) {
+        drawn.resize(30, 30);
+        EXPECT_EQ(drawn.Image().size(), QSize(30, 30)) << c.what;
+        drawn.resize(100, 80);
+        QPainter(&expected).fillRect(QRect(30, 0, 70, 80), ToQColor(kWhite));
+        QPainter(&expected).fillRect(QRect(0, 30, 100, 50), ToQColor(kWhite));
+      }
+    }
+    EXPECT_EQ(drawn.Image(), expected) << c.what;
+    EXPECT_EQ(drawn.CurrentX(), c.steps.back().x) << c.what;
+  }
 }
 
 TEST_F(QtSurfaceTest, ClsShowsTheBackColourAndThePictureAgain) {
@@ -352,6 +424,49 @@ TEST_F(QtSurfaceTest, RepaintsTheScreenAtMostOncePerFrame) {
   }
   // The drawing itself is in the image at once.
   EXPECT_EQ(PixelAt(6, 6), Rgb(kRed));
+}
+
+// Where the surface's paint events fall.
+class PaintAreas final : public QObject {
+public:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint) {
+      areas.push_back(static_cast<QPaintEvent *>(event)->rect());
+    }
+    return false;
+  }
+  std::vector<QRect> areas;
+};
+
+TEST_F(QtSurfaceTest, RepaintsOnlyWhatChangedAndNothingWhenNothingDid) {
+  surface.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  QCoreApplication::processEvents();
+  PaintAreas paints;
+  surface.installEventFilter(&paints);
+  surface.Line(10, 10, 20, 15, kRed);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.areas.empty(); }));
+  EXPECT_TRUE(paints.areas.back().contains(QRect(10, 10, 11, 6)));
+  EXPECT_FALSE(paints.areas.back().contains(QRect(0, 0, 200, 120)));
+  // The ball erased and drawn again in its place: no repaint asked for.
+  surface.SetFillColor(kBlue);
+  surface.Circle(50, 60, 5, kBlue);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  QCoreApplication::processEvents();
+  const std::size_t painted = paints.areas.size();
+  surface.SetFillColor(kWhite);
+  surface.Circle(50, 60, 5, kWhite);
+  surface.SetFillColor(kBlue);
+  surface.Circle(50, 60, 5, kBlue);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints.areas.size(), painted);
+  EXPECT_EQ(PixelAt(50, 60), Rgb(kBlue));
+  surface.removeEventFilter(&paints);
 }
 
 // A palette in which every role of every group has a colour of its own, so a
