@@ -288,10 +288,10 @@ bool FluidSynthSequencer::StartSystemOutput() {
 }
 
 bool FluidSynthSequencer::StartPulseOutput() {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_FLOAT32NE;
-  spec.rate = static_cast<std::uint32_t>(sampleRate_);
-  spec.channels = 2;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+  sampleFormat.rate = static_cast<std::uint32_t>(sampleRate_);
+  sampleFormat.channels = 2;
   const auto bytesPerFrame = static_cast<std::uint32_t>(2 * sizeof(float));
   pa_buffer_attr buffer{};
   buffer.maxlength = static_cast<std::uint32_t>(-1);
@@ -304,7 +304,7 @@ bool FluidSynthSequencer::StartPulseOutput() {
   int error = 0;
   // The server named by the environment (PULSE_SERVER), else the user's.
   pulse_ = pa_simple_new(nullptr, "Cantalo", PA_STREAM_PLAYBACK, nullptr,
-                         "Karaoke song", &spec, nullptr, &buffer, &error);
+                         "Karaoke song", &sampleFormat, nullptr, &buffer, &error);
   if (pulse_ == nullptr) {
     return false;
   }
