@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "player/ui/form3.h"
 #include "settings/ui/form2.h"
+#include "settings/ui/sounddialog.h"
 #include "settings/ui/spinbutton.h"
 #include "song/songreader.h"
 
@@ -25,11 +26,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -387,6 +390,69 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
     std::cout << key.toStdString() << " = "
               << written.value(key).toString().toStdString() << "\n";
   }
+}
+
+TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
+  ProgramSeams seams = Seams();
+  FluidSynthOptions chosen;
+  auto make = seams.makeDevice;
+  seams.makeDevice = [&chosen, make](MessageBox &boxes, SoundFontNotice &notice,
+                                     const FluidSynthOptions &options) {
+    chosen = options;
+    return make(boxes, notice, options);
+  };
+  Program program(std::move(seams));
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+
+  int exitCode = -1;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    // Options, then Sound...: a gain and a lyric offset, OK in both.
+    bool soundSeen = false;
+    QTimer::singleShot(0, [&soundSeen] {
+      auto *options = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+      ASSERT_NE(options, nullptr);
+      QTimer::singleShot(0, [options, &soundSeen] {
+        auto *sound = options->findChild<SoundDialog *>("Sound");
+        ASSERT_NE(sound, nullptr);
+        soundSeen = true;
+        sound->findChild<QDoubleSpinBox *>("Gain")->setValue(0.5);
+        sound->findChild<QSpinBox *>("LyricOffset")->setValue(-100);
+        sound->accept();
+      });
+      options->findChild<QPushButton *>("Sound")->click();
+      options->findChild<QPushButton *>("Command1(1)")->click();
+    });
+    browser->findChild<QPushButton *>("Command1(0)")->click();
+    EXPECT_TRUE(soundSeen);
+
+    // The player: its device made with those settings; its key and tempo
+    // controls act on it.
+    playerScript = [&](Form3 &player) {
+      ASSERT_NE(device, nullptr);
+      EXPECT_EQ(device->LyricOffset(), -100);
+      auto *key = player.findChild<QSpinBox *>("Key");
+      auto *tempo = player.findChild<QSpinBox *>("Tempo");
+      ASSERT_NE(key, nullptr);
+      ASSERT_NE(tempo, nullptr);
+      ASSERT_TRUE(key->isEnabled());
+      key->setValue(2);
+      EXPECT_EQ(device->Key(), 2);
+      tempo->setValue(150);
+      EXPECT_EQ(device->TempoPercent(), 150);
+      EXPECT_DOUBLE_EQ(player.State().tempoFactor, 1.5);
+    };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 1);
+    EXPECT_DOUBLE_EQ(chosen.gain, 0.5);
+    EXPECT_EQ(chosen.lyricOffsetMs, -100);
+    device = nullptr;
+  });
+  exitCode = QApplication::exec();
+  EXPECT_EQ(exitCode, 0);
 }
 
 } // namespace
