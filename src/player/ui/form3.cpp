@@ -40,6 +40,38 @@ constexpr int kStatusBarHeight = 375;
 // Qt's largest widget size.
 constexpr int kLargestSize = 16777215;
 
+// The key as an offset from the song's own: "+3", "0", "-2".
+class KeyBox final : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+
+protected:
+  QString textFromValue(int value) const override {
+    return value > 0 ? QStringLiteral("+%1").arg(value)
+                     : QString::number(value);
+  }
+  int valueFromText(const QString &text) const override {
+    QString digits = text;
+    digits.remove(prefix()).remove(QLatin1Char('+'));
+    return digits.trimmed().toInt();
+  }
+  QValidator::State validate(QString &text, int &) const override {
+    QString digits = text;
+    digits.remove(prefix()).remove(QLatin1Char('+'));
+    digits = digits.trimmed();
+    if (digits.isEmpty() || digits == QStringLiteral("-")) {
+      return QValidator::Intermediate;
+    }
+    bool number = false;
+    const int value = digits.toInt(&number);
+    if (!number) {
+      return QValidator::Invalid;
+    }
+    return value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                    : QValidator::Intermediate;
+  }
+};
+
 } // namespace
 
 Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
@@ -121,7 +153,7 @@ void Form3::BuildControls() {
 
 void Form3::BuildSoundControls() {
   const double dpi = LogicalDpi(this);
-  keyBox_ = new QSpinBox(this);
+  keyBox_ = new KeyBox(this);
   keyBox_->setObjectName("Key");
   keyBox_->setPrefix(QStringLiteral("Key "));
   keyBox_->setRange(kMinKey, kMaxKey);

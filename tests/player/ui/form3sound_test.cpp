@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -106,11 +107,18 @@ TEST_F(Form3SoundTest, TheKeyBoxSetsTheKey) {
   auto *key = Control<QSpinBox>(*form, "Key");
   EXPECT_EQ(key->minimum(), -12);
   EXPECT_EQ(key->maximum(), 12);
+  EXPECT_EQ(key->text(), "Key 0");
   key->setValue(3);
   EXPECT_EQ(adjustments.key, 3);
+  EXPECT_EQ(key->text(), "Key +3");
   key->setValue(-12);
   EXPECT_EQ(adjustments.key, -12);
   EXPECT_THAT(adjustments.calls, Contains("Key=-12"));
+  EXPECT_EQ(key->text(), "Key -12");
+  // Typed, with or without its sign.
+  key->findChild<QLineEdit *>()->setText("Key +5");
+  key->interpretText();
+  EXPECT_EQ(adjustments.key, 5);
 }
 
 TEST_F(Form3SoundTest, TheTempoBoxSetsTheDeviceAndTheBallsFactor) {
