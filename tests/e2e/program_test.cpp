@@ -12,6 +12,7 @@
 #include "platform/qt/qtpositionbar.h"
 #include "player/player.h"
 #include "player/ui/form3.h"
+#include "settings/soundsettings.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/sounddialog.h"
 #include "settings/ui/spinbutton.h"
@@ -453,6 +454,48 @@ TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
   });
   exitCode = QApplication::exec();
   EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
+  {
+    QtSettingsBacking stored;
+    stored.SetValue(kAppName, "Sound", "Gain", "lots");
+    stored.SetValue(kAppName, "Sound", "LyricOffset", "99999");
+    stored.SetValue(kAppName, "Sound", "Output", "Loud");
+  }
+  RecordingMessageBox expected;
+  LoadSoundSettings(QtSettingsBacking(), expected);
+  ASSERT_EQ(expected.messages.size(), 1u);
+
+  ProgramSeams seams = Seams();
+  FluidSynthOptions chosen;
+  auto make = seams.makeDevice;
+  seams.makeDevice = [&chosen, make](MessageBox &boxes, SoundFontNotice &notice,
+                                     const FluidSynthOptions &options) {
+    chosen = options;
+    return make(boxes, notice, options);
+  };
+  Program program(std::move(seams));
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  bool songRead = false;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    playerScript = [&](Form3 &player) { songRead = player.State().songRead; };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    device = nullptr;
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(playerOpenings, 1);
+  EXPECT_TRUE(songRead);
+  const FluidSynthOptions plain;
+  EXPECT_FLOAT_EQ(static_cast<float>(chosen.gain),
+                  static_cast<float>(plain.gain));
+  EXPECT_EQ(chosen.lyricOffsetMs, 0);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, expected.messages[0].text);
 }
 
 } // namespace
