@@ -459,6 +459,10 @@ TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
 TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   {
     QtSettingsBacking stored;
+    // The browser opens on the songs' folder, whatever an earlier test
+    // stored.
+    stored.SetValue(kAppName, settings::kOptions, settings::kPath,
+                    songs.string());
     stored.SetValue(kAppName, "Sound", "Gain", "lots");
     stored.SetValue(kAppName, "Sound", "LyricOffset", "99999");
     stored.SetValue(kAppName, "Sound", "Output", "Loud");
