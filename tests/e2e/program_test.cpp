@@ -145,6 +145,22 @@ protected:
     return seams;
   }
 
+  // Removes section "Sound" from the settings file, which a later test in
+  // this process may read.
+  // The browser opens on this test's songs folder, whatever an earlier test
+  // in this process stored as the startup directory.
+  void OpenOnTheSongs() const {
+    QtSettingsBacking().SetValue(kAppName, settings::kOptions, settings::kPath,
+                                 songs.string());
+  }
+
+  static void ForgetSound() {
+    QSettings file(QtSettingsBacking().FilePath(kAppName),
+                   QSettings::IniFormat);
+    file.remove(QStringLiteral("Sound"));
+    file.sync();
+  }
+
   static void Select(Form1 &browser, const std::string &name) {
     auto *files = browser.findChild<FileListBox *>("File1");
     ASSERT_NE(files, nullptr);
@@ -394,6 +410,7 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
 }
 
 TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
+  OpenOnTheSongs();
   ProgramSeams seams = Seams();
   FluidSynthOptions chosen;
   auto make = seams.makeDevice;
@@ -454,15 +471,13 @@ TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
   });
   exitCode = QApplication::exec();
   EXPECT_EQ(exitCode, 0);
+  ForgetSound();
 }
 
 TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   {
+    OpenOnTheSongs();
     QtSettingsBacking stored;
-    // The browser opens on the songs' folder, whatever an earlier test
-    // stored.
-    stored.SetValue(kAppName, settings::kOptions, settings::kPath,
-                    songs.string());
     stored.SetValue(kAppName, "Sound", "Gain", "lots");
     stored.SetValue(kAppName, "Sound", "LyricOffset", "99999");
     stored.SetValue(kAppName, "Sound", "Output", "Loud");
@@ -500,6 +515,7 @@ TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   EXPECT_EQ(chosen.lyricOffsetMs, 0);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, expected.messages[0].text);
+  ForgetSound();
 }
 
 } // namespace
