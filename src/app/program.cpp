@@ -1,9 +1,11 @@
 #include "app/program.h"
 
 #include "app/shownmarker.h"
+#include "app/soundoptions.h"
 
 #include "browser/form1.h"
 #include "browser/form4.h"
+#include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
@@ -30,14 +32,11 @@ Program::~Program() = default;
 void Program::Start(std::string song) {
   song_ = std::move(song);
   BrowserWindows windows;
-  // The player window, with a device of its own for each opening, on the
-  // SoundFont the settings name (section "Sound", key "SoundFont") when they
-  // name one.
+  // The player window, with a device of its own for each opening, made as
+  // the settings of section "Sound" say (their defaults when none is set).
   windows.showPlayer = [this](Form1 &browser) {
-    FluidSynthOptions options;
-    options.soundFontPath =
-        settings_.Value("Cantalo Player 1.5", "Sound", "SoundFont")
-            .value_or(std::string());
+    const FluidSynthOptions options =
+        ToFluidSynthOptions(LoadSoundSettings(settings_, messages_));
     // What the player reads from the browser while it loads.
     const Form3Source source{PathBytes(browser.FileDirectory()),
                              PathBytes(browser.FileName()),
@@ -59,6 +58,7 @@ void Program::Start(std::string song) {
     Form2 dialog(settings_, messages_, dialogs,
                  {MountedVolumes(), &driveMemory_}, &browser);
     dialogs.SetParent(&dialog);
+    dialog.SetSoundFontCheck(SoundFontLoads);
     dialog.exec();
     return true;
   };
@@ -79,9 +79,9 @@ void Program::Start(std::string song) {
         browser_->Load(splash, song_);
       },
       [this, windows = std::move(windows)]() mutable {
-        browser_ = std::make_unique<Form1>(
-            settings_, messages_, std::move(windows),
-            Drives{MountedVolumes(), &driveMemory_});
+        browser_ =
+            std::make_unique<Form1>(settings_, messages_, std::move(windows),
+                                    Drives{MountedVolumes(), &driveMemory_});
       });
 }
 

@@ -12,7 +12,9 @@
 #include "platform/qt/qtpositionbar.h"
 #include "player/player.h"
 #include "player/ui/form3.h"
+#include "settings/soundsettings.h"
 #include "settings/ui/form2.h"
+#include "settings/ui/sounddialog.h"
 #include "settings/ui/spinbutton.h"
 #include "song/songreader.h"
 
@@ -25,11 +27,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +143,22 @@ protected:
       });
     };
     return seams;
+  }
+
+  // Removes section "Sound" from the settings file, which a later test in
+  // this process may read.
+  // The browser opens on this test's songs folder, whatever an earlier test
+  // in this process stored as the startup directory.
+  void OpenOnTheSongs() const {
+    QtSettingsBacking().SetValue(kAppName, settings::kOptions, settings::kPath,
+                                 songs.string());
+  }
+
+  static void ForgetSound() {
+    QSettings file(QtSettingsBacking().FilePath(kAppName),
+                   QSettings::IniFormat);
+    file.remove(QStringLiteral("Sound"));
+    file.sync();
   }
 
   static void Select(Form1 &browser, const std::string &name) {
@@ -387,6 +407,115 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
     std::cout << key.toStdString() << " = "
               << written.value(key).toString().toStdString() << "\n";
   }
+}
+
+TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
+  OpenOnTheSongs();
+  ProgramSeams seams = Seams();
+  FluidSynthOptions chosen;
+  auto make = seams.makeDevice;
+  seams.makeDevice = [&chosen, make](MessageBox &boxes, SoundFontNotice &notice,
+                                     const FluidSynthOptions &options) {
+    chosen = options;
+    return make(boxes, notice, options);
+  };
+  Program program(std::move(seams));
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+
+  int exitCode = -1;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    // Options, then Sound...: a gain and a lyric offset, OK in both.
+    bool soundSeen = false;
+    QTimer::singleShot(0, [&soundSeen] {
+      auto *options = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+      ASSERT_NE(options, nullptr);
+      QTimer::singleShot(0, [options, &soundSeen] {
+        auto *sound = options->findChild<SoundDialog *>("Sound");
+        ASSERT_NE(sound, nullptr);
+        soundSeen = true;
+        sound->findChild<QDoubleSpinBox *>("Gain")->setValue(0.5);
+        sound->findChild<QSpinBox *>("LyricOffset")->setValue(-100);
+        sound->accept();
+      });
+      options->findChild<QPushButton *>("Sound")->click();
+      options->findChild<QPushButton *>("Command1(1)")->click();
+    });
+    browser->findChild<QPushButton *>("Command1(0)")->click();
+    EXPECT_TRUE(soundSeen);
+
+    // The player: its device made with those settings; its key and tempo
+    // controls act on it.
+    playerScript = [&](Form3 &player) {
+      ASSERT_NE(device, nullptr);
+      EXPECT_EQ(device->LyricOffset(), -100);
+      auto *key = player.findChild<QSpinBox *>("Key");
+      auto *tempo = player.findChild<QSpinBox *>("Tempo");
+      ASSERT_NE(key, nullptr);
+      ASSERT_NE(tempo, nullptr);
+      ASSERT_TRUE(key->isEnabled());
+      key->setValue(2);
+      EXPECT_EQ(device->Key(), 2);
+      tempo->setValue(150);
+      EXPECT_EQ(device->TempoPercent(), 150);
+      EXPECT_DOUBLE_EQ(player.State().tempoFactor, 1.5);
+    };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 1);
+    EXPECT_DOUBLE_EQ(chosen.gain, 0.5);
+    EXPECT_EQ(chosen.lyricOffsetMs, -100);
+    device = nullptr;
+  });
+  exitCode = QApplication::exec();
+  EXPECT_EQ(exitCode, 0);
+  ForgetSound();
+}
+
+TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
+  {
+    OpenOnTheSongs();
+    QtSettingsBacking stored;
+    stored.SetValue(kAppName, "Sound", "Gain", "lots");
+    stored.SetValue(kAppName, "Sound", "LyricOffset", "99999");
+    stored.SetValue(kAppName, "Sound", "Output", "Loud");
+  }
+  RecordingMessageBox expected;
+  LoadSoundSettings(QtSettingsBacking(), expected);
+  ASSERT_EQ(expected.messages.size(), 1u);
+
+  ProgramSeams seams = Seams();
+  FluidSynthOptions chosen;
+  auto make = seams.makeDevice;
+  seams.makeDevice = [&chosen, make](MessageBox &boxes, SoundFontNotice &notice,
+                                     const FluidSynthOptions &options) {
+    chosen = options;
+    return make(boxes, notice, options);
+  };
+  Program program(std::move(seams));
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  bool songRead = false;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    playerScript = [&](Form3 &player) { songRead = player.State().songRead; };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    device = nullptr;
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(playerOpenings, 1);
+  EXPECT_TRUE(songRead);
+  const FluidSynthOptions plain;
+  EXPECT_FLOAT_EQ(static_cast<float>(chosen.gain),
+                  static_cast<float>(plain.gain));
+  EXPECT_EQ(chosen.lyricOffsetMs, 0);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, expected.messages[0].text);
+  ForgetSound();
 }
 
 } // namespace

@@ -15,6 +15,20 @@
 
 namespace {
 
+// A window can go away between being listed and being looked at (the
+// splash closing while the browser opens): such a BadWindow is no failure,
+// the window is simply not the one waited for. Any other error ends the
+// helper as Xlib's own handler does.
+int IgnoreGoneWindows(Display *display, XErrorEvent *error) {
+  if (error->error_code == BadWindow) {
+    return 0;
+  }
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "xwindow: X error: %s\n", text);
+  std::exit(1);
+}
+
 std::string Title(Display *display, Window window) {
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -109,6 +123,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "xwindow: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreGoneWindows);
   const std::string command = argv[1];
   int status = 2;
   if (command == "wait") {

@@ -9,8 +9,11 @@
 #include "ui/formlayout.h"
 #include "ui/logo.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +21,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +40,50 @@ constexpr int kStatusBarHeight = 375;
 // Qt's largest widget size.
 constexpr int kLargestSize = 16777215;
 
+// The key as an offset from the song's own: "+3", "0", "-2".
+class KeyBox final : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+
+protected:
+  QString textFromValue(int value) const override {
+    return value > 0 ? QStringLiteral("+%1").arg(value)
+                     : QString::number(value);
+  }
+  int valueFromText(const QString &text) const override {
+    QString digits = text;
+    digits.remove(prefix()).remove(QLatin1Char('+'));
+    return digits.trimmed().toInt();
+  }
+  QValidator::State validate(QString &text, int &) const override {
+    QString digits = text;
+    digits.remove(prefix()).remove(QLatin1Char('+'));
+    digits = digits.trimmed();
+    if (digits.isEmpty() || digits == QStringLiteral("-")) {
+      return QValidator::Intermediate;
+    }
+    bool number = false;
+    const int value = digits.toInt(&number);
+    if (!number) {
+      return QValidator::Invalid;
+    }
+    return value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                    : QValidator::Intermediate;
+  }
+};
+
 } // namespace
 
 Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
              Clock &clock, QWidget *parent)
+    : Form3(store, messages, device, nullptr, clock, parent) {}
+
+Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
+             SongAdjustments *adjustments, Clock &clock, QWidget *parent)
     : QDialog(parent), device_(device) {
+  if (adjustments != nullptr) {
+    sound_ = std::make_unique<SongSoundControls>(state_, *adjustments);
+  }
   BuildControls();
   core_ = std::make_unique<PlayerCore>(state_, *Picture1, *Label1, device_,
                                        clock, *VScroll1);
@@ -103,11 +148,140 @@ void Form3::BuildControls() {
   setTabOrder(MMControl1->PrevButton(), MMControl1->PlayButton());
   setTabOrder(MMControl1->PlayButton(), MMControl1->PauseButton());
   setTabOrder(MMControl1->PauseButton(), VScroll1);
+  BuildSoundControls();
+}
+
+void Form3::BuildSoundControls() {
+  const double dpi = LogicalDpi(this);
+  keyBox_ = new KeyBox(this);
+  keyBox_->setObjectName("Key");
+  keyBox_->setPrefix(QStringLiteral("Key "));
+  keyBox_->setRange(kMinKey, kMaxKey);
+  keyBox_->setValue(0);
+  keyBox_->setToolTip(QStringLiteral("Key: semitones up or down"));
+  keyBox_->setGeometry(TwipsRect(120, 90, 1800, 390, dpi));
+
+  tempoBox_ = new QSpinBox(this);
+  tempoBox_->setObjectName("Tempo");
+  tempoBox_->setPrefix(QStringLiteral("Tempo "));
+  tempoBox_->setSuffix(QStringLiteral(" %"));
+  tempoBox_->setRange(kMinTempoPercent, kMaxTempoPercent);
+  tempoBox_->setSingleStep(kTempoStepPercent);
+  tempoBox_->setValue(100);
+  tempoBox_->setToolTip(QStringLiteral("Tempo: percent of the song's own"));
+  tempoBox_->setGeometry(TwipsRect(120, 570, 1800, 390, dpi));
+
+  guideMelodyBox_ = new QCheckBox(QStringLiteral("Guide melody off"), this);
+  guideMelodyBox_->setObjectName("GuideMelodyOff");
+  guideMelodyBox_->setGeometry(TwipsRect(120, 1050, 2100, 390, dpi));
+
+  channelsButton_ = new QPushButton(QStringLiteral("Channels..."), this);
+  channelsButton_->setObjectName("Channels");
+  channelsButton_->setAutoDefault(false);
+  channelsButton_->setGeometry(TwipsRect(120, 1530, 1800, 390, dpi));
+
+  setTabOrder(VScroll1, keyBox_);
+  setTabOrder(keyBox_, tempoBox_);
+  setTabOrder(tempoBox_, guideMelodyBox_);
+  setTabOrder(guideMelodyBox_, channelsButton_);
+
+  if (!sound_) {
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             keyBox_, tempoBox_, guideMelodyBox_, channelsButton_}) {
+      control->setEnabled(false);
+    }
+    return;
+  }
+  connect(keyBox_, &QSpinBox::valueChanged, this, [this](int value) {
+    sound_->SetKey(value);
+    RefreshSoundControls();
+  });
+  connect(tempoBox_, &QSpinBox::valueChanged, this, [this](int value) {
+    sound_->SetTempo(value);
+    RefreshSoundControls();
+  });
+  connect(guideMelodyBox_, &QCheckBox::toggled, this, [this](bool on) {
+    sound_->SetGuideMelodyOff(on);
+    RefreshSoundControls();
+  });
+  connect(channelsButton_, &QPushButton::clicked, this,
+          [this] { ShowChannels(); });
+}
+
+void Form3::RefreshSoundControls() {
+  if (!sound_) {
+    return;
+  }
+  const QSignalBlocker keyBlock(keyBox_);
+  const QSignalBlocker tempoBlock(tempoBox_);
+  const QSignalBlocker guideBlock(guideMelodyBox_);
+  keyBox_->setValue(sound_->Key());
+  tempoBox_->setValue(sound_->Tempo());
+  guideMelodyBox_->setEnabled(sound_->HasMelody());
+  guideMelodyBox_->setChecked(sound_->GuideMelodyOff());
+  channelsButton_->setEnabled(!sound_->Channels().empty());
+}
+
+void Form3::ShowChannels() {
+  if (!sound_) {
+    return;
+  }
+  QDialog dialog(this);
+  dialog.setObjectName("ChannelsDialog");
+  dialog.setWindowTitle(QStringLiteral("Channels"));
+  auto *grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("Channel"), &dialog), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Instrument"), &dialog), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Mute"), &dialog), 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Volume"), &dialog), 0, 3);
+  int line = 1;
+  for (const ChannelRow &row : sound_->Channels()) {
+    QString name = QString::fromStdString(row.instrument);
+    if (row.melody) {
+      name += QStringLiteral(" (melody)");
+    }
+    if (!row.hasNotes) {
+      name += QStringLiteral(" (no notes)");
+    }
+    grid->addWidget(new QLabel(QString::number(row.number), &dialog), line, 0);
+    grid->addWidget(new QLabel(name, &dialog), line, 1);
+    auto *mute = new QCheckBox(&dialog);
+    mute->setObjectName(QStringLiteral("Mute%1").arg(row.number));
+    mute->setChecked(sound_->ChannelMuted(row.channel));
+    grid->addWidget(mute, line, 2);
+    auto *volume = new QSpinBox(&dialog);
+    volume->setObjectName(QStringLiteral("Volume%1").arg(row.number));
+    volume->setRange(0, 100);
+    volume->setSingleStep(10);
+    volume->setSuffix(QStringLiteral(" %"));
+    volume->setValue(sound_->ChannelVolume(row.channel));
+    grid->addWidget(volume, line, 3);
+    const int channel = row.channel;
+    connect(mute, &QCheckBox::toggled, &dialog, [this, channel](bool on) {
+      sound_->SetChannelMuted(channel, on);
+      RefreshSoundControls();
+    });
+    connect(volume, &QSpinBox::valueChanged, &dialog,
+            [this, channel](int value) {
+              sound_->SetChannelVolume(channel, value);
+            });
+    ++line;
+  }
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto *layout = new QVBoxLayout(&dialog);
+  layout->addLayout(grid);
+  layout->addWidget(buttons);
+  dialog.exec();
 }
 
 Form3LoadOutcome Form3::Load(const Form3Source &source) {
   const Form3LoadOutcome outcome = controller_->Load(source);
   loaded_ = true;
+  if (sound_ && outcome == Form3LoadOutcome::Loaded) {
+    sound_->SongOpened(SongPath(source.directory, source.fileName));
+  }
+  RefreshSoundControls();
   // The device is open now: the transport follows its mode at once, and
   // the keyboard starts on play.
   MMControl1->RefreshButtons();

@@ -2,13 +2,14 @@
 
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/qt/textdecoder.h"
 #include "platform/sequencer.h"
 #include "platform/settingsbacking.h"
 #include "player/form3controller.h"
 #include "player/player.h"
 #include "player/playercoresteps.h"
-#include "platform/qt/textdecoder.h"
 #include "player/playerstate.h"
+#include "player/songsoundcontrols.h"
 
 #include <QDialog>
 
@@ -17,7 +18,10 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
+class QSpinBox;
 class QStatusBar;
 
 namespace cantalo {
@@ -37,6 +41,11 @@ class Form3 final : public QDialog, private Form3View {
 public:
   Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
         Clock &clock, QWidget *parent = nullptr);
+  // With the device's song adjustments: the key, tempo, "Guide melody off"
+  // and "Channels..." controls act on them. Without (null) those controls
+  // are disabled.
+  Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
+        SongAdjustments *adjustments, Clock &clock, QWidget *parent = nullptr);
   // Unloads the window.
   ~Form3() override;
   Form3(const Form3 &) = delete;
@@ -53,6 +62,10 @@ public:
   // The core that the device's notifications go to, for tools that watch
   // the player at work (the benchmarks).
   PlayerCore &Core() { return *core_; }
+
+  // "Channels...": a small modal dialog ("Channels") with each channel's
+  // instrument, whether it has notes, its mute and its volume.
+  void ShowChannels();
 
   // Closing stops the device, so no note rings on and no tick comes after.
   void done(int result) override;
@@ -99,6 +112,11 @@ private:
   void SetMMControl1Left(double left) override;
 
   void BuildControls();
+  // The key, tempo, guide melody and channel controls in the top band's
+  // left part, beside the logo and the transport.
+  void BuildSoundControls();
+  // The sound controls show what the device holds now.
+  void RefreshSoundControls();
   double TwipsPerPixel() const;
   int Pixels(double twips) const;
   // The status bar keeps to the window's bottom edge.
@@ -119,6 +137,12 @@ private:
   QtLabel *Label1 = nullptr;
   QtPositionBar *VScroll1 = nullptr;
   QStatusBar *StatusBar1 = nullptr;
+  QSpinBox *keyBox_ = nullptr;
+  QSpinBox *tempoBox_ = nullptr;
+  QCheckBox *guideMelodyBox_ = nullptr;
+  QPushButton *channelsButton_ = nullptr;
+  // Null without the device's song adjustments.
+  std::unique_ptr<SongSoundControls> sound_;
   // How the song's bytes are shown, on the surface, the label and the
   // caption.
   TextDecoder decoder_;

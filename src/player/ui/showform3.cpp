@@ -13,8 +13,10 @@ bool ShowForm3(QWidget &browser, const Form3Source &source,
     return false;
   }
   // The window goes before the device it plays on.
-  auto player =
-      std::make_unique<Form3>(store, messages, *device, clock, &browser);
+  // The real device also takes the key, the tempo and the channels.
+  auto *adjustments = dynamic_cast<SongAdjustments *>(device.get());
+  auto player = std::make_unique<Form3>(store, messages, *device, adjustments,
+                                        clock, &browser);
   switch (player->Load(source)) {
   case Form3LoadOutcome::Failed:
     return false;

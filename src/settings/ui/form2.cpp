@@ -1,16 +1,21 @@
 #include "settings/ui/form2.h"
 
 #include "settings/settingsstore.h"
+#include "settings/ui/sounddialog.h"
 
+#include "files/drivepaths.h"
 #include "platform/qt/qttext.h"
 #include "ui/formlayout.h"
 #include "ui/keyboardfocus.h"
 #include "ui/logo.h"
-#include "files/drivepaths.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace cantalo {
 
@@ -24,7 +29,12 @@ QString ArrayName(const char *name, int index) {
 
 Form2::Form2(SettingsBacking &store, MessageBox &messages,
              CommonDialogs &dialogs, const Drives &drives, QWidget *parent)
-    : QDialog(parent), controller_(store, messages, dialogs, *this) {
+    : QDialog(parent), controller_(store, messages, dialogs, *this),
+      store_(store), messages_(messages), dialogs_(dialogs),
+      soundFontCheck_([](const std::string &path) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error);
+      }) {
   BuildWindow();
   BuildPictureAndLists(drives);
   BuildTextFrame();
@@ -190,6 +200,11 @@ void Form2::BuildCommands() {
   // Enter is OK, as in any dialog; Escape is Cancel (reject).
   Command1[1]->setDefault(true);
 
+  soundButton_ = new QPushButton("Sound...", this);
+  soundButton_->setObjectName("Sound");
+  soundButton_->setAutoDefault(false);
+  Place(soundButton_, 6840, 120, 1095, 375);
+
   // The lists and the count show the focus with a frame of their own.
   MarkFocus(*Dir1);
   MarkFocus(*Label2);
@@ -215,6 +230,7 @@ void Form2::ConnectControls() {
   }
   connect(Command3, &QPushButton::clicked, this, [&c] { c.Command3_Click(); });
   connect(Command4, &QPushButton::clicked, this, [&c] { c.Command4_Click(); });
+  connect(soundButton_, &QPushButton::clicked, this, [this] { ShowSound(); });
   // toggled comes with a click and with a change made by code alike.
   for (int i = 0; i < 2; ++i) {
     connect(Check1[i], &QCheckBox::toggled, this,
@@ -246,6 +262,15 @@ void Form2::ConnectControls() {
 
 // Escape and the close box reject the dialog: that is Cancel.
 void Form2::reject() { controller_.Command1_Click(0); }
+
+void Form2::SetSoundFontCheck(SoundFontCheck check) {
+  soundFontCheck_ = std::move(check);
+}
+
+void Form2::ShowSound() {
+  SoundDialog dialog(store_, messages_, dialogs_, soundFontCheck_, this);
+  dialog.exec();
+}
 
 bool Form2::eventFilter(QObject *watched, QEvent *e) {
   if (watched == Label2 && e->type() == QEvent::KeyPress) {

@@ -5,6 +5,7 @@
 #include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
 #include "settings/optionsdialogcontroller.h"
+#include "settings/sounddialogcontroller.h"
 #include "settings/ui/spinbutton.h"
 #include "ui/drives.h"
 
@@ -42,6 +43,12 @@ public:
   // Cancel, as Escape and the close box give it.
   void reject() override;
 
+  // How the "Sound" dialog checks a SoundFont chosen there; by default, only
+  // that the file exists.
+  void SetSoundFontCheck(SoundFontCheck check);
+  // "Sound...": the "Sound" dialog, modal over this one.
+  void ShowSound();
+
 protected:
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,6 +82,10 @@ private:
   void Close(bool accepted) override;
 
   OptionsDialogController controller_;
+  SettingsBacking &store_;
+  MessageBox &messages_;
+  CommonDialogs &dialogs_;
+  SoundFontCheck soundFontCheck_;
   double dpi_ = 96;
 
   QLabel *Image1 = nullptr;
@@ -93,6 +104,9 @@ private:
   std::array<QCheckBox *, 2> Check1{};
   QPushButton *Command4 = nullptr;
   std::array<QPushButton *, 3> Command1{};
+  // Opens the "Sound" dialog: top right, right of the logo and above the
+  // preview, in the column of OK.
+  QPushButton *soundButton_ = nullptr;
 };
 
 } // namespace cantalo

@@ -1,16 +1,19 @@
 // Shows the options dialog on the user's settings store, with the real
-// message boxes and common dialogs, for scripts/screenshot-options. Once the
-// dialog has been on the screen for a moment it prints its X window id; it
-// quits by itself after a minute.
+// message boxes and common dialogs, for scripts/screenshot-options; with
+// --sound, the "Sound" dialog over it as its "Sound..." button opens it (for
+// scripts/screenshot-sound). Once the dialog has been on the screen for a
+// moment it prints its X window id; it quits by itself after a minute.
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
+#include "settings/ui/sounddialog.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
@@ -23,8 +26,19 @@ int main(int argc, char **argv) {
   messages.SetParent(&form);
   dialogs.SetParent(&form);
   form.show();
-  QTimer::singleShot(1500, &form, [&form] {
-    std::printf("%llu\n", static_cast<unsigned long long>(form.winId()));
+  const bool sound = argc > 1 && std::strcmp(argv[1], "--sound") == 0;
+  if (sound) {
+    QTimer::singleShot(500, &form, [&form] { form.ShowSound(); });
+  }
+  QTimer::singleShot(1500, &form, [&form, sound] {
+    QWidget *shown = &form;
+    if (sound) {
+      shown = form.findChild<cantalo::SoundDialog *>("Sound");
+    }
+    if (shown == nullptr) {
+      return;
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(shown->winId()));
     std::fflush(stdout);
   });
   QTimer::singleShot(60000, &app, &QApplication::quit);

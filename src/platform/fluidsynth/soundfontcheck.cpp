@@ -1,0 +1,28 @@
+#include "platform/fluidsynth/soundfontcheck.h"
+
+#include <fluidsynth.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace cantalo {
+
+bool SoundFontLoads(const std::string &path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return false;
+  }
+  fluid_settings_t *settings = new_fluid_settings();
+  if (settings == nullptr) {
+    return false;
+  }
+  bool loaded = false;
+  if (fluid_synth_t *synth = new_fluid_synth(settings)) {
+    loaded = fluid_synth_sfload(synth, path.c_str(), 0) != FLUID_FAILED;
+    delete_fluid_synth(synth);
+  }
+  delete_fluid_settings(settings);
+  return loaded;
+}
+
+} // namespace cantalo

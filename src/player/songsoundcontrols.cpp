@@ -1,0 +1,51 @@
+#include "player/songsoundcontrols.h"
+
+#include "song/songchannels.h"
+
+namespace cantalo {
+
+SongSoundControls::SongSoundControls(PlayerState &state,
+                                     SongAdjustments &device)
+    : state_(state), device_(device) {}
+
+void SongSoundControls::SongOpened(const std::string &path) {
+  sound_ = DescribeSongSound(ReadSongChannelsFile(path), state_.syllables,
+                             state_.division);
+  // The device resets these when it opens a song; set again here so that
+  // the device, the ball's factor and the controls agree whatever came
+  // before.
+  device_.SetKey(0);
+  SetPlayerTempo(state_, device_, 100);
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (device_.ChannelMuted(channel)) {
+      device_.SetChannelMuted(channel, false);
+    }
+    if (device_.ChannelVolume(channel) != 100) {
+      device_.SetChannelVolume(channel, 100);
+    }
+  }
+}
+
+void SongSoundControls::SetKey(int semitones) { device_.SetKey(semitones); }
+
+void SongSoundControls::SetTempo(int percent) {
+  SetPlayerTempo(state_, device_, percent);
+}
+
+void SongSoundControls::SetGuideMelodyOff(bool off) {
+  cantalo::SetGuideMelodyOff(device_, sound_, off);
+}
+
+bool SongSoundControls::GuideMelodyOff() const {
+  return cantalo::GuideMelodyOff(device_, sound_);
+}
+
+void SongSoundControls::SetChannelMuted(int channel, bool muted) {
+  device_.SetChannelMuted(channel, muted);
+}
+
+void SongSoundControls::SetChannelVolume(int channel, int percent) {
+  device_.SetChannelVolume(channel, percent);
+}
+
+} // namespace cantalo

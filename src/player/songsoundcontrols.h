@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/songadjustments.h"
+#include "player/playerstate.h"
+#include "player/songsound.h"
+
+#include <string>
+#include <vector>
+
+namespace cantalo {
+
+// What the player window's key, tempo, "Guide melody off" and channel
+// controls do, on the device's song adjustments. Plain C++: the window shows
+// what this holds and forwards its controls' changes here.
+class SongSoundControls {
+public:
+  SongSoundControls(PlayerState &state, SongAdjustments &device);
+
+  // A song has opened: its channels are read from the file at `path` (with
+  // the lyrics already in the state, to find the melody), and the key, the
+  // tempo and every channel are back to the song's own.
+  void SongOpened(const std::string &path);
+
+  void SetKey(int semitones);
+  int Key() const { return device_.Key(); }
+  // Percent of the song's tempo, stepped as the device steps it.
+  void SetTempo(int percent);
+  int Tempo() const { return device_.TempoPercent(); }
+
+  // Whether the song has a melody channel for "Guide melody off".
+  bool HasMelody() const { return sound_.melody.has_value(); }
+  void SetGuideMelodyOff(bool off);
+  bool GuideMelodyOff() const;
+
+  const std::vector<ChannelRow> &Channels() const { return sound_.rows; }
+  void SetChannelMuted(int channel, bool muted);
+  bool ChannelMuted(int channel) const { return device_.ChannelMuted(channel); }
+  void SetChannelVolume(int channel, int percent);
+  int ChannelVolume(int channel) const {
+    return device_.ChannelVolume(channel);
+  }
+
+private:
+  PlayerState &state_;
+  SongAdjustments &device_;
+  SongSound sound_;
+};
+
+} // namespace cantalo

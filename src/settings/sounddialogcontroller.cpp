@@ -1,0 +1,36 @@
+#include "settings/sounddialogcontroller.h"
+
+#include <utility>
+
+namespace cantalo {
+
+std::string SoundFontNotLoadedText(const std::string &path) {
+  return "This file cannot be used as a SoundFont, so the SoundFont in use "
+         "is kept:\n" +
+         path;
+}
+
+SoundDialogController::SoundDialogController(SettingsBacking &store,
+                                             MessageBox &messages,
+                                             CommonDialogs &dialogs,
+                                             SoundFontCheck check)
+    : store_(store), messages_(messages), dialogs_(dialogs),
+      check_(std::move(check)), working_(LoadSoundSettings(store, messages)) {}
+
+bool SoundDialogController::Browse() {
+  const auto chosen = dialogs_.ChooseOpenFile(kSoundFontFilter);
+  if (!chosen) {
+    return false;
+  }
+  if (!check_ || !check_(*chosen)) {
+    messages_.Show(SoundFontNotLoadedText(*chosen), "",
+                   MessageIcon::Exclamation);
+    return false;
+  }
+  working_.soundFont = *chosen;
+  return true;
+}
+
+void SoundDialogController::Accept() { WriteSoundSettings(store_, working_); }
+
+} // namespace cantalo

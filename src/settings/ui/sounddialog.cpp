@@ -1,0 +1,130 @@
+#include "settings/ui/sounddialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace cantalo {
+
+SoundDialog::SoundDialog(SettingsBacking &store, MessageBox &messages,
+                         CommonDialogs &dialogs, SoundFontCheck check,
+                         QWidget *parent)
+    : QDialog(parent), controller_(store, messages, dialogs, std::move(check)) {
+  BuildControls();
+  ShowWorking();
+}
+
+void SoundDialog::BuildControls() {
+  setObjectName("Sound");
+  setWindowTitle(QStringLiteral("Sound"));
+
+  soundFont_ = new QLineEdit(this);
+  soundFont_->setObjectName("SoundFont");
+  soundFont_->setReadOnly(true);
+  soundFont_->setPlaceholderText(
+      QStringLiteral("The installed General MIDI SoundFont"));
+  soundFont_->setMinimumWidth(260);
+  browse_ = new QPushButton(QStringLiteral("Browse..."), this);
+  browse_->setObjectName("Browse");
+  browse_->setAutoDefault(false);
+  defaultSoundFont_ = new QPushButton(QStringLiteral("Default"), this);
+  defaultSoundFont_->setObjectName("DefaultSoundFont");
+  defaultSoundFont_->setAutoDefault(false);
+  auto *soundFontRow = new QHBoxLayout;
+  soundFontRow->addWidget(soundFont_, 1);
+  soundFontRow->addWidget(browse_);
+  soundFontRow->addWidget(defaultSoundFont_);
+
+  output_ = new QComboBox(this);
+  output_->setObjectName("Output");
+  output_->addItem(QStringLiteral("System sound server"));
+  output_->addItem(QStringLiteral("Silent"));
+
+  gain_ = new QDoubleSpinBox(this);
+  gain_->setObjectName("Gain");
+  gain_->setRange(0, 10);
+  gain_->setDecimals(2);
+  gain_->setSingleStep(0.05);
+
+  reverb_ = new QCheckBox(QStringLiteral("Reverb"), this);
+  reverb_->setObjectName("Reverb");
+  chorus_ = new QCheckBox(QStringLiteral("Chorus"), this);
+  chorus_->setObjectName("Chorus");
+  auto *effects = new QHBoxLayout;
+  effects->addWidget(reverb_);
+  effects->addWidget(chorus_);
+  effects->addStretch(1);
+
+  lyricOffset_ = new QSpinBox(this);
+  lyricOffset_->setObjectName("LyricOffset");
+  lyricOffset_->setRange(-500, 500);
+  lyricOffset_->setSingleStep(10);
+  lyricOffset_->setSuffix(QStringLiteral(" ms"));
+  lyricOffset_->setToolTip(QStringLiteral(
+      "Positive shows the lyrics earlier against the sound, negative later"));
+
+  auto *form = new QFormLayout;
+  form->addRow(QStringLiteral("SoundFont"), soundFontRow);
+  form->addRow(QStringLiteral("Output"), output_);
+  form->addRow(QStringLiteral("Gain"), gain_);
+  form->addRow(QStringLiteral("Effects"), effects);
+  form->addRow(QStringLiteral("Lyric offset"), lyricOffset_);
+
+  auto *buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName("Buttons");
+  connect(buttons, &QDialogButtonBox::accepted, this, &SoundDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &SoundDialog::reject);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+
+  connect(browse_, &QPushButton::clicked, this, [this] {
+    TakeControls();
+    if (controller_.Browse()) {
+      ShowWorking();
+    }
+  });
+  connect(defaultSoundFont_, &QPushButton::clicked, this, [this] {
+    controller_.UseDefaultSoundFont();
+    soundFont_->clear();
+  });
+}
+
+void SoundDialog::ShowWorking() {
+  const SoundSettings &sound = controller_.Working();
+  soundFont_->setText(QString::fromStdString(sound.soundFont));
+  output_->setCurrentIndex(sound.output == SoundOutputChoice::Silent ? 1 : 0);
+  gain_->setValue(static_cast<double>(sound.gain));
+  reverb_->setChecked(sound.reverb);
+  chorus_->setChecked(sound.chorus);
+  lyricOffset_->setValue(sound.lyricOffset);
+}
+
+void SoundDialog::TakeControls() {
+  SoundSettings &sound = controller_.Working();
+  sound.output = output_->currentIndex() == 1 ? SoundOutputChoice::Silent
+                                              : SoundOutputChoice::System;
+  sound.gain = static_cast<float>(gain_->value());
+  sound.reverb = reverb_->isChecked();
+  sound.chorus = chorus_->isChecked();
+  sound.lyricOffset = static_cast<std::int16_t>(lyricOffset_->value());
+}
+
+void SoundDialog::accept() {
+  TakeControls();
+  controller_.Accept();
+  QDialog::accept();
+}
+
+} // namespace cantalo

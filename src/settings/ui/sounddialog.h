@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/messagebox.h"
+#include "platform/settingsbacking.h"
+#include "settings/commondialogs.h"
+#include "settings/sounddialogcontroller.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace cantalo {
+
+// The "Sound" dialog, opened from the options dialog: the SoundFont, the
+// output, the gain, reverb and chorus, and the lyric offset of section
+// "Sound". OK stores them; the next opening of the player uses them. Its
+// decisions are its controller's.
+class SoundDialog final : public QDialog {
+  Q_OBJECT
+
+public:
+  SoundDialog(SettingsBacking &store, MessageBox &messages,
+              CommonDialogs &dialogs, SoundFontCheck check,
+              QWidget *parent = nullptr);
+
+  // OK: the controls' values are stored.
+  void accept() override;
+
+  const SoundSettings &Working() const { return controller_.Working(); }
+
+private:
+  void BuildControls();
+  void ShowWorking();
+  void TakeControls();
+
+  SoundDialogController controller_;
+  QLineEdit *soundFont_ = nullptr;
+  QPushButton *browse_ = nullptr;
+  QPushButton *defaultSoundFont_ = nullptr;
+  QComboBox *output_ = nullptr;
+  QDoubleSpinBox *gain_ = nullptr;
+  QCheckBox *reverb_ = nullptr;
+  QCheckBox *chorus_ = nullptr;
+  QSpinBox *lyricOffset_ = nullptr;
+};
+
+} // namespace cantalo

@@ -1,0 +1,210 @@
+// The player window's key, tempo, "Guide melody off" and channel controls:
+// their wiring to the device's song adjustments.
+#include "player/ui/form3.h"
+
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakesequencer.h"
+#include "platform/fake/fakesongadjustments.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/midibuilder.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "support/tempdir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace cantalo {
+namespace {
+
+using ::testing::Contains;
+using testing::FakeClock;
+using testing::FakeSequencer;
+using testing::FakeSongAdjustments;
+using testing::KaraokeFile;
+using testing::KaraokeSong;
+using testing::MemorySettingsBacking;
+using testing::RecordingMessageBox;
+using testing::TempDir;
+using testing::Track;
+
+// Four syllables a beat apart (division 96). With a melody, channel 3 (the
+// fourth) sings them as a flute over a string pad on channel 1; without,
+// only the pad plays.
+KaraokeSong Song(bool withMelody) {
+  KaraokeSong song;
+  song.division = 96;
+  song.lyrics = {{0, "\\la"}, {96, "la"}, {96, "la"}, {96, "la"}};
+  Track pad =
+      Track().Program(0, 1, 48).NoteOn(0, 1, 48, 80).NoteOff(384, 1, 48).End();
+  if (!withMelody) {
+    song.musicTracks = {pad};
+    return song;
+  }
+  Track melody;
+  melody.Program(0, 3, 73);
+  for (int i = 0; i < 4; ++i) {
+    melody.NoteOn(0, 3, 72, 100).NoteOff(96, 3, 72);
+  }
+  song.musicTracks = {melody.End(), pad};
+  return song;
+}
+
+class Form3SoundTest : public ::testing::Test {
+protected:
+  Form3SoundTest() {
+    dir.Write("melody.kar", KaraokeFile(Song(true)));
+    dir.Write("pad.kar", KaraokeFile(Song(false)));
+  }
+
+  std::unique_ptr<Form3> Open(const std::string &fileName,
+                              SongAdjustments *with) {
+    auto form =
+        std::make_unique<Form3>(store, messages, device, with, clock, nullptr);
+    EXPECT_EQ(form->Load({dir.Path().string(), fileName, "", {}}),
+              Form3LoadOutcome::Loaded);
+    return form;
+  }
+
+  template <typename T> static T *Control(Form3 &form, const char *name) {
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  TempDir dir;
+  FakeSequencer device;
+  FakeSongAdjustments adjustments;
+  FakeClock clock;
+  MemorySettingsBacking store;
+  RecordingMessageBox messages;
+};
+
+TEST_F(Form3SoundTest, TheControlsSitInTheTopBandBesideTheLogo) {
+  auto form = Open("melody.kar", &adjustments);
+  // The lyric surface starts at 2160 twips (144 pixels); the logo at 2340
+  // twips (156 pixels) from the left.
+  for (const char *name : {"Key", "Tempo", "GuideMelodyOff", "Channels"}) {
+    auto *control = Control<QWidget>(*form, name);
+    EXPECT_LE(control->geometry().bottom(), 143) << name;
+    EXPECT_LT(control->geometry().right(), 156) << name;
+    EXPECT_TRUE(control->isEnabled()) << name;
+  }
+}
+
+TEST_F(Form3SoundTest, TheKeyBoxSetsTheKey) {
+  auto form = Open("melody.kar", &adjustments);
+  auto *key = Control<QSpinBox>(*form, "Key");
+  EXPECT_EQ(key->minimum(), -12);
+  EXPECT_EQ(key->maximum(), 12);
+  EXPECT_EQ(key->text(), "Key 0");
+  key->setValue(3);
+  EXPECT_EQ(adjustments.key, 3);
+  EXPECT_EQ(key->text(), "Key +3");
+  key->setValue(-12);
+  EXPECT_EQ(adjustments.key, -12);
+  EXPECT_THAT(adjustments.calls, Contains("Key=-12"));
+  EXPECT_EQ(key->text(), "Key -12");
+  // Typed, with or without its sign.
+  key->findChild<QLineEdit *>()->setText("Key +5");
+  key->interpretText();
+  EXPECT_EQ(adjustments.key, 5);
+}
+
+TEST_F(Form3SoundTest, TheTempoBoxSetsTheDeviceAndTheBallsFactor) {
+  auto form = Open("melody.kar", &adjustments);
+  auto *tempo = Control<QSpinBox>(*form, "Tempo");
+  EXPECT_EQ(tempo->value(), 100);
+  EXPECT_EQ(tempo->singleStep(), 5);
+  tempo->setValue(150);
+  EXPECT_EQ(adjustments.tempoPercent, 150);
+  EXPECT_DOUBLE_EQ(form->State().tempoFactor, 1.5);
+  tempo->setValue(50);
+  EXPECT_EQ(adjustments.tempoPercent, 50);
+  EXPECT_DOUBLE_EQ(form->State().tempoFactor, 0.5);
+}
+
+TEST_F(Form3SoundTest, GuideMelodyOffMutesTheMelodyChannel) {
+  auto form = Open("melody.kar", &adjustments);
+  auto *guide = Control<QCheckBox>(*form, "GuideMelodyOff");
+  ASSERT_TRUE(guide->isEnabled());
+  guide->setChecked(true);
+  EXPECT_TRUE(adjustments.muted[3]);
+  EXPECT_FALSE(adjustments.muted[1]);
+  guide->setChecked(false);
+  EXPECT_FALSE(adjustments.muted[3]);
+}
+
+TEST_F(Form3SoundTest, WithoutAMelodyChannelGuideMelodyOffIsDisabled) {
+  auto form = Open("pad.kar", &adjustments);
+  EXPECT_FALSE(Control<QCheckBox>(*form, "GuideMelodyOff")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*form, "Channels")->isEnabled());
+}
+
+TEST_F(Form3SoundTest, OpeningASongResetsKeyTempoAndChannels) {
+  adjustments.key = 5;
+  adjustments.tempoPercent = 150;
+  adjustments.muted[3] = true;
+  adjustments.volume[1] = 40;
+  auto form = Open("melody.kar", &adjustments);
+  EXPECT_EQ(adjustments.key, 0);
+  EXPECT_EQ(adjustments.tempoPercent, 100);
+  EXPECT_FALSE(adjustments.muted[3]);
+  EXPECT_EQ(adjustments.volume[1], 100);
+  EXPECT_EQ(Control<QSpinBox>(*form, "Key")->value(), 0);
+  EXPECT_EQ(Control<QSpinBox>(*form, "Tempo")->value(), 100);
+  EXPECT_FALSE(Control<QCheckBox>(*form, "GuideMelodyOff")->isChecked());
+  EXPECT_DOUBLE_EQ(form->State().tempoFactor, 1.0);
+}
+
+TEST_F(Form3SoundTest, WithoutSongAdjustmentsTheControlsAreDisabled) {
+  auto form = Open("melody.kar", nullptr);
+  for (const char *name : {"Key", "Tempo", "GuideMelodyOff", "Channels"}) {
+    EXPECT_FALSE(Control<QWidget>(*form, name)->isEnabled()) << name;
+  }
+}
+
+TEST_F(Form3SoundTest, TheChannelsDialogMutesAndSetsVolumes) {
+  auto form = Open("melody.kar", &adjustments);
+  bool seen = false;
+  // Driven once the dialog's modal loop runs, then closed.
+  QTimer::singleShot(0, form.get(), [&] {
+    auto *dialog = form->findChild<QDialog *>("ChannelsDialog");
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_EQ(dialog->windowTitle(), "Channels");
+    // One row per channel: 2 (pad) and 4 (melody), numbered from 1.
+    auto *mute = dialog->findChild<QCheckBox *>("Mute2");
+    auto *volume = dialog->findChild<QSpinBox *>("Volume4");
+    EXPECT_EQ(dialog->findChild<QCheckBox *>("Mute1"), nullptr);
+    if (mute != nullptr && volume != nullptr) {
+      mute->setChecked(true);
+      volume->setValue(30);
+    }
+    auto *melodyMute = dialog->findChild<QCheckBox *>("Mute4");
+    if (melodyMute != nullptr) {
+      melodyMute->setChecked(true);
+    }
+    dialog->reject();
+  });
+  Control<QPushButton>(*form, "Channels")->click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(adjustments.muted[1]);
+  EXPECT_EQ(adjustments.volume[3], 30);
+  // Muting the melody channel there shows as "Guide melody off".
+  EXPECT_TRUE(adjustments.muted[3]);
+  EXPECT_TRUE(Control<QCheckBox>(*form, "GuideMelodyOff")->isChecked());
+}
+
+} // namespace
+} // namespace cantalo

@@ -1,0 +1,143 @@
+// The "Sound" dialog and the options dialog's "Sound..." button: the
+// controls' values stored in section "Sound", and a SoundFont the
+// synthesizer cannot load refused.
+#include "settings/ui/sounddialog.h"
+
+#include "form2fixture.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "settings/answeringdialogs.h"
+#include "settings/soundsettings.h"
+#include "ui/formlayout.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace cantalo::testing {
+namespace {
+
+class SoundDialogTest : public ::testing::Test {
+protected:
+  SoundDialog Open() {
+    return SoundDialog(store, messages, dialogs, [this](const std::string &p) {
+      checked.push_back(p);
+      return p.ends_with(".sf2");
+    });
+  }
+
+  SoundSettings Stored() {
+    RecordingMessageBox quiet;
+    return LoadSoundSettings(store, quiet);
+  }
+
+  template <typename T> static T *Control(QWidget &dialog, const char *name) {
+    T *control = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  MemorySettingsBacking store;
+  RecordingMessageBox messages;
+  AnsweringDialogs dialogs;
+  std::vector<std::string> checked;
+};
+
+TEST_F(SoundDialogTest, OpensOnTheDefaultsAndOkStoresTheControls) {
+  SoundDialog dialog(store, messages, dialogs,
+                     [](const std::string &) { return true; });
+  EXPECT_EQ(dialog.windowTitle(), "Sound");
+  EXPECT_EQ(Control<QLineEdit>(dialog, "SoundFont")->text(), "");
+  EXPECT_EQ(Control<QComboBox>(dialog, "Output")->currentIndex(), 0);
+  EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, "Gain")->value(), 0.2);
+  EXPECT_TRUE(Control<QCheckBox>(dialog, "Reverb")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(dialog, "Chorus")->isChecked());
+  EXPECT_EQ(Control<QSpinBox>(dialog, "LyricOffset")->value(), 0);
+
+  dialogs.files.push_back("/fonts/choir.sf2");
+  Control<QPushButton>(dialog, "Browse")->click();
+  Control<QComboBox>(dialog, "Output")->setCurrentIndex(1);
+  Control<QDoubleSpinBox>(dialog, "Gain")->setValue(1.5);
+  Control<QCheckBox>(dialog, "Reverb")->setChecked(false);
+  Control<QSpinBox>(dialog, "LyricOffset")->setValue(-120);
+  dialog.accept();
+
+  SoundSettings expected;
+  expected.soundFont = "/fonts/choir.sf2";
+  expected.output = SoundOutputChoice::Silent;
+  expected.gain = 1.5f;
+  expected.reverb = false;
+  expected.lyricOffset = -120;
+  EXPECT_EQ(Stored(), expected);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(SoundDialogTest, AFileTheSynthesizerCannotLoadIsRefusedAndTheOldKept) {
+  SoundSettings before;
+  before.soundFont = "/fonts/old.sf2";
+  WriteSoundSettings(store, before);
+  SoundDialog dialog = Open();
+  EXPECT_EQ(Control<QLineEdit>(dialog, "SoundFont")->text(), "/fonts/old.sf2");
+  dialogs.files.push_back("/home/user/notes.txt");
+  Control<QPushButton>(dialog, "Browse")->click();
+  EXPECT_THAT(checked, ::testing::ElementsAre("/home/user/notes.txt"));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            SoundFontNotLoadedText("/home/user/notes.txt"));
+  EXPECT_EQ(Control<QLineEdit>(dialog, "SoundFont")->text(), "/fonts/old.sf2");
+  dialog.accept();
+  EXPECT_EQ(Stored().soundFont, "/fonts/old.sf2");
+}
+
+TEST_F(SoundDialogTest, DefaultClearsTheSoundFontAndCancelStoresNothing) {
+  SoundSettings before;
+  before.soundFont = "/fonts/old.sf2";
+  WriteSoundSettings(store, before);
+  {
+    SoundDialog dialog = Open();
+    Control<QPushButton>(dialog, "DefaultSoundFont")->click();
+    Control<QSpinBox>(dialog, "LyricOffset")->setValue(200);
+    dialog.reject();
+  }
+  EXPECT_EQ(Stored(), before);
+  SoundDialog dialog = Open();
+  Control<QPushButton>(dialog, "DefaultSoundFont")->click();
+  dialog.accept();
+  EXPECT_EQ(Stored().soundFont, "");
+}
+
+TEST_F(Form2Test, TheSoundButtonOpensTheSoundDialog) {
+  Form2 &form2 = Open();
+  form2.SetSoundFontCheck([](const std::string &) { return true; });
+  auto *button = Control<QPushButton>("Sound");
+  EXPECT_EQ(button->text(), "Sound...");
+  // Top right, above the preview's caption, clear of the logo.
+  EXPECT_GE(button->geometry().left(), TwipsToPixels(5715, 96));
+  EXPECT_LE(button->geometry().bottom(), TwipsToPixels(1320, 96));
+  bool seen = false;
+  QTimer::singleShot(0, &form2, [&] {
+    auto *dialog = form2.findChild<SoundDialog *>("Sound");
+    ASSERT_NE(dialog, nullptr);
+    seen = dialog->isVisible() && dialog->isModal();
+    dialog->findChild<QSpinBox *>("LyricOffset")->setValue(250);
+    dialog->accept();
+  });
+  button->click();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(QtSettingsBacking(directory.path())
+                .Value(kAppName, "Sound", "LyricOffset"),
+            "250");
+}
+
+} // namespace
+} // namespace cantalo::testing
