@@ -27,6 +27,22 @@ std::span<const std::uint8_t> TrackData(ByteCursor &cursor,
   return data;
 }
 
+// Reads the variable-length quantity at `start` in the `size` bytes of
+// `data`, each step held to at most `size` so it cannot overflow, and moves
+// `start` past it. False when the data ends inside it.
+bool ReadHeldLength(const std::uint8_t *data, std::size_t size,
+                    std::size_t &start, std::uint64_t &length) {
+  length = 0;
+  while (start < size) {
+    const std::uint8_t byte = data[start++];
+    length = std::min<std::uint64_t>(length * 128 + (byte & 0x7F), size);
+    if (byte < 128) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The texts of the meta events of `type` in `data`, found by the pair 255,
 // `type` and a variable-length length, in order, at most `count` of those
 // that `keep` takes.
@@ -44,16 +60,7 @@ std::vector<std::string_view> FindMetaTexts(std::span<const std::uint8_t> data,
     }
     std::size_t start = p + 2;
     std::uint64_t length = 0;
-    bool complete = false;
-    while (start < size) {
-      const std::uint8_t byte = data[start++];
-      length = std::min<std::uint64_t>(length * 128 + (byte & 0x7F), size);
-      if (byte < 128) {
-        complete = true;
-        break;
-      }
-    }
-    if (!complete) {
+    if (!ReadHeldLength(data.data(), size, start, length)) {
       break;
     }
     const auto taken =
@@ -131,16 +138,7 @@ std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
     // search ends there.
     std::size_t start = q + 2;
     std::uint64_t length = 0;
-    bool complete = false;
-    while (start < size) {
-      const std::uint8_t byte = bytes[start++];
-      length = std::min<std::uint64_t>(length * 128 + (byte & 0x7F), size);
-      if (byte < 128) {
-        complete = true;
-        break;
-      }
-    }
-    if (!complete) {
+    if (!ReadHeldLength(bytes, size, start, length)) {
       break;
     }
     const std::size_t lengthBytes = start - (q + 2);
