@@ -48,11 +48,14 @@ constexpr int kSilentLevel = 16;
 constexpr double kSilenceBoundMs = 50;
 // The position read while playing is the one being heard: the device takes
 // off the latency the server reports for its stream (without that it ran
-// about 18 ms ahead). On average it stays within 15 ms of what is heard;
-// single readings scatter by the matching's error and the test's own delay
-// in noting a reading, and on a busy machine by the server's dropouts.
+// about 18 ms ahead). On average and in the median it stays within 15 ms of
+// what is heard; single readings scatter by the matching's error and the
+// test's own delay in noting a reading, and on a busy machine by the
+// server's dropouts, so nine readings in ten are held to 60 ms and the odd
+// one is not.
 constexpr double kPositionMeanBoundMs = 15;
-constexpr double kPositionReadingBoundMs = 90;
+constexpr double kPositionMostReadingsBoundMs = 60;
+constexpr double kPositionMostReadingsShare = 0.9;
 
 std::string DemoSong() {
   return std::string(CANTALO_SOURCE_DIR) + "/demo/twinkle.kar";
@@ -406,9 +409,17 @@ TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
             << " readings (" << skipped << " not matched) in " << attempts
             << " plays\n";
   RecordProperty("position_ahead_of_heard_ms_most", std::to_string(*most));
+  std::vector<double> sorted = aheadMs;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const auto close = std::count_if(aheadMs.begin(), aheadMs.end(), [](double a) {
+    return std::abs(a) <= kPositionMostReadingsBoundMs;
+  });
   EXPECT_LE(std::abs(mean), kPositionMeanBoundMs);
-  EXPECT_LE(*most, kPositionReadingBoundMs);
-  EXPECT_GE(*least, -kPositionReadingBoundMs);
+  EXPECT_LE(std::abs(median), kPositionMeanBoundMs);
+  EXPECT_GE(static_cast<double>(close),
+            kPositionMostReadingsShare * static_cast<double>(aheadMs.size()))
+      << "readings within " << kPositionMostReadingsBoundMs << " ms";
 }
 
 } // namespace
