@@ -35,14 +35,9 @@ PlayerCore::~PlayerCore() {
   vscroll1_.SetListener(nullptr);
 }
 
-namespace {
-
-PlayerParts Parts(PlayerState &state, Surface &picture1, Label &label1,
-                  Sequencer &device, const Clock &clock, PositionBar &bar) {
-  return PlayerParts{state, picture1, label1, device, clock, bar};
+PlayerParts PlayerCore::Parts() {
+  return PlayerParts{state_, picture1_, label1_, device_, clock_, vscroll1_};
 }
-
-} // namespace
 
 void PlayerCore::PrepareLines() {
   if (!state_.songRead) {
@@ -121,32 +116,32 @@ void PlayerCore::ShowInterimPage() {
 }
 
 void PlayerCore::PlayRequested() {
-  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  auto parts = Parts();
   Play(parts);
 }
 
 void PlayerCore::StatusUpdate() {
-  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  auto parts = Parts();
   StatusTick(parts);
 }
 
 void PlayerCore::PauseRequested() {
-  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  auto parts = Parts();
   Pause(parts);
 }
 
 void PlayerCore::RewindRequested() {
-  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  auto parts = Parts();
   Rewind(parts);
 }
 
 void PlayerCore::Scroll() {
-  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  auto parts = Parts();
   Drag(parts);
 }
 
 void PlayerCore::Change() {
-  auto parts = Parts(state_, picture1_, label1_, device_, clock_, vscroll1_);
+  auto parts = Parts();
   Seek(parts);
 }
 

@@ -11,6 +11,8 @@
 
 namespace cantalo {
 
+struct PlayerParts;
+
 // What loading the background picture gave (the picture part of Load).
 enum class BackgroundLoad {
   // `useBitmap` is off: nothing was tried.
@@ -68,6 +70,9 @@ public:
   void Change() override;
 
 private:
+  // What the handlers work on, handed to the free procedures.
+  PlayerParts Parts();
+
   PlayerState &state_;
   Surface &picture1_;
   Label &label1_;
