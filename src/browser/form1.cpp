@@ -22,8 +22,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +132,8 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
   File1 = new FileListBox(this, FirstRead::Held);
   File1->setObjectName(QStringLiteral("File1"));
   File1->ShareReadings(&listing_);
+  listing_.WatchBeforeReading(
+      [this](const QString &path) { File1->WatchFolder(path); });
   File1->SetPattern(QString::fromLatin1(kKaraokePattern));
   place(File1, 4080, 1560, 3855, 2010);
 

@@ -3,6 +3,7 @@
 #include "files/drivepaths.h"
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/folderlisting.h"
+#include "platform/qt/heldupdates.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <map>
+#include <tuple>
 
 namespace cantalo {
 
@@ -19,10 +23,25 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
 constexpr int kIndentPixels = 12;
 
+} // namespace
+
 // Draws each entry indented by its depth below the drive's mount point.
-class IndentDelegate final : public QStyledItemDelegate {
+// Each entry's size is worked out once: the list asks for it several times
+// a reading (to lay the entries out, then to place and repaint the current
+// one and the one before), and the entries that stay when the list reads
+// another folder (the way down from the mount point) keep theirs. Sizes
+// are kept for the fonts, icon size, style and resolution they were worked
+// out with; any change of those works them out anew.
+class DirEntryDelegate final : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  // A new reading: the sizes of the entries of the one before are kept
+  // until the next.
+  void StartReading() {
+    previous_ = std::move(sizes_);
+    sizes_.clear();
+  }
 
   void paint(QPainter *painter, const QStyleOptionViewItem &option,
              const QModelIndex &index) const override {
@@ -34,20 +53,60 @@ public:
 
   QSize sizeHint(const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.rwidth() += index.data(kDepthRole).toInt() * kIndentPixels;
+    const Context context{
+        option.font, option.decorationSize,
+        option.widget != nullptr ? option.widget->style() : nullptr,
+        option.widget != nullptr ? option.widget->logicalDpiY() : 0};
+    if (!(context == context_)) {
+      context_ = context;
+      sizes_.clear();
+      previous_.clear();
+    }
+    const int depth = index.data(kDepthRole).toInt();
+    const Key key{
+        index.data(Qt::DisplayRole).toString(), depth,
+        qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).cacheKey()};
+    if (const auto kept = sizes_.find(key); kept != sizes_.end()) {
+      return kept->second;
+    }
+    QSize size;
+    if (const auto kept = previous_.find(key); kept != previous_.end()) {
+      size = kept->second;
+    } else {
+      size = QStyledItemDelegate::sizeHint(option, index);
+      size.rwidth() += depth * kIndentPixels;
+    }
+    sizes_.emplace(key, size);
     return size;
   }
+
+private:
+  struct Context {
+    QFont font;
+    QSize decorationSize;
+    const QStyle *style = nullptr;
+    int dpi = 0;
+    bool operator==(const Context &other) const {
+      return font == other.font && decorationSize == other.decorationSize &&
+             style == other.style && dpi == other.dpi;
+    }
+  };
+  // An entry's text, depth and icon.
+  using Key = std::tuple<QString, int, qint64>;
+
+  mutable Context context_;
+  mutable std::map<Key, QSize> sizes_;
+  mutable std::map<Key, QSize> previous_;
 };
 
-} // namespace
 
 DirListBox::DirListBox(std::vector<std::string> mountPoints,
                        DriveDirectories &memory, QWidget *parent,
                        FirstRead first)
     : QListWidget(parent), mountPoints_(std::move(mountPoints)),
       memory_(&memory), held_(first == FirstRead::Held) {
-  setItemDelegate(new IndentDelegate(this));
+  delegate_ = new DirEntryDelegate(this);
+  setItemDelegate(delegate_);
   setSelectionMode(QAbstractItemView::SingleSelection);
   path_ =
       PathText(NearestExistingDirectory(PathBytes(QDir::currentPath()), "/"));
@@ -119,7 +178,9 @@ void DirListBox::Fill() {
     return;
   }
   ++reads_;
+  const HeldUpdates held(*this);
   clear();
+  delegate_->StartReading();
   // The style's folder icons, looked up once.
   if (openIcon_.isNull()) {
     openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);

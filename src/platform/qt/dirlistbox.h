@@ -11,6 +11,7 @@
 
 namespace cantalo {
 
+class DirEntryDelegate;
 class DriveDirectories;
 class FolderListing;
 
@@ -71,6 +72,7 @@ private:
   std::vector<std::string> mountPoints_;
   DriveDirectories *memory_;
   FolderListing *listing_ = nullptr;
+  DirEntryDelegate *delegate_;
   QIcon openIcon_;
   QIcon closedIcon_;
   bool held_ = false;

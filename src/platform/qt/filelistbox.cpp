@@ -1,16 +1,76 @@
 #include "platform/qt/filelistbox.h"
 
 #include "platform/qt/folderlisting.h"
+#include "platform/qt/heldupdates.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace cantalo {
+
+namespace {
+
+// One wildcard pattern matched as the directory's name filters match it:
+// the toolkit's wildcard expression, without regard to letter case. A
+// pattern that is a star and a plain ASCII ending ("*.kar"), the song
+// list's own, is compared directly when the name's ending is ASCII, with
+// the same result and without running the expression for every name.
+class WildcardMatcher {
+public:
+  explicit WildcardMatcher(const QString &pattern)
+      : expression_(QRegularExpression::wildcardToRegularExpression(pattern),
+                    QRegularExpression::CaseInsensitiveOption) {
+    const QString ending = pattern.mid(1);
+    if (pattern.startsWith('*') && !ending.isEmpty() &&
+        std::all_of(ending.begin(), ending.end(), [](QChar c) {
+          return c.unicode() > 0x20 && c.unicode() < 0x7f &&
+                 !QStringLiteral("*?[]\\/").contains(c);
+        })) {
+      ending_ = ending;
+    }
+  }
+
+  bool Matches(const QString &name) const {
+    if (ending_.isEmpty()) {
+      return expression_.match(name).hasMatch();
+    }
+    if (name.size() < ending_.size()) {
+      return false;
+    }
+    const qsizetype head = name.size() - ending_.size();
+    // The star takes any characters but '/'; a name with a '/', a
+    // surrogate or a non-ASCII ending is left to the expression.
+    for (qsizetype at = 0; at < name.size(); ++at) {
+      const char16_t c = name[at].unicode();
+      if (c == '/' || QChar::isSurrogate(c) || (at >= head && c >= 0x80)) {
+        return expression_.match(name).hasMatch();
+      }
+    }
+    for (qsizetype at = 0; at < ending_.size(); ++at) {
+      if (AsciiLower(name[head + at].unicode()) !=
+          AsciiLower(ending_[at].unicode())) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+private:
+  static char16_t AsciiLower(char16_t c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c;
+  }
+
+  QRegularExpression expression_;
+  QString ending_; // the plain ending after the star, or empty
+};
+
+} // namespace
 
 FileListBox::FileListBox(QWidget *parent, FirstRead first)
     : QListWidget(parent), path_(QDir::currentPath()),
@@ -43,17 +103,20 @@ QStringList FileListBox::WatchedDirectories() const {
   return watcher_.directories();
 }
 
-void FileListBox::Watch() {
-  if (watcher_.directories() == QStringList{path_}) {
+void FileListBox::WatchFolder(const QString &path) {
+  QStringList left = watcher_.directories();
+  if (left == QStringList{path}) {
     return;
   }
-  if (!watcher_.directories().isEmpty()) {
-    watcher_.removePaths(watcher_.directories());
+  // The new directory is watched before the old one is let go. One that
+  // cannot be watched (gone, unreadable) is listed all the same; F5 reads
+  // it again.
+  if (!left.contains(path) && QFileInfo(path).isDir()) {
+    watcher_.addPath(path);
   }
-  // A directory that cannot be watched (gone, unreadable) is listed all
-  // the same; F5 reads it again.
-  if (QFileInfo(path_).isDir()) {
-    watcher_.addPath(path_);
+  left.removeAll(path);
+  if (!left.isEmpty()) {
+    watcher_.removePaths(left);
   }
 }
 
@@ -70,6 +133,7 @@ QString FileListBox::FileName() const {
 }
 
 void FileListBox::Refresh() {
+  const HeldUpdates held(*this);
   filling_ = true;
   Fill();
   setCurrentItem(nullptr);
@@ -80,6 +144,7 @@ void FileListBox::Reread() {
   const QString selected = FileName();
   QListWidgetItem *current = currentItem();
   const QString currentName = current != nullptr ? current->text() : QString();
+  const HeldUpdates held(*this);
   filling_ = true;
   Fill();
   setCurrentItem(nullptr);
@@ -108,29 +173,26 @@ void FileListBox::Fill() {
     return;
   }
   ++reads_;
-  Watch();
+  WatchFolder(path_);
   clear();
   const QStringList patterns = pattern_.split(';', Qt::SkipEmptyParts);
   if (listing_ != nullptr) {
-    if (const std::optional<QStringList> files = listing_->TakeFiles(path_)) {
+    if (std::optional<QStringList> files = listing_->TakeFiles(path_)) {
       // The same matching as the directory's name filters: wildcards,
-      // without regard to letter case.
-      std::vector<QRegularExpression> matchers;
+      // without regard to letter case. The names that do not match are
+      // taken out of the reading in place.
+      std::vector<WildcardMatcher> matchers;
+      matchers.reserve(static_cast<std::size_t>(patterns.size()));
       for (const QString &pattern : patterns) {
-        matchers.emplace_back(
-            QRegularExpression::wildcardToRegularExpression(pattern),
-            QRegularExpression::CaseInsensitiveOption);
+        matchers.emplace_back(pattern);
       }
-      QStringList matching;
-      for (const QString &name : *files) {
-        for (const QRegularExpression &matcher : matchers) {
-          if (matcher.match(name).hasMatch()) {
-            matching.append(name);
-            break;
-          }
-        }
-      }
-      addItems(matching);
+      files->removeIf([&matchers](const QString &name) {
+        return std::none_of(matchers.begin(), matchers.end(),
+                            [&name](const WildcardMatcher &matcher) {
+                              return matcher.Matches(name);
+                            });
+      });
+      addItems(*files);
       return;
     }
   }

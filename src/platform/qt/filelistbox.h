@@ -54,6 +54,11 @@ public:
 
   // The directories watched for changes (the one listed).
   QStringList WatchedDirectories() const;
+  // Watches `path` (a directory) instead of the one watched so far. The
+  // list watches its directory itself before it reads it; a window whose
+  // folder list reads the directory for both lists calls this before that
+  // reading, so that no change made during it goes unnoticed.
+  void WatchFolder(const QString &path);
 
 signals:
   void SelectionChanged();
@@ -66,7 +71,6 @@ protected:
 
 private:
   void Fill();
-  void Watch();
 
   QFileSystemWatcher watcher_;
   QString path_;

@@ -8,10 +8,14 @@ namespace cantalo {
 
 FolderListing::Entries FolderListing::Read(const QString &path) {
   ++reads_;
+  if (watch_) {
+    watch_(path);
+  }
   Entries entries;
   const QFileInfoList found = QDir(path).entryInfoList(
       QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
       QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+  entries.files.reserve(found.size());
   for (const QFileInfo &entry : found) {
     (entry.isDir() ? entries.folders : entries.files).append(entry.fileName());
   }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace cantalo {
@@ -28,11 +29,19 @@ public:
   // loop, once; nothing when there is none.
   std::optional<QStringList> TakeFiles(const QString &path);
 
+  // Runs `watch` with each folder just before it is read (the song list
+  // moving its watch there), so that a change made while the folder is
+  // read, or before the song list takes its files, is still noticed.
+  void WatchBeforeReading(std::function<void(const QString &)> watch) {
+    watch_ = std::move(watch);
+  }
+
   // How many times the folders have been read.
   int Reads() const { return reads_; }
 
 private:
   QObject turn_; // receives the end of the event loop's turn
+  std::function<void(const QString &)> watch_;
   QString path_;
   QStringList files_;
   bool kept_ = false;
