@@ -555,8 +555,24 @@ TEST_F(Browser, TheSongListFollowsChangesToTheFolderShown) {
   ASSERT_TRUE(QFile::remove(songs + "/plain.kar"));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return !Songs(*browser).contains("plain.kar"); }, 10000));
-  Control<DirListBox>(*browser, "Dir1")->SetPath(songs + "/rock");
+  // After moving between folders, the folder shown is the one followed.
+  auto *dirs = Control<DirListBox>(*browser, "Dir1");
+  dirs->SetPath(songs + "/rock");
   EXPECT_EQ(files->WatchedDirectories(), QStringList{songs + "/rock"});
+  WriteFile(songs + "/rock/loud.kar", KaraokeFile({}, {"@TLoud"}));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return Songs(*browser).contains("loud.kar"); }, 10000));
+  dirs->GoUp();
+  EXPECT_EQ(files->WatchedDirectories(), QStringList{songs});
+  ASSERT_TRUE(QDir(songs).mkdir("new folder"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !dirs->findItems("new folder", Qt::MatchExactly).isEmpty();
+      },
+      10000));
+  WriteFile(songs + "/back.kar", KaraokeFile({}, {"@TBack"}));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return Songs(*browser).contains("back.kar"); }, 10000));
 }
 
 TEST_F(Browser, AFolderThatCannotBeReadSaysSoInsteadOfShowingEmpty) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -298,6 +299,173 @@ TEST_F(ListBoxes, ReadingAgainKeepsTheSelectionAndTheHighlight) {
   dirs.Reread();
   EXPECT_EQ(dirs.currentItem()->text(), "two");
   EXPECT_EQ(dirs.findItems("three", Qt::MatchExactly).size(), 1);
+}
+
+// The song list matches the shared reading of the folder exactly as the
+// folder's own name filters do: with any letter case, across patterns of
+// plain endings (compared directly) and of other wildcards, and for names
+// whose endings are not ASCII (a Kelvin sign, a long s, accents).
+TEST_F(ListBoxes, TheSharedReadingMatchesPatternsAsTheFolderDoes) {
+  const QStringList names = {
+      "a.kar",
+      "B.KAR",
+      "c.Kar",
+      "d.kAr",
+      "e.kar.bak",
+      "f.ka",
+      "kar",
+      "g.k ar",
+      "h.kar ",
+      "i kar",
+      "j..kar",
+      "k.mid",
+      "l.MID",
+      "m.txt",
+      QStringLiteral("\u00c4rger.kar"),
+      QStringLiteral("n.\u212aar"), // Kelvin sign for the K
+      QStringLiteral("o.KA\u017f"), // a long s
+      QStringLiteral("p.k\u00e4r"),
+      "q.kmr",
+      "r.kbr",
+      "nodot",
+      "s.",
+      "t.[kar]"};
+  for (const QString &name : names) {
+    Touch(name);
+  }
+  ASSERT_TRUE(QDir(root).mkpath("folder.kar"));
+  const char *patterns[] = {"*.kar",     "*.KAR;*.mid", "*.*",      "*",
+                            "a*.kar",    "*.k?r",       "*.k[am]r", "*kar",
+                            "*.kar;*.s", "*r",          "*.TXT",    "*ss"};
+  for (const char *pattern : patterns) {
+    FolderListing listing;
+    DriveDirectories memory;
+    DirListBox dirs({"/"}, memory, nullptr, FirstRead::Held);
+    FileListBox files(nullptr, FirstRead::Held);
+    dirs.ShareReadings(&listing);
+    files.ShareReadings(&listing);
+    files.SetPattern(pattern);
+    dirs.SetPath(root);
+    files.SetPath(root);
+    dirs.ReleaseReads();
+    files.ReleaseReads();
+    ASSERT_EQ(listing.Reads(), 1) << pattern;
+
+    FileListBox alone;
+    alone.SetPattern(pattern);
+    alone.SetPath(root);
+    EXPECT_EQ(Entries(files), Entries(alone)) << pattern;
+  }
+  // Which names are songs (in the order of the run's locale, so compared
+  // apart from it).
+  FileListBox songs;
+  songs.SetPattern("*.kar");
+  songs.SetPath(root);
+  QStringList found = Entries(songs);
+  found.sort();
+  QStringList expected{
+      "a.kar",  QStringLiteral("\u00c4rger.kar"), "B.KAR", "c.Kar", "d.kAr",
+      "j..kar", QStringLiteral("n.\u212aar")};
+  expected.sort();
+  EXPECT_EQ(found, expected);
+}
+
+// The folder list's reading moves the song list's watch to the folder
+// first, so that a change made while the folder is read is noticed; the
+// new folder is watched and the old one let go.
+TEST_F(ListBoxes, TheSongListWatchesAFolderBeforeItIsRead) {
+  ASSERT_TRUE(QDir(root).mkpath("sub"));
+  const QString sub = root + "/sub";
+  FolderListing listing;
+  DriveDirectories memory;
+  DirListBox dirs({"/"}, memory, nullptr, FirstRead::Held);
+  FileListBox files(nullptr, FirstRead::Held);
+  dirs.ShareReadings(&listing);
+  files.ShareReadings(&listing);
+  files.SetPattern("*.kar");
+  QStringList watchedAtReading;
+  listing.WatchBeforeReading([&](const QString &path) {
+    files.WatchFolder(path);
+    watchedAtReading = files.WatchedDirectories();
+    Touch("late.kar"); // copied in just after the watch began
+  });
+  dirs.SetPath(root);
+  files.SetPath(root);
+  dirs.ReleaseReads();
+  files.ReleaseReads();
+  EXPECT_EQ(watchedAtReading, QStringList{root});
+  EXPECT_EQ(files.WatchedDirectories(), QStringList{root});
+  EXPECT_EQ(Entries(files), QStringList{"late.kar"});
+
+  // Opening another folder: the same there, and the change is notified as
+  // well.
+  listing.WatchBeforeReading([&](const QString &path) {
+    files.WatchFolder(path);
+    watchedAtReading = files.WatchedDirectories();
+    testing::WriteFile(QFile::encodeName(path + "/early.kar").toStdString(),
+                       "");
+  });
+  QSignalSpy changed(&files, &FileListBox::FolderChanged);
+  dirs.SetPath(sub);
+  files.SetPath(sub);
+  EXPECT_EQ(watchedAtReading, QStringList{sub});
+  EXPECT_EQ(files.WatchedDirectories(), QStringList{sub});
+  EXPECT_EQ(Entries(files), QStringList{"early.kar"});
+  EXPECT_TRUE(changed.wait(10000));
+
+  // A later change in the folder shown is notified too.
+  changed.clear();
+  testing::WriteFile(QFile::encodeName(sub + "/new.kar").toStdString(), "");
+  EXPECT_TRUE(changed.wait(10000));
+  EXPECT_EQ(files.WatchedDirectories(), QStringList{sub});
+}
+
+// The folder list's entries are measured once and their sizes kept; they
+// are the sizes the item delegate works out, and follow a change of font.
+class MeasuredDirListBox : public DirListBox {
+public:
+  using DirListBox::DirListBox;
+  QStyleOptionViewItem Option() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
+  }
+};
+
+TEST_F(ListBoxes, DirListEntrySizesAreKeptAndFollowTheFont) {
+  ASSERT_TRUE(QDir(root).mkpath("one/deeper"));
+  ASSERT_TRUE(QDir(root).mkpath("a rather longer folder name"));
+  DriveDirectories memory;
+  MeasuredDirListBox dirs({"/"}, memory);
+  dirs.show();
+  auto expectMeasured = [&](const char *when) {
+    QStyledItemDelegate fresh;
+    const QStyleOptionViewItem option = dirs.Option();
+    for (int row = 0; row < dirs.count(); ++row) {
+      const QModelIndex index = dirs.model()->index(row, 0);
+      QSize expected = fresh.sizeHint(option, index);
+      expected.rwidth() += index.data(Qt::UserRole + 1).toInt() * 12;
+      EXPECT_EQ(dirs.itemDelegate()->sizeHint(option, index), expected)
+          << when << " " << dirs.item(row)->text().toStdString();
+    }
+  };
+  dirs.SetPath(root);
+  expectMeasured("first reading");
+  dirs.SetPath(root + "/one");
+  expectMeasured("a folder below");
+  dirs.SetPath(root);
+  expectMeasured("back up");
+  QFont larger = dirs.font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  dirs.setFont(larger);
+  expectMeasured("a larger font");
+  dirs.SetPath(root + "/one");
+  expectMeasured("a larger font, a folder below");
+  // Repainting is held only while the list is filled.
+  EXPECT_TRUE(dirs.updatesEnabled());
+  dirs.setUpdatesEnabled(false);
+  dirs.Reread();
+  EXPECT_FALSE(dirs.updatesEnabled());
 }
 
 } // namespace
