@@ -420,6 +420,28 @@ TEST_F(ListBoxes, TheSongListWatchesAFolderBeforeItIsRead) {
   EXPECT_EQ(files.WatchedDirectories(), QStringList{sub});
 }
 
+// Moving to the same folder by another name (through a link) and back
+// keeps it watched.
+TEST_F(ListBoxes, AFolderReachedThroughALinkStaysWatched) {
+  ASSERT_TRUE(QDir(root).mkpath("real"));
+  const QString real = root + "/real";
+  const QString link = root + "/link";
+  ASSERT_TRUE(QFile::link(real, link));
+  FileListBox files;
+  files.SetPattern("*.kar");
+  files.SetPath(real);
+  files.SetPath(link);
+  EXPECT_EQ(files.WatchedDirectories(), QStringList{link});
+  QSignalSpy changed(&files, &FileListBox::FolderChanged);
+  Touch("real/one.kar");
+  EXPECT_TRUE(changed.wait(10000));
+  files.SetPath(real);
+  EXPECT_EQ(files.WatchedDirectories(), QStringList{real});
+  changed.clear();
+  Touch("real/two.kar");
+  EXPECT_TRUE(changed.wait(10000));
+}
+
 // The folder list's entries are measured once and their sizes kept; they
 // are the sizes the item delegate works out, and follow a change of font.
 class MeasuredDirListBox : public DirListBox {

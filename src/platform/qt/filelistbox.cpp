@@ -104,19 +104,19 @@ QStringList FileListBox::WatchedDirectories() const {
 }
 
 void FileListBox::WatchFolder(const QString &path) {
-  QStringList left = watcher_.directories();
-  if (left == QStringList{path}) {
+  const QStringList watched = watcher_.directories();
+  if (watched == QStringList{path}) {
     return;
   }
-  // The new directory is watched before the old one is let go. One that
-  // cannot be watched (gone, unreadable) is listed all the same; F5 reads
-  // it again.
-  if (!left.contains(path) && QFileInfo(path).isDir()) {
-    watcher_.addPath(path);
+  // The old directory is let go first: a path of the same directory by
+  // another name (through a link) shares its watch, which letting the old
+  // name go afterwards could end. One that cannot be watched (gone, unreadable)
+  // is listed all the same; F5 reads it again.
+  if (!watched.isEmpty()) {
+    watcher_.removePaths(watched);
   }
-  left.removeAll(path);
-  if (!left.isEmpty()) {
-    watcher_.removePaths(left);
+  if (QFileInfo(path).isDir()) {
+    watcher_.addPath(path);
   }
 }
 
