@@ -99,7 +99,6 @@ private:
   mutable std::map<Key, QSize> previous_;
 };
 
-
 DirListBox::DirListBox(std::vector<std::string> mountPoints,
                        DriveDirectories &memory, QWidget *parent,
                        FirstRead first)

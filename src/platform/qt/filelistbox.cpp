@@ -110,8 +110,8 @@ void FileListBox::WatchFolder(const QString &path) {
   }
   // The old directory is let go first: a path of the same directory by
   // another name (through a link) shares its watch, which letting the old
-  // name go afterwards could end. One that cannot be watched (gone, unreadable)
-  // is listed all the same; F5 reads it again.
+  // name go afterwards could end. A directory that cannot be watched
+  // (gone, unreadable) is listed all the same; F5 reads it again.
   if (!watched.isEmpty()) {
     watcher_.removePaths(watched);
   }
