@@ -41,14 +41,11 @@ inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrPathNotFound = 76;
 inline constexpr int kErrInvalidPicture = 481;
 
-// A drawing surface measured in pixels from its top-left corner, with solid
-// fill. Text arrives as song bytes, shown in the surface's encoding
-// (Windows-1252, one character per byte, unless set otherwise). CR (13)
-// separates lines; a text is measured and printed whole, never cut inside
-// a character.
-class Surface {
+// What measures text: a surface, or a measurer of its own that another
+// thread may use.
+class TextMeasurer {
 public:
-  virtual ~Surface() = default;
+  virtual ~TextMeasurer() = default;
 
   // Width in pixels of a text without CR, trailing spaces included.
   virtual double TextWidth(std::string_view text) const = 0;
@@ -58,6 +55,29 @@ public:
   virtual double CharWidth(char c) const {
     return TextWidth(std::string_view(&c, 1));
   }
+  // Called by a thread that has measured with this measurer once it is done:
+  // lets go of what was made on that thread. The measurer may measure again
+  // afterwards.
+  virtual void Done() {}
+};
+
+// A drawing surface measured in pixels from its top-left corner, with solid
+// fill. Text arrives as song bytes, shown in the surface's encoding
+// (Windows-1252, one character per byte, unless set otherwise). CR (13)
+// separates lines; a text is measured and printed whole, never cut inside
+// a character.
+class Surface : public TextMeasurer {
+public:
+  // A measurer that gives exactly this surface's TextWidth and CharWidth and
+  // may be used on another thread, each measurer by one thread at a time;
+  // null when the surface has none (then all measuring stays on the caller's
+  // thread). While any measurer is in use the surface is neither changed
+  // nor measured, and no measurer outlives a change of the surface.
+  virtual std::unique_ptr<TextMeasurer> Measurer() const { return nullptr; }
+  // Keeps what `measurer` (one of this surface's) has measured, so that the
+  // surface need not measure it again. Called on the surface's thread once
+  // the measurer is no longer in use.
+  virtual void KeepMeasured(TextMeasurer & /*measurer*/) const {}
   // The line height times one more than the number of CR in `text`.
   virtual double TextHeight(std::string_view text) const = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/qt/qtsurface.h"
 
 #include "platform/qt/qtcolour.h"
+#include "platform/qt/textdecoder.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -76,22 +77,178 @@ double QtSurface::TextWidth(std::string_view text) const {
   if (known != widths_.end()) {
     return known->second;
   }
-  const double width = metrics_.horizontalAdvance(decoder_.Decode(text));
-  // Each entry costs its text and some bookkeeping.
-  widthBytes_ += text.size() + 64;
-  if (widthBytes_ > kMaxWidthBytes) {
-    widths_.clear();
-    widthBytes_ = text.size() + 64;
+  double width = 0;
+  const auto older = olderWidths_.find(text);
+  if (older != olderWidths_.end()) {
+    width = older->second;
+  } else {
+    decoder_.DecodeInto(text, decoded_);
+    width = metrics_.horizontalAdvance(decoded_);
   }
-  widths_.emplace(text, width);
+  KeepWidth(text, width);
   return width;
 }
 
+void QtSurface::KeepWidth(std::string_view text, double width) const {
+  const std::size_t bytes = text.size() + kEntryBytes;
+  MakeRoom(bytes);
+  if (widths_.emplace(text, width).second) {
+    widthBytes_ += bytes;
+  }
+}
+
+void QtSurface::MakeRoom(std::size_t bytes) const {
+  if (widthBytes_ + bytes > kMaxWidthBytes && !widths_.empty()) {
+    olderWidths_ = std::move(widths_);
+    widths_ = TextWidths();
+    widthBytes_ = 0;
+  }
+}
+
+void QtSurface::ForgetWidths() const {
+  widths_.clear();
+  olderWidths_.clear();
+  widthBytes_ = 0;
+  charKnown_.fill(false);
+}
+
 double QtSurface::CharWidth(char c) const {
+  const auto byte = static_cast<unsigned char>(c);
+  if (charKnown_[byte]) {
+    return charWidths_[byte];
+  }
   // The glyph's advance, without shaping a text around it.
   const QString decoded = decoder_.Decode(std::string_view(&c, 1));
-  return decoded.size() == 1 ? metrics_.horizontalAdvance(decoded[0])
-                             : TextWidth(std::string_view(&c, 1));
+  const double width = decoded.size() == 1
+                           ? metrics_.horizontalAdvance(decoded[0])
+                           : TextWidth(std::string_view(&c, 1));
+  charWidths_[byte] = width;
+  charKnown_[byte] = true;
+  return width;
+}
+
+namespace {
+
+// Measures as a QtSurface does, in a font and decoder of its own, built on
+// the thread that first measures: the toolkit's fonts keep their shaping
+// data per thread and fill it lazily, so a font is never shared between
+// threads. It reads the widths the surface kept (left unchanged while it
+// works) and keeps what it measures itself.
+class QtTextMeasurer final : public TextMeasurer {
+public:
+  QtTextMeasurer(SurfaceFont font, TextEncoding encoding, int dotsPerMeterX,
+                 int dotsPerMeterY, const TextWidths &kept,
+                 const TextWidths &older, const std::array<double, 256> &chars,
+                 const std::array<bool, 256> &charsKnown)
+      : font_(std::move(font)), encoding_(encoding),
+        dotsPerMeterX_(dotsPerMeterX), dotsPerMeterY_(dotsPerMeterY),
+        kept_(kept), older_(older), charWidths_(chars), charKnown_(charsKnown) {
+  }
+
+  double TextWidth(std::string_view text) const override {
+    if (const auto found = kept_.find(text); found != kept_.end()) {
+      return found->second;
+    }
+    if (const auto found = older_.find(text); found != older_.end()) {
+      return found->second;
+    }
+    if (const auto found = measured_.find(text); found != measured_.end()) {
+      return found->second;
+    }
+    Ready();
+    decoder_->DecodeInto(text, decoded_);
+    const double width = metrics_->horizontalAdvance(decoded_);
+    measured_.emplace(text, width);
+    return width;
+  }
+
+  double CharWidth(char c) const override {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!charKnown_[byte]) {
+      Ready();
+      const QString decoded = decoder_->Decode(std::string_view(&c, 1));
+      charWidths_[byte] = decoded.size() == 1
+                              ? metrics_->horizontalAdvance(decoded[0])
+                              : TextWidth(std::string_view(&c, 1));
+      charKnown_[byte] = true;
+    }
+    return charWidths_[byte];
+  }
+
+  // The font was made on the thread that measured, and goes there.
+  void Done() override {
+    metrics_.reset();
+    qfont_.reset();
+    decoder_.reset();
+    device_ = QImage();
+    decoded_ = QString();
+  }
+
+  // What this measurer measured itself, to be kept by the surface.
+  TextWidths &Measured() { return measured_; }
+  const std::array<double, 256> &CharWidths() const { return charWidths_; }
+  const std::array<bool, 256> &CharsKnown() const { return charKnown_; }
+
+private:
+  void Ready() const {
+    if (metrics_) {
+      return;
+    }
+    // A device of the surface's resolution, so the font resolves to the
+    // same pixel size.
+    device_ = QImage(1, 1, QImage::Format_RGB32);
+    device_.setDotsPerMeterX(dotsPerMeterX_);
+    device_.setDotsPerMeterY(dotsPerMeterY_);
+    qfont_ = ToQFont(font_);
+    metrics_.emplace(*qfont_, &device_);
+    decoder_.emplace(encoding_);
+  }
+
+  SurfaceFont font_;
+  TextEncoding encoding_;
+  int dotsPerMeterX_;
+  int dotsPerMeterY_;
+  const TextWidths &kept_;
+  const TextWidths &older_;
+  mutable std::array<double, 256> charWidths_;
+  mutable std::array<bool, 256> charKnown_;
+  mutable QImage device_;
+  mutable std::optional<QFont> qfont_;
+  mutable std::optional<QFontMetricsF> metrics_;
+  mutable std::optional<TextDecoder> decoder_;
+  mutable QString decoded_;
+  mutable TextWidths measured_;
+};
+
+} // namespace
+
+std::unique_ptr<TextMeasurer> QtSurface::Measurer() const {
+  return std::make_unique<QtTextMeasurer>(
+      font_, decoder_.Encoding(), image_.dotsPerMeterX(),
+      image_.dotsPerMeterY(), widths_, olderWidths_, charWidths_, charKnown_);
+}
+
+void QtSurface::KeepMeasured(TextMeasurer &measurer) const {
+  auto *own = dynamic_cast<QtTextMeasurer *>(&measurer);
+  if (own == nullptr) {
+    return;
+  }
+  for (std::size_t c = 0; c < charKnown_.size(); ++c) {
+    if (!charKnown_[c] && own->CharsKnown()[c]) {
+      charWidths_[c] = own->CharWidths()[c];
+      charKnown_[c] = true;
+    }
+  }
+  // The entries themselves move, texts and all.
+  TextWidths &measured = own->Measured();
+  while (!measured.empty()) {
+    auto entry = measured.extract(measured.begin());
+    const std::size_t bytes = entry.key().size() + kEntryBytes;
+    MakeRoom(bytes);
+    if (widths_.insert(std::move(entry)).inserted) {
+      widthBytes_ += bytes;
+    }
+  }
 }
 
 double QtSurface::TextHeight(std::string_view text) const {
@@ -261,8 +418,7 @@ void QtSurface::SetFont(const SurfaceFont &font) {
 
 void QtSurface::ResetMetrics() const {
   metrics_ = QFontMetricsF(qfont_, &image_);
-  widths_.clear();
-  widthBytes_ = 0;
+  ForgetWidths();
 }
 
 void QtSurface::SetPicture(PictureHandle picture) {
