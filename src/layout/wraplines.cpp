@@ -469,6 +469,20 @@ unsigned WrapThreads(std::size_t textBytes, int lines, unsigned cores) {
 void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos) {
+  std::size_t textBytes = 0;
+  for (const LyricLine &source : sourceLines) {
+    textBytes += source.text.size();
+  }
+  WrapLinesOnThreads(surface, syllables, sourceLines, displayLines, lineIndex,
+                     syllablePos,
+                     WrapThreads(textBytes, sourceLines.Count(),
+                                 std::thread::hardware_concurrency()));
+}
+
+void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
+                        const LyricLineArray &sourceLines,
+                        LyricLineArray &displayLines, std::int16_t &lineIndex,
+                        std::int16_t syllablePos, unsigned threads) {
   const std::int16_t wrapWidth = WrapWidth(surface);
   for (int i = 1; i <= syllables.Upper(); ++i) {
     if (syllables[i].kind == WrapStart) {
@@ -476,12 +490,9 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
     }
   }
   displayLines.Clear();
-  std::size_t textBytes = 0;
-  for (const LyricLine &source : sourceLines) {
-    textBytes += source.text.size();
-  }
-  const unsigned threads = WrapThreads(textBytes, sourceLines.Count(),
-                                       std::thread::hardware_concurrency());
+  // A thread without a line of its own would only cost.
+  threads = std::min(threads,
+                     static_cast<unsigned>(std::max(sourceLines.Count(), 0)));
   if (threads > 1) {
     std::vector<std::unique_ptr<TextMeasurer>> measurers;
     for (unsigned t = 0; t < threads; ++t) {

@@ -166,6 +166,14 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos);
 
+// WrapLines on `threads` threads, the caller's among them, when the surface
+// offers a Measurer() and `threads` is above 1; else on the caller's thread
+// alone. The same result either way.
+void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
+                        const LyricLineArray &sourceLines,
+                        LyricLineArray &displayLines, std::int16_t &lineIndex,
+                        std::int16_t syllablePos, unsigned threads);
+
 // How many threads WrapLines uses for source lines holding `textBytes` bytes
 // in all, `lines` of them, on a machine of `cores` cores (0 when unknown): 1
 // (the caller's thread alone) below a size where threads pay.
