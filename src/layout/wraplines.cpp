@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -383,11 +384,11 @@ struct WrappedLine {
   std::vector<int> marks;
 };
 
-// The source lines shared out among `measurers.size()` threads (the caller's
-// among them), a line at a time as each thread is free; then merged in
-// source order as the single thread would have made them.
-void WrapInParallel(const Surface &surface,
-                    std::vector<std::unique_ptr<TextMeasurer>> &measurers,
+// The source lines shared out among `threads` threads of the surface's, a
+// line at a time as each thread is free; then merged in source order as the
+// single thread would have made them. False, with nothing changed, when the
+// surface has no threads.
+bool WrapInParallel(const Surface &surface, unsigned threads,
                     std::int16_t wrapWidth, SyllableArray &syllables,
                     const LyricLineArray &sourceLines,
                     const std::vector<Group> &groups,
@@ -395,10 +396,10 @@ void WrapInParallel(const Surface &surface,
   const int count = sourceLines.Count();
   std::vector<WrappedLine> wrapped(static_cast<std::size_t>(count));
   std::atomic<int> next{0};
-  std::vector<std::exception_ptr> failures(measurers.size());
+  std::mutex failureMutex;
+  std::exception_ptr failure;
   const SyllableArray &readOnly = syllables;
-  const auto work = [&](std::size_t worker) {
-    TextMeasurer &measurer = *measurers[worker];
+  const auto work = [&](const TextMeasurer &measurer) {
     try {
       CharWidths charWidths(measurer);
       LineSplitter splitter(measurer, {}, wrapWidth, charWidths);
@@ -414,24 +415,19 @@ void WrapInParallel(const Surface &surface,
             [&out](int start) { out.marks.push_back(start); });
       }
     } catch (...) {
-      failures[worker] = std::current_exception();
+      const std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure) {
+        failure = std::current_exception();
+      }
       // The others stop at their next line.
       next.store(count);
     }
-    measurer.Done();
   };
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(measurers.size() - 1);
-    for (std::size_t worker = 1; worker < measurers.size(); ++worker) {
-      threads.emplace_back(work, worker);
-    }
-    work(0);
+  if (!surface.MeasureOnThreads(threads, work)) {
+    return false;
   }
-  for (const std::exception_ptr &failure : failures) {
-    if (failure) {
-      std::rethrow_exception(failure);
-    }
+  if (failure) {
+    std::rethrow_exception(failure);
   }
   for (int k = 1; k <= count; ++k) {
     WrappedLine &out = wrapped[static_cast<std::size_t>(k - 1)];
@@ -446,9 +442,7 @@ void WrapInParallel(const Surface &surface,
       syllables[start].kind = WrapStart;
     }
   }
-  for (const auto &measurer : measurers) {
-    surface.KeepMeasured(*measurer);
-  }
+  return true;
 }
 
 // Below this many bytes of text per thread a thread costs more than it
@@ -494,27 +488,18 @@ void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
   threads = std::min(threads,
                      static_cast<unsigned>(std::max(sourceLines.Count(), 0)));
   if (threads > 1) {
-    std::vector<std::unique_ptr<TextMeasurer>> measurers;
-    for (unsigned t = 0; t < threads; ++t) {
-      auto measurer = surface.Measurer();
-      if (!measurer) {
-        break;
-      }
-      measurers.push_back(std::move(measurer));
+    // The groups as the single thread finds them: the marks it sets lie
+    // inside the group being wrapped, never where a later group is found.
+    std::vector<Group> groups;
+    groups.reserve(static_cast<std::size_t>(sourceLines.Count()));
+    int first = 1;
+    for (int k = 1; k <= sourceLines.Upper(); ++k) {
+      const int last = GroupLast(syllables, first);
+      groups.push_back({first, last});
+      first = last + 1;
     }
-    if (measurers.size() == threads) {
-      // The groups as the single thread finds them: the marks it sets lie
-      // inside the group being wrapped, never where a later group is found.
-      std::vector<Group> groups;
-      groups.reserve(static_cast<std::size_t>(sourceLines.Count()));
-      int first = 1;
-      for (int k = 1; k <= sourceLines.Upper(); ++k) {
-        const int last = GroupLast(syllables, first);
-        groups.push_back({first, last});
-        first = last + 1;
-      }
-      WrapInParallel(surface, measurers, wrapWidth, syllables, sourceLines,
-                     groups, displayLines);
+    if (WrapInParallel(surface, threads, wrapWidth, syllables, sourceLines,
+                       groups, displayLines)) {
       lineIndex = LineIndex(syllables, syllablePos);
       return;
     }

@@ -160,15 +160,15 @@ std::int16_t LineIndex(const SyllableArray &syllables,
 //
 // Each source line wraps on its own (its splits and marks depend only on its
 // text, the width and its own syllables), so a large song on a surface that
-// offers Measurer() is wrapped on several threads at once, with the same
-// result; what they measured is kept by the surface.
+// measures on threads (MeasureOnThreads) is wrapped on several at once, with
+// the same result.
 void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos);
 
-// WrapLines on `threads` threads, the caller's among them, when the surface
-// offers a Measurer() and `threads` is above 1; else on the caller's thread
-// alone. The same result either way.
+// WrapLines on `threads` of the surface's threads (no more than there are
+// source lines) when the surface measures on threads and `threads` is above
+// 1; else on the caller's thread alone. The same result either way.
 void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
                         const LyricLineArray &sourceLines,
                         LyricLineArray &displayLines, std::int16_t &lineIndex,

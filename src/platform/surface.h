@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,10 +56,6 @@ public:
   virtual double CharWidth(char c) const {
     return TextWidth(std::string_view(&c, 1));
   }
-  // Called by a thread that has measured with this measurer once it is done:
-  // lets go of what was made on that thread. The measurer may measure again
-  // afterwards.
-  virtual void Done() {}
 };
 
 // A drawing surface measured in pixels from its top-left corner, with solid
@@ -68,16 +65,18 @@ public:
 // a character.
 class Surface : public TextMeasurer {
 public:
-  // A measurer that gives exactly this surface's TextWidth and CharWidth and
-  // may be used on another thread, each measurer by one thread at a time;
-  // null when the surface has none (then all measuring stays on the caller's
-  // thread). While any measurer is in use the surface is neither changed
-  // nor measured, and no measurer outlives a change of the surface.
-  virtual std::unique_ptr<TextMeasurer> Measurer() const { return nullptr; }
-  // Keeps what `measurer` (one of this surface's) has measured, so that the
-  // surface need not measure it again. Called on the surface's thread once
-  // the measurer is no longer in use.
-  virtual void KeepMeasured(TextMeasurer & /*measurer*/) const {}
+  // Runs `work` on `threads` threads at once, each call with a measurer of
+  // its own that gives exactly this surface's TextWidth and CharWidth, and
+  // returns once every call has. `work` must not throw. While it runs the
+  // surface is neither changed nor measured; what the measurers measured is
+  // kept by the surface afterwards. False, with nothing run, when the
+  // surface measures on the caller's thread only (the default).
+  virtual bool MeasureOnThreads(
+      unsigned /*threads*/,
+      const std::function<void(const TextMeasurer &)> & /*work*/) const {
+    return false;
+  }
+
   // The line height times one more than the number of CR in `text`.
   virtual double TextHeight(std::string_view text) const = 0;
 

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cantalo {
@@ -25,11 +27,10 @@ using testing::RandomSong;
 using testing::ReferenceWrapLines;
 using testing::TestSyllable;
 
-// What the measurers of one surface were asked to do.
-struct MeasurerCounts {
-  std::atomic<int> made{0};
-  std::atomic<int> done{0};
-  std::atomic<int> kept{0};
+// What one surface's threads were asked to do.
+struct ThreadCounts {
+  std::atomic<int> runs{0};
+  std::atomic<int> threads{0};
   std::atomic<int> texts{0};
 };
 
@@ -37,9 +38,9 @@ struct MeasurerCounts {
 // cannot be measured.
 class CountingMeasurer final : public TextMeasurer {
 public:
-  CountingMeasurer(const KerningSurface &metrics, MeasurerCounts &counts,
-                   std::string failOn)
-      : metrics_(metrics), counts_(counts), failOn_(std::move(failOn)) {}
+  CountingMeasurer(const KerningSurface &metrics, ThreadCounts &counts,
+                   const std::string &failOn)
+      : metrics_(metrics), counts_(counts), failOn_(failOn) {}
   double TextWidth(std::string_view text) const override {
     if (!failOn_.empty() && text.find(failOn_) != std::string_view::npos) {
       throw std::runtime_error("cannot measure");
@@ -47,15 +48,14 @@ public:
     ++counts_.texts;
     return metrics_.TextWidth(text);
   }
-  void Done() override { ++counts_.done; }
 
 private:
   const KerningSurface &metrics_;
-  MeasurerCounts &counts_;
-  std::string failOn_;
+  ThreadCounts &counts_;
+  const std::string &failOn_;
 };
 
-// The kerning test surface, offering measurers of its own widths.
+// The kerning test surface, measuring on threads of its own for each run.
 class OfferingSurface final : public FixedMetricsSurface {
 public:
   explicit OfferingSurface(int wrapWidth)
@@ -64,13 +64,25 @@ public:
   double TextWidth(std::string_view text) const override {
     return metrics_.TextWidth(text);
   }
-  std::unique_ptr<TextMeasurer> Measurer() const override {
-    ++counts.made;
-    return std::make_unique<CountingMeasurer>(metrics_, counts, failOn);
+  bool MeasureOnThreads(
+      unsigned threads,
+      const std::function<void(const TextMeasurer &)> &work) const override {
+    ++counts.runs;
+    counts.threads += static_cast<int>(threads);
+    std::vector<std::thread> running;
+    for (unsigned t = 0; t < threads; ++t) {
+      running.emplace_back([this, &work] {
+        const CountingMeasurer measurer(metrics_, counts, failOn);
+        work(measurer);
+      });
+    }
+    for (std::thread &thread : running) {
+      thread.join();
+    }
+    return true;
   }
-  void KeepMeasured(TextMeasurer &) const override { ++counts.kept; }
 
-  mutable MeasurerCounts counts;
+  mutable ThreadCounts counts;
   std::string failOn;
 
 private:
@@ -158,13 +170,11 @@ TEST(WrapLinesOnThreads, GivesWhatOneThreadGivesForRandomSongs) {
                  "round " + std::to_string(round) + " width " +
                      std::to_string(wrapWidth) + " threads " +
                      std::to_string(threads));
-      if (sourceLines.Count() > 1) {
-        // Each wrap made one measurer per thread (at most one per line),
-        // each finished on its thread and kept by the surface.
-        EXPECT_GT(surface.counts.made.load(), 0);
-        EXPECT_EQ(surface.counts.done.load(), surface.counts.made.load());
-        EXPECT_EQ(surface.counts.kept.load(), surface.counts.made.load());
-      }
+      // Each of the six wraps ran on the surface's threads, no more of
+      // them than there are lines, when there was more than one line.
+      const int used = std::min(static_cast<int>(threads), sourceLines.Count());
+      EXPECT_EQ(surface.counts.runs.load(), used > 1 ? 6 : 0);
+      EXPECT_EQ(surface.counts.threads.load(), used > 1 ? 6 * used : 0);
     }
   }
 }
@@ -205,11 +215,9 @@ TEST(WrapLinesOnThreads, MergesEveryShapeOfLineInSourceOrder) {
       ExpectSame(OnThreads(syllables, sourceLines, threads, surface), expected,
                  "width " + std::to_string(wrapWidth) + " threads " +
                      std::to_string(threads));
-      // A measurer for each thread, no more threads than lines, for each
-      // of the six wraps.
-      const auto used =
-          std::min<int>(static_cast<int>(threads), sourceLines.Count());
-      EXPECT_EQ(surface.counts.made.load(), 6 * used);
+      // No more threads than lines, for each of the six wraps.
+      const int used = std::min(static_cast<int>(threads), sourceLines.Count());
+      EXPECT_EQ(surface.counts.threads.load(), 6 * used);
     }
   }
 }
@@ -238,7 +246,7 @@ TEST(WrapLinesOnThreads, OneThreadOrAMissingMeasurerStaysOnTheCallersThread) {
   BuildSourceLines(syllables, sourceLines);
   const OfferingSurface surface(5);
   OnThreads(syllables, sourceLines, 1, surface);
-  EXPECT_EQ(surface.counts.made.load(), 0);
+  EXPECT_EQ(surface.counts.runs.load(), 0);
   // A surface without measurers: the single thread, the same lines.
   const KerningSurface plain = KerningSurface::Room(5);
   SyllableArray copy = syllables;
@@ -264,8 +272,6 @@ TEST(WrapLinesOnThreads, AFailureToMeasureReachesTheCaller) {
   EXPECT_THROW(WrapLinesOnThreads(surface, syllables, sourceLines, displayLines,
                                   lineIndex, 0, 4),
                std::runtime_error);
-  // Every thread finished with its measurer all the same.
-  EXPECT_EQ(surface.counts.done.load(), surface.counts.made.load());
 }
 
 // The largest song WrapLines wraps on its own threads (as many as it

@@ -54,13 +54,18 @@ class QtSurface final : public QWidget, public Surface {
 
 public:
   explicit QtSurface(QWidget *parent = nullptr);
+  ~QtSurface() override;
+
+  struct MeasuringSetup;
 
   double TextWidth(std::string_view text) const override;
   double CharWidth(char c) const override;
-  // A measurer in a font of its own, made on the thread that first measures
-  // with it; it reads the widths this surface keeps.
-  std::unique_ptr<TextMeasurer> Measurer() const override;
-  void KeepMeasured(TextMeasurer &measurer) const override;
+  // On the caller's thread and threads of the surface's own, started when
+  // first needed and kept until the surface goes, each measuring in a font
+  // made on it.
+  bool MeasureOnThreads(
+      unsigned threads,
+      const std::function<void(const TextMeasurer &)> &work) const override;
   double TextHeight(std::string_view text) const override;
   void Print(std::string_view text) override;
 
@@ -197,6 +202,13 @@ private:
   mutable std::array<bool, 256> charKnown_{};
   // The reused room of a decoded text.
   mutable QString decoded_;
+  class ThreadMeasurer;
+  class MeasuringThreads;
+  mutable std::unique_ptr<MeasuringThreads> measuringThreads_;
+  // The measurer of the surface's own thread, which measures too.
+  mutable std::unique_ptr<ThreadMeasurer> ownMeasurer_;
+  // Keeps what `measurer` measured in its last run.
+  void KeepMeasured(ThreadMeasurer &measurer) const;
   SurfaceFont font_;
   TextDecoder decoder_;
   PictureHandle picture_;

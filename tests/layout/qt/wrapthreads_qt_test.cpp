@@ -148,6 +148,41 @@ TEST(WrapLinesOnThreadsOnTheQtSurface, WrapLinesUsesItsThreadsAlike) {
   EXPECT_EQ(lineIndex, expected.lineIndex);
 }
 
+TEST(WrapLinesOnThreadsOnTheQtSurface, ThreadsMeasureInTheSurfacesLatestFont) {
+  // The threads keep their fonts between wraps; a change of font, encoding
+  // or size reaches them.
+  const SyllableArray song = MakeSong(8000, 200, Letters('\xC0', '\xFF'));
+  LyricLineArray sourceLines;
+  BuildSourceLines(song, sourceLines);
+  const auto surface =
+      MakeSurface(300, kDefaultFont, TextEncoding::Windows1252);
+  struct Step {
+    SurfaceFont font;
+    TextEncoding encoding;
+    int width;
+  };
+  const Step steps[] = {
+      {kDefaultFont, TextEncoding::Windows1252, 300},
+      {kLargeFont, TextEncoding::Windows1252, 300},
+      {kLargeFont, TextEncoding::Windows1251, 300},
+      {kLargeFont, TextEncoding::Windows1251, 1000},
+      {kDefaultFont, TextEncoding::Windows1252, 1000},
+      {kLargeFont, TextEncoding::Windows1252, 300},
+  };
+  for (const Step &step : steps) {
+    surface->SetFont(step.font);
+    surface->SetTextDecoder(TextDecoder(step.encoding));
+    surface->resize(step.width, 600);
+    const auto single = MakeSurface(step.width, step.font, step.encoding);
+    const Wrapped expected = Wrap(*single, song, sourceLines, 1);
+    const Wrapped actual = Wrap(*surface, song, sourceLines, 5);
+    ASSERT_EQ(actual.displayLines, expected.displayLines)
+        << step.font.name << " " << step.width;
+    ASSERT_EQ(actual.kinds, expected.kinds)
+        << step.font.name << " " << step.width;
+  }
+}
+
 TEST(WrapLinesOnThreadsOnTheQtSurface, SongsInOtherEncodingsWrapAsOnOneThread) {
   struct Case {
     const char *name;
