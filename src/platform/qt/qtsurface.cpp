@@ -176,6 +176,7 @@ public:
     charWidths_ = setup.charWidths;
     charKnown_ = setup.charKnown;
     measured_.clear();
+    missed_ = false;
     font_ = setup.font;
     encoding_ = setup.encoding;
     dotsPerMeterX_ = setup.dotsPerMeterX;
@@ -194,7 +195,7 @@ public:
     if (const auto found = measured_.find(text); found != measured_.end()) {
       return found->second;
     }
-    Ready();
+    Missed();
     decoder_->DecodeInto(text, decoded_);
     const double width = metrics_->horizontalAdvance(decoded_);
     measured_.emplace(text, width);
@@ -204,7 +205,7 @@ public:
   double CharWidth(char c) const override {
     const auto byte = static_cast<unsigned char>(c);
     if (!charKnown_[byte]) {
-      Ready();
+      Missed();
       const QString decoded = decoder_->Decode(std::string_view(&c, 1));
       charWidths_[byte] = decoded.size() == 1
                               ? metrics_->horizontalAdvance(decoded[0])
@@ -229,7 +230,24 @@ public:
   const std::array<double, 256> &CharWidths() const { return charWidths_; }
   const std::array<bool, 256> &CharsKnown() const { return charKnown_; }
 
+  // Called once a run, on the measurer's thread, before the first text it
+  // has to measure itself (none when every width was kept).
+  void OnFirstMiss(std::function<void()> call) {
+    onFirstMiss_ = std::move(call);
+  }
+
 private:
+  void Missed() const {
+    if (missed_) {
+      return;
+    }
+    missed_ = true;
+    Ready();
+    if (onFirstMiss_) {
+      onFirstMiss_();
+    }
+  }
+
   void Ready() const {
     if (metrics_) {
       return;
@@ -257,6 +275,8 @@ private:
   mutable std::optional<TextDecoder> decoder_;
   mutable QString decoded_;
   mutable TextWidths measured_;
+  mutable bool missed_ = false;
+  std::function<void()> onFirstMiss_;
 };
 
 // Threads that measure for the surface, started when first needed and kept
@@ -302,13 +322,20 @@ public:
     setup_ = &setup;
     work_ = &work;
     wanted_ = std::min(count, static_cast<unsigned>(workers_.size()));
-    open_ = true;
     started_ = 0;
     finishedCount_ = 0;
     ++run_;
     lock.unlock();
-    wake_.notify_all();
-    // The caller works too, from the start: the others join as they wake.
+    // The caller works from the start, and wakes the others only when it
+    // has something to measure: when every width was kept, threads would
+    // only cost. They join as they wake.
+    own.OnFirstMiss([this] {
+      {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        open_ = true;
+      }
+      wake_.notify_all();
+    });
     std::exception_ptr failure;
     try {
       own.Start(setup);
@@ -343,15 +370,13 @@ private:
     std::uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock,
-                 [&] { return stop_ || (run_ != seen && index < wanted_); });
+      wake_.wait(lock, [&] {
+        return stop_ || (open_ && run_ != seen && index < wanted_);
+      });
       if (stop_) {
         break;
       }
       seen = run_;
-      if (!open_) {
-        continue;
-      }
       ++started_;
       worker->run = run_;
       const MeasuringSetup &setup = *setup_;
@@ -374,7 +399,7 @@ private:
   bool stop_ = false;
   std::uint64_t run_ = 0;      // the number of the latest run
   unsigned wanted_ = 0;        // how many workers it may run on
-  bool open_ = false;          // whether a worker may still start on it
+  bool open_ = false;          // whether a worker may start on it now
   unsigned started_ = 0;       // the workers that started on it
   unsigned finishedCount_ = 0; // of them, those done
   const MeasuringSetup *setup_ = nullptr;
