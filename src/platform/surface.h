@@ -65,12 +65,13 @@ public:
 // a character.
 class Surface : public TextMeasurer {
 public:
-  // Runs `work` on `threads` threads at once, each call with a measurer of
-  // its own that gives exactly this surface's TextWidth and CharWidth, and
-  // returns once every call has. `work` must not throw. While it runs the
-  // surface is neither changed nor measured; what the measurers measured is
-  // kept by the surface afterwards. False, with nothing run, when the
-  // surface measures on the caller's thread only (the default).
+  // Runs `work` on up to `threads` threads at once (the caller's may be one),
+  // each call with a measurer of its own that gives exactly this surface's
+  // TextWidth and CharWidth, and returns once every call has. `work` must
+  // not throw. While it runs the surface is neither changed nor measured;
+  // what the measurers measured is kept by the surface afterwards. False,
+  // with nothing run, when the surface measures on the caller's thread only
+  // (the default).
   virtual bool MeasureOnThreads(
       unsigned /*threads*/,
       const std::function<void(const TextMeasurer &)> & /*work*/) const {

@@ -190,6 +190,8 @@ public:
     }
     if (const auto found = setup_->older->find(text);
         found != setup_->older->end()) {
+      // Kept again in the newer generation, as the surface does.
+      measured_.emplace(text, found->second);
       return found->second;
     }
     if (const auto found = measured_.find(text); found != measured_.end()) {
