@@ -399,12 +399,36 @@ bool WrapInParallel(const Surface &surface, unsigned threads,
   std::mutex failureMutex;
   std::exception_ptr failure;
   const SyllableArray &readOnly = syllables;
+  // The lines the caller's thread takes in order before any other thread
+  // takes one go straight to `displayLines` and the marks, as on one thread:
+  // when every width is kept the others are not even woken, and nothing is
+  // held and merged.
+  const std::thread::id caller = std::this_thread::get_id();
+  int inOrder = 0;
   const auto work = [&](const TextMeasurer &measurer) {
     try {
       CharWidths charWidths(measurer);
       LineSplitter splitter(measurer, {}, wrapWidth, charWidths);
+      bool direct = std::this_thread::get_id() == caller;
       for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
         const auto at = static_cast<std::size_t>(i);
+        direct = direct && i == inOrder;
+        if (direct) {
+          // Only this thread writes the lines, and the marks of this line's
+          // syllables, which no other thread reads.
+          const bool split = WrapSourceLine(
+              splitter, readOnly, groups[at].first, groups[at].last,
+              sourceLines[i + 1],
+              [&displayLines](std::string_view text, std::int16_t kind) {
+                displayLines.Append({std::string(text), kind});
+              },
+              [&syllables](int start) { syllables[start].kind = WrapStart; });
+          if (!split) {
+            displayLines.Append(sourceLines[i + 1]);
+          }
+          ++inOrder;
+          continue;
+        }
         WrappedLine &out = wrapped[at];
         out.wrapped = WrapSourceLine(
             splitter, readOnly, groups[at].first, groups[at].last,
@@ -429,7 +453,7 @@ bool WrapInParallel(const Surface &surface, unsigned threads,
   if (failure) {
     std::rethrow_exception(failure);
   }
-  for (int k = 1; k <= count; ++k) {
+  for (int k = inOrder + 1; k <= count; ++k) {
     WrappedLine &out = wrapped[static_cast<std::size_t>(k - 1)];
     if (!out.wrapped) {
       displayLines.Append(sourceLines[k]);
@@ -467,10 +491,15 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
   for (const LyricLine &source : sourceLines) {
     textBytes += source.text.size();
   }
+  // Asking for the cores costs a read of the system's files: only a song
+  // large enough for two threads asks.
+  const unsigned threads =
+      textBytes < 2 * kBytesPerThread
+          ? 1
+          : WrapThreads(textBytes, sourceLines.Count(),
+                        std::thread::hardware_concurrency());
   WrapLinesOnThreads(surface, syllables, sourceLines, displayLines, lineIndex,
-                     syllablePos,
-                     WrapThreads(textBytes, sourceLines.Count(),
-                                 std::thread::hardware_concurrency()));
+                     syllablePos, threads);
 }
 
 void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,

@@ -70,11 +70,16 @@ public:
     ++counts.runs;
     counts.threads += static_cast<int>(threads);
     std::vector<std::thread> running;
-    for (unsigned t = 0; t < threads; ++t) {
+    const unsigned others = callerWorks ? threads - 1 : threads;
+    for (unsigned t = 0; t < others; ++t) {
       running.emplace_back([this, &work] {
         const CountingMeasurer measurer(metrics_, counts, failOn);
         work(measurer);
       });
+    }
+    if (callerWorks) {
+      const CountingMeasurer measurer(metrics_, counts, failOn);
+      work(measurer);
     }
     for (std::thread &thread : running) {
       thread.join();
@@ -84,6 +89,8 @@ public:
 
   mutable ThreadCounts counts;
   std::string failOn;
+  // Whether the caller's thread is one of the threads.
+  bool callerWorks = true;
 
 private:
   KerningSurface metrics_;
@@ -163,7 +170,8 @@ TEST(WrapLinesOnThreads, GivesWhatOneThreadGivesForRandomSongs) {
     const int wrapWidth = static_cast<int>(random() % 40) - 3;
     const Wrapped expected = OneThread(syllables, sourceLines, wrapWidth);
     for (const unsigned threads : {2U, 3U, 64U}) {
-      const OfferingSurface surface(wrapWidth);
+      OfferingSurface surface(wrapWidth);
+      surface.callerWorks = round % 2 == 0;
       const Wrapped actual =
           OnThreads(syllables, sourceLines, threads, surface);
       ExpectSame(actual, expected,
@@ -211,7 +219,8 @@ TEST(WrapLinesOnThreads, MergesEveryShapeOfLineInSourceOrder) {
                        stepLines);
     ASSERT_EQ(expected.displayLines, Lines(stepLines)) << wrapWidth;
     for (const unsigned threads : {2U, 5U, 17U}) {
-      const OfferingSurface surface(wrapWidth);
+      OfferingSurface surface(wrapWidth);
+      surface.callerWorks = wrapWidth % 2 == 0;
       ExpectSame(OnThreads(syllables, sourceLines, threads, surface), expected,
                  "width " + std::to_string(wrapWidth) + " threads " +
                      std::to_string(threads));
