@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -271,6 +272,53 @@ BENCHMARK(BM_QtResizeWrap)
     ->ArgNames({"from", "song", "font"})
     ->ArgsProduct({{static_cast<int>(kNarrow)}, {0, 2}, {0, 1}})
     ->Iterations((static_cast<int>(kWide) - static_cast<int>(kNarrow)) / 7)
+    ->Unit(benchmark::kMillisecond);
+
+// A whole resize from 200 to 1915 pixels in 7-pixel steps, each step's wrap
+// timed on its own: the median, the 99th percentile and the slowest step, and
+// the slowest below 400 pixels, where nearly every head is new. range(2): the
+// font. Each iteration starts from the wrap at 200 pixels, its widths kept.
+void BM_QtResizeSteps(benchmark::State &state) {
+  const SongShape shape = ShapeOf(state);
+  std::vector<double> steps;
+  std::vector<double> narrow;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto surface = MakeQtSurface(kNarrow, state.range(2));
+    Layout layout = Wrapped(*surface, shape.count, shape.perLine);
+    state.ResumeTiming();
+    for (int width = static_cast<int>(kNarrow) + 7;
+         width <= static_cast<int>(kWide); width += 7) {
+      surface->resize(width, static_cast<int>(kHeight));
+      const auto start = std::chrono::steady_clock::now();
+      WrapLines(*surface, layout.syllables, layout.sourceLines,
+                layout.displayLines, layout.lineIndex, 0);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      steps.push_back(took.count());
+      if (width < 400) {
+        narrow.push_back(took.count());
+      }
+      benchmark::DoNotOptimize(layout.displayLines);
+    }
+  }
+  const auto at = [](std::vector<double> &times, double fraction) {
+    std::sort(times.begin(), times.end());
+    const auto i = static_cast<std::size_t>(
+        fraction * static_cast<double>(times.size() - 1) + 0.5);
+    return times[i];
+  };
+  state.counters["p50_ms"] = at(steps, 0.5);
+  state.counters["p99_ms"] = at(steps, 0.99);
+  state.counters["max_ms"] = at(steps, 1);
+  state.counters["narrow_p50_ms"] = at(narrow, 0.5);
+  state.counters["narrow_max_ms"] = at(narrow, 1);
+}
+
+BENCHMARK(BM_QtResizeSteps)
+    ->ArgNames({"from", "song", "font"})
+    ->ArgsProduct({{static_cast<int>(kNarrow)}, {0}, {0, 1}})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // ComposeInterimPage on the Qt surface after a resize from the other width,

@@ -3,6 +3,10 @@
 #include "platform/rounding.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace cantalo {
@@ -87,14 +91,14 @@ double CharWidths::Sum(std::string_view text) {
   return sum;
 }
 
-LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
+LineSplitter::LineSplitter(const TextMeasurer &surface, std::string_view line,
                            std::int16_t wrapWidth)
     : surface_(surface), ownWidths_(std::make_unique<CharWidths>(surface)),
       charWidths_(*ownWidths_), wrapWidth_(wrapWidth) {
   Reset(line);
 }
 
-LineSplitter::LineSplitter(const Surface &surface, std::string_view line,
+LineSplitter::LineSplitter(const TextMeasurer &surface, std::string_view line,
                            std::int16_t wrapWidth, CharWidths &charWidths)
     : surface_(surface), charWidths_(charWidths), wrapWidth_(wrapWidth) {
   Reset(line);
@@ -320,9 +324,188 @@ std::int16_t LineIndex(const SyllableArray &syllables,
   return static_cast<std::int16_t>(std::min(count, 32767));
 }
 
+namespace {
+
+// One source line wrapped with `splitter` (reset to it here), its group
+// first..last: false when the line fits as it is; else each display line
+// goes to `emit` (text, kind) and each syllable a display line begins at to
+// `mark`, in order.
+template <class Emit, class Mark>
+bool WrapSourceLine(LineSplitter &splitter, const SyllableArray &syllables,
+                    int first, int last, const LyricLine &source, Emit &&emit,
+                    Mark &&mark) {
+  // A line that is too wide is known so from its first head that does not
+  // fit; only a line that fits is measured whole.
+  splitter.Reset(source.text);
+  if (!splitter.RestTooWide()) {
+    return false;
+  }
+  std::int16_t kind = source.kind;
+  RemainderFinder finder(syllables, first, last);
+  // The line is its group's texts joined and trimmed (unless the caller
+  // built it otherwise): then each rest is a known part of the joined
+  // texts, and the syllable it begins at follows from positions.
+  const std::string &joined = finder.Joined();
+  const std::size_t lead =
+      std::min(joined.find_first_not_of(' '), finder.TrimmedEnd());
+  const bool sameText = std::string_view(joined).substr(
+                            lead, finder.TrimmedEnd() - lead) == source.text;
+  for (;;) {
+    emit(splitter.Split(), kind);
+    const int start =
+        sameText ? finder.FindIn(lead + splitter.Start(), finder.TrimmedEnd())
+                 : finder.Find(splitter.Rest());
+    if (start != kNoSyllable) {
+      mark(start);
+    }
+    // An empty rest ends the wrap too: below a zero wrap width even ""
+    // counts as too wide, and each word has had its own line.
+    if (splitter.Rest().empty() || !splitter.RestTooWide()) {
+      break;
+    }
+    kind = WrapStart;
+  }
+  if (!splitter.Rest().empty()) {
+    emit(splitter.Rest(), WrapStart);
+  }
+  return true;
+}
+
+// The syllables of each source line: group k opens where group k - 1 ended.
+struct Group {
+  int first = 0;
+  int last = 0;
+};
+
+// What a worker made of one source line.
+struct WrappedLine {
+  bool wrapped = false;
+  std::vector<LyricLine> lines;
+  std::vector<int> marks;
+};
+
+// The source lines shared out among `threads` threads of the surface's, a
+// line at a time as each thread is free; then merged in source order as the
+// single thread would have made them. False, with nothing changed, when the
+// surface has no threads.
+bool WrapInParallel(const Surface &surface, unsigned threads,
+                    std::int16_t wrapWidth, SyllableArray &syllables,
+                    const LyricLineArray &sourceLines,
+                    const std::vector<Group> &groups,
+                    LyricLineArray &displayLines) {
+  const int count = sourceLines.Count();
+  std::vector<WrappedLine> wrapped(static_cast<std::size_t>(count));
+  std::atomic<int> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  const SyllableArray &readOnly = syllables;
+  // The lines the caller's thread takes in order before any other thread
+  // takes one go straight to `displayLines` and the marks, as on one thread:
+  // when every width is kept the others are not even woken, and nothing is
+  // held and merged.
+  const std::thread::id caller = std::this_thread::get_id();
+  int inOrder = 0;
+  const auto work = [&](const TextMeasurer &measurer) {
+    try {
+      CharWidths charWidths(measurer);
+      LineSplitter splitter(measurer, {}, wrapWidth, charWidths);
+      bool direct = std::this_thread::get_id() == caller;
+      for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+        const auto at = static_cast<std::size_t>(i);
+        direct = direct && i == inOrder;
+        if (direct) {
+          // Only this thread writes the lines, and the marks of this line's
+          // syllables, which no other thread reads.
+          const bool split = WrapSourceLine(
+              splitter, readOnly, groups[at].first, groups[at].last,
+              sourceLines[i + 1],
+              [&displayLines](std::string_view text, std::int16_t kind) {
+                displayLines.Append({std::string(text), kind});
+              },
+              [&syllables](int start) { syllables[start].kind = WrapStart; });
+          if (!split) {
+            displayLines.Append(sourceLines[i + 1]);
+          }
+          ++inOrder;
+          continue;
+        }
+        WrappedLine &out = wrapped[at];
+        out.wrapped = WrapSourceLine(
+            splitter, readOnly, groups[at].first, groups[at].last,
+            sourceLines[i + 1],
+            [&out](std::string_view text, std::int16_t kind) {
+              out.lines.push_back({std::string(text), kind});
+            },
+            [&out](int start) { out.marks.push_back(start); });
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure) {
+        failure = std::current_exception();
+      }
+      // The others stop at their next line.
+      next.store(count);
+    }
+  };
+  if (!surface.MeasureOnThreads(threads, work)) {
+    return false;
+  }
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  for (int k = inOrder + 1; k <= count; ++k) {
+    WrappedLine &out = wrapped[static_cast<std::size_t>(k - 1)];
+    if (!out.wrapped) {
+      displayLines.Append(sourceLines[k]);
+      continue;
+    }
+    for (LyricLine &line : out.lines) {
+      displayLines.Append(std::move(line));
+    }
+    for (const int start : out.marks) {
+      syllables[start].kind = WrapStart;
+    }
+  }
+  return true;
+}
+
+// Below this many bytes of text per thread a thread costs more than it
+// saves: a real song (a few kilobytes) stays on the caller's thread.
+constexpr std::size_t kBytesPerThread = 16 * 1024;
+constexpr unsigned kMaxThreads = 8;
+
+} // namespace
+
+unsigned WrapThreads(std::size_t textBytes, int lines, unsigned cores) {
+  const std::size_t byBytes = textBytes / kBytesPerThread;
+  const auto most = static_cast<std::size_t>(std::min(
+      {cores, kMaxThreads, static_cast<unsigned>(std::max(lines, 0))}));
+  return static_cast<unsigned>(
+      std::max<std::size_t>(1, std::min(byBytes, most)));
+}
+
 void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos) {
+  std::size_t textBytes = 0;
+  for (const LyricLine &source : sourceLines) {
+    textBytes += source.text.size();
+  }
+  // Asking for the cores costs a read of the system's files: only a song
+  // large enough for two threads asks.
+  const unsigned threads =
+      textBytes < 2 * kBytesPerThread
+          ? 1
+          : WrapThreads(textBytes, sourceLines.Count(),
+                        std::thread::hardware_concurrency());
+  WrapLinesOnThreads(surface, syllables, sourceLines, displayLines, lineIndex,
+                     syllablePos, threads);
+}
+
+void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
+                        const LyricLineArray &sourceLines,
+                        LyricLineArray &displayLines, std::int16_t &lineIndex,
+                        std::int16_t syllablePos, unsigned threads) {
   const std::int16_t wrapWidth = WrapWidth(surface);
   for (int i = 1; i <= syllables.Upper(); ++i) {
     if (syllables[i].kind == WrapStart) {
@@ -330,46 +513,39 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
     }
   }
   displayLines.Clear();
+  // A thread without a line of its own would only cost.
+  threads = std::min(threads,
+                     static_cast<unsigned>(std::max(sourceLines.Count(), 0)));
+  if (threads > 1) {
+    // The groups as the single thread finds them: the marks it sets lie
+    // inside the group being wrapped, never where a later group is found.
+    std::vector<Group> groups;
+    groups.reserve(static_cast<std::size_t>(sourceLines.Count()));
+    int first = 1;
+    for (int k = 1; k <= sourceLines.Upper(); ++k) {
+      const int last = GroupLast(syllables, first);
+      groups.push_back({first, last});
+      first = last + 1;
+    }
+    if (WrapInParallel(surface, threads, wrapWidth, syllables, sourceLines,
+                       groups, displayLines)) {
+      lineIndex = LineIndex(syllables, syllablePos);
+      return;
+    }
+  }
   CharWidths charWidths(surface);
   LineSplitter splitter(surface, {}, wrapWidth, charWidths);
   int first = 1;
   int last = GroupLast(syllables, first);
   for (int k = 1; k <= sourceLines.Upper(); ++k) {
     const LyricLine &source = sourceLines[k];
-    // A line that is too wide is known so from its first head that does not
-    // fit; only a line that fits is measured whole.
-    splitter.Reset(source.text);
-    if (splitter.RestTooWide()) {
-      std::int16_t kind = source.kind;
-      RemainderFinder finder(syllables, first, last);
-      // The line is its group's texts joined and trimmed (unless the caller
-      // built it otherwise): then each rest is a known part of the joined
-      // texts, and the syllable it begins at follows from positions.
-      const std::string &joined = finder.Joined();
-      const std::size_t lead =
-          std::min(joined.find_first_not_of(' '), finder.TrimmedEnd());
-      const bool sameText =
-          std::string_view(joined).substr(lead, finder.TrimmedEnd() - lead) ==
-          source.text;
-      for (;;) {
-        displayLines.Append({std::string(splitter.Split()), kind});
-        const int start = sameText ? finder.FindIn(lead + splitter.Start(),
-                                                   finder.TrimmedEnd())
-                                   : finder.Find(splitter.Rest());
-        if (start != kNoSyllable) {
-          syllables[start].kind = WrapStart;
-        }
-        // An empty rest ends the wrap too: below a zero wrap width even ""
-        // counts as too wide, and each word has had its own line.
-        if (splitter.Rest().empty() || !splitter.RestTooWide()) {
-          break;
-        }
-        kind = WrapStart;
-      }
-      if (!splitter.Rest().empty()) {
-        displayLines.Append({std::string(splitter.Rest()), WrapStart});
-      }
-    } else {
+    const bool wrapped = WrapSourceLine(
+        splitter, syllables, first, last, source,
+        [&displayLines](std::string_view text, std::int16_t kind) {
+          displayLines.Append({std::string(text), kind});
+        },
+        [&syllables](int start) { syllables[start].kind = WrapStart; });
+    if (!wrapped) {
       displayLines.Append(source);
     }
     first = last + 1;

@@ -37,16 +37,16 @@ std::int16_t WrapWidth(const Surface &surface);
 std::string SplitAtWidth(const Surface &surface, std::string &rest,
                          std::int16_t wrapWidth);
 
-// The widths of single characters on a surface, each measured once. Sums of
-// them estimate the width of a longer text: kerning and shaping make the
-// exact width differ a little.
+// The widths of single characters on a surface (or a measurer of it), each
+// measured once. Sums of them estimate the width of a longer text: kerning
+// and shaping make the exact width differ a little.
 class CharWidths {
 public:
-  explicit CharWidths(const Surface &surface) : surface_(surface) {}
+  explicit CharWidths(const TextMeasurer &surface) : surface_(surface) {}
   double Sum(std::string_view text);
 
 private:
-  const Surface &surface_;
+  const TextMeasurer &surface_;
   std::array<double, 256> widths_{};
   std::array<bool, 256> known_{};
 };
@@ -60,10 +60,11 @@ private:
 class LineSplitter {
 public:
   // `line` must outlive the splitter; the first rest is all of it.
-  // `charWidths` (of the same surface) may serve several lines.
-  LineSplitter(const Surface &surface, std::string_view line,
+  // `charWidths` (of the same surface) may serve several lines. `surface`
+  // may be a measurer of the surface.
+  LineSplitter(const TextMeasurer &surface, std::string_view line,
                std::int16_t wrapWidth, CharWidths &charWidths);
-  LineSplitter(const Surface &surface, std::string_view line,
+  LineSplitter(const TextMeasurer &surface, std::string_view line,
                std::int16_t wrapWidth);
 
   // Starts again on another line, keeping the room the last one needed.
@@ -91,7 +92,7 @@ private:
   double Sum(std::size_t bound);
   double Exact(std::size_t bound) const;
 
-  const Surface &surface_;
+  const TextMeasurer &surface_;
   std::unique_ptr<CharWidths> ownWidths_;
   CharWidths &charWidths_;
   std::string_view line_;
@@ -156,9 +157,27 @@ std::int16_t LineIndex(const SyllableArray &syllables,
 //
 // When the surface is narrower than two indents (`wrapWidth` below zero) every
 // word of a wrapped line gets a display line of its own.
+//
+// Each source line wraps on its own (its splits and marks depend only on its
+// text, the width and its own syllables), so a large song on a surface that
+// measures on threads (MeasureOnThreads) is wrapped on several at once, with
+// the same result.
 void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos);
+
+// WrapLines on `threads` of the surface's threads (no more than there are
+// source lines) when the surface measures on threads and `threads` is above
+// 1; else on the caller's thread alone. The same result either way.
+void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
+                        const LyricLineArray &sourceLines,
+                        LyricLineArray &displayLines, std::int16_t &lineIndex,
+                        std::int16_t syllablePos, unsigned threads);
+
+// How many threads WrapLines uses for source lines holding `textBytes` bytes
+// in all, `lines` of them, on a machine of `cores` cores (0 when unknown): 1
+// (the caller's thread alone) below a size where threads pay.
+unsigned WrapThreads(std::size_t textBytes, int lines, unsigned cores);
 
 // Leading and trailing spaces removed (spaces only, as the lyrics use them).
 std::string_view TrimSpaces(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,14 +42,11 @@ inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrPathNotFound = 76;
 inline constexpr int kErrInvalidPicture = 481;
 
-// A drawing surface measured in pixels from its top-left corner, with solid
-// fill. Text arrives as song bytes, shown in the surface's encoding
-// (Windows-1252, one character per byte, unless set otherwise). CR (13)
-// separates lines; a text is measured and printed whole, never cut inside
-// a character.
-class Surface {
+// What measures text: a surface, or a measurer of its own that another
+// thread may use.
+class TextMeasurer {
 public:
-  virtual ~Surface() = default;
+  virtual ~TextMeasurer() = default;
 
   // Width in pixels of a text without CR, trailing spaces included.
   virtual double TextWidth(std::string_view text) const = 0;
@@ -58,6 +56,28 @@ public:
   virtual double CharWidth(char c) const {
     return TextWidth(std::string_view(&c, 1));
   }
+};
+
+// A drawing surface measured in pixels from its top-left corner, with solid
+// fill. Text arrives as song bytes, shown in the surface's encoding
+// (Windows-1252, one character per byte, unless set otherwise). CR (13)
+// separates lines; a text is measured and printed whole, never cut inside
+// a character.
+class Surface : public TextMeasurer {
+public:
+  // Runs `work` on up to `threads` threads at once (the caller's may be one),
+  // each call with a measurer of its own that gives exactly this surface's
+  // TextWidth and CharWidth, and returns once every call has. `work` must
+  // not throw. While it runs the surface is neither changed nor measured;
+  // what the measurers measured is kept by the surface afterwards. False,
+  // with nothing run, when the surface measures on the caller's thread only
+  // (the default).
+  virtual bool MeasureOnThreads(
+      unsigned /*threads*/,
+      const std::function<void(const TextMeasurer &)> & /*work*/) const {
+    return false;
+  }
+
   // The line height times one more than the number of CR in `text`.
   virtual double TextHeight(std::string_view text) const = 0;
 

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,16 @@ private:
   double dpiY_;
 };
 
+// Widths measured in one font, by the text's bytes.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+using TextWidths =
+    std::unordered_map<std::string, double, TextHash, std::equal_to<>>;
+
 // The lyric surface: a widget that draws into an off-screen image its own size,
 // so drawing persists between paint events, and paints that image. The screen
 // is repainted at most once per display frame however often it is drawn on.
@@ -42,9 +54,18 @@ class QtSurface final : public QWidget, public Surface {
 
 public:
   explicit QtSurface(QWidget *parent = nullptr);
+  ~QtSurface() override;
+
+  struct MeasuringSetup;
 
   double TextWidth(std::string_view text) const override;
   double CharWidth(char c) const override;
+  // On the caller's thread and threads of the surface's own, started when
+  // first needed and kept until the surface goes, each measuring in a font
+  // made on it.
+  bool MeasureOnThreads(
+      unsigned threads,
+      const std::function<void(const TextMeasurer &)> &work) const override;
   double TextHeight(std::string_view text) const override;
   void Print(std::string_view text) override;
 
@@ -90,8 +111,7 @@ public:
   // The widths kept so far were measured in the old decoder's characters.
   void SetTextDecoder(TextDecoder decoder) {
     decoder_ = std::move(decoder);
-    widths_.clear();
-    widthBytes_ = 0;
+    ForgetWidths();
   }
   const TextDecoder &Decoder() const { return decoder_; }
 
@@ -161,19 +181,34 @@ private:
   mutable QImage image_;
   QFont qfont_;
   mutable QFontMetricsF metrics_;
-  // Widths measured in the current metrics, by the text's bytes: the layout
-  // measures the same words and heads again on every wrap and page. Held
-  // below a size; when full it starts again.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>>
-      widths_;
+  // Widths measured in the current metrics: the layout measures the same
+  // words and heads again on every wrap and page. Two generations, each held
+  // below a size: when the newer is full it becomes the older and the
+  // oldest are forgotten, and a width found in the older moves to the newer,
+  // so what the last wrap measured is kept.
+  mutable TextWidths widths_;
+  mutable TextWidths olderWidths_;
   mutable std::size_t widthBytes_ = 0;
   static constexpr std::size_t kMaxWidthBytes = std::size_t{4} << 20;
+  // Each entry costs its text and some bookkeeping.
+  static constexpr std::size_t kEntryBytes = 64;
+  // Keeps `width` for `text` in the newer generation.
+  void KeepWidth(std::string_view text, double width) const;
+  // Room in the newer generation for an entry of `bytes`.
+  void MakeRoom(std::size_t bytes) const;
+  void ForgetWidths() const;
+  // Single characters' widths, measured once.
+  mutable std::array<double, 256> charWidths_{};
+  mutable std::array<bool, 256> charKnown_{};
+  // The reused room of a decoded text.
+  mutable QString decoded_;
+  class ThreadMeasurer;
+  class MeasuringThreads;
+  mutable std::unique_ptr<MeasuringThreads> measuringThreads_;
+  // The measurer of the surface's own thread, which measures too.
+  mutable std::unique_ptr<ThreadMeasurer> ownMeasurer_;
+  // Keeps what `measurer` measured in its last run.
+  void KeepMeasured(ThreadMeasurer &measurer) const;
   SurfaceFont font_;
   TextDecoder decoder_;
   PictureHandle picture_;

@@ -2,6 +2,8 @@
 
 #include "platform/qt/windows1252.h"
 
+#include "files/windows1252.h"
+
 #include <QStringDecoder>
 
 #include <string>
@@ -30,6 +32,19 @@ QString TextDecoder::Decode(std::string_view bytes) const {
   decoder_->resetState();
   return decoder_->decode(
       QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+void TextDecoder::DecodeInto(std::string_view bytes, QString &text) const {
+  if (decoder_) {
+    text = Decode(bytes);
+    return;
+  }
+  // One character per byte.
+  text.resize(static_cast<qsizetype>(bytes.size()));
+  QChar *out = text.data();
+  for (const char c : bytes) {
+    *out++ = QChar(Windows1252Character(static_cast<std::uint8_t>(c)));
+  }
 }
 
 } // namespace cantalo

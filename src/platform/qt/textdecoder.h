@@ -25,6 +25,8 @@ public:
   TextEncoding Encoding() const { return encoding_; }
 
   QString Decode(std::string_view bytes) const;
+  // The same into `text`, reusing its room.
+  void DecodeInto(std::string_view bytes, QString &text) const;
 
 private:
   TextEncoding encoding_ = TextEncoding::Windows1252;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace cantalo {
@@ -108,6 +109,27 @@ TEST_F(QtSurfaceTest, TextWidthMeasuredAgainOrAfterAFontChangeIsTheFonts) {
   EXPECT_GT(surface.TextWidth(text), small.horizontalAdvance("Hello world "));
   surface.resize(400, 120);
   EXPECT_EQ(surface.TextWidth(text), large.horizontalAdvance("Hello world "));
+}
+
+TEST_F(QtSurfaceTest, WidthsStayTheFontsWhenMoreIsMeasuredThanIsKept) {
+  // More distinct texts than the kept widths hold (several megabytes): the
+  // oldest are forgotten, the latest kept, and every width measured again,
+  // early or late, is still the font's.
+  const QFontMetricsF metrics(surface.DrawingFont(), &surface.Image());
+  const auto text = [](int i) {
+    return "w" + std::to_string(i) +
+           std::string(static_cast<std::size_t>(i % 7), 'a');
+  };
+  constexpr int kTexts = 150000;
+  for (int i = 0; i < kTexts; ++i) {
+    surface.TextWidth(text(i));
+  }
+  for (const int i : {0, 1, kTexts / 3, kTexts / 2, kTexts - 2, kTexts - 1}) {
+    const std::string t = text(i);
+    const QString shown = QString::fromStdString(t);
+    EXPECT_EQ(surface.TextWidth(t), metrics.horizontalAdvance(shown)) << t;
+    EXPECT_EQ(surface.TextWidth(t), metrics.horizontalAdvance(shown)) << t;
+  }
 }
 
 TEST_F(QtSurfaceTest, CharWidthIsTheGlyphsAdvance) {
