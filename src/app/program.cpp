@@ -30,6 +30,7 @@ Program::Program(ProgramSeams seams)
 Program::~Program() = default;
 
 void Program::Start(std::string song) {
+  reads_.emplace();
   song_ = std::move(song);
   BrowserWindows windows;
   // The player window, with a device of its own for each opening, made as
@@ -79,6 +80,8 @@ void Program::Start(std::string song) {
         browser_->Load(splash, song_);
       },
       [this, windows = std::move(windows)]() mutable {
+        // The folder list looks its icons up once the browser loads.
+        reads_->WaitForIcons();
         browser_ =
             std::make_unique<Form1>(settings_, messages_, std::move(windows),
                                     Drives{MountedVolumes(), &driveMemory_});
