@@ -4,26 +4,34 @@
 
 namespace cantalo {
 
-// The two readings every start makes once for the whole process before the
-// browser can show: the font database (the first window with text needs
-// it) and the icon theme (the folder list's folder icons). On the
+// The readings every start makes once for the whole process before the
+// browser can show: the font configuration and database (the first window
+// with text needs them), the icon theme (the folder list's folder icons)
+// and the image-format plugins (the folder icons' pictures). On the
 // user-interface thread they would come one after the other, after the
-// windows' own work; here each runs on a thread of its own while the splash
-// is built and put on the screen. Needs a QGuiApplication.
+// windows' own work; here they run on threads of their own while the
+// toolkit starts and the splash is built and put on the screen.
 //
-// The font database may be used from any thread at any time (its readers
-// wait for it). The icon loader is not safe to share between threads, so
-// no icon may be looked up on the user-interface thread until WaitForIcons
-// has returned; nothing before the browser's controls looks one up.
+// The font configuration and the font database may be used from any thread
+// at any time (their readers wait for them). The icon loader is not safe to
+// share between threads, so no icon may be looked up on the user-interface
+// thread until WaitForIcons has returned; nothing before the browser's
+// controls looks one up.
 class StartUpReads {
 public:
+  // Reads the font configuration on a thread of its own; needs nothing of
+  // the toolkit, so it may start before the application object.
+  static std::jthread ReadFontConfiguration();
+
+  // Reads the font database, the icon theme and the image plugins. Needs a
+  // QGuiApplication.
   StartUpReads();
-  // Waits for both readings.
+  // Waits for all readings.
   ~StartUpReads();
   StartUpReads(const StartUpReads &) = delete;
   StartUpReads &operator=(const StartUpReads &) = delete;
 
-  // Returns once the icon theme has been read.
+  // Returns once the icon theme and the image plugins have been read.
   void WaitForIcons();
 
 private:
