@@ -36,6 +36,8 @@ StartUpReads::StartUpReads()
         // The first look-up reads the theme's index; the folder list's
         // open folder is the first icon the browser shows.
         (void)QIcon::fromTheme(QStringLiteral("folder-open"));
+      }),
+      imagePlugins_([] {
         // The style's own folder pictures, used where the theme has none,
         // are read by format detection, which first loads every
         // image-format plugin; listing the formats they read loads them.
@@ -45,8 +47,10 @@ StartUpReads::StartUpReads()
 StartUpReads::~StartUpReads() = default;
 
 void StartUpReads::WaitForIcons() {
-  if (icons_.joinable()) {
-    icons_.join();
+  for (std::jthread *reading : {&icons_, &imagePlugins_}) {
+    if (reading->joinable()) {
+      reading->join();
+    }
   }
 }
 

@@ -9,7 +9,7 @@ namespace cantalo {
 // with text needs them), the icon theme (the folder list's folder icons)
 // and the image-format plugins (the folder icons' pictures). On the
 // user-interface thread they would come one after the other, after the
-// windows' own work; here they run on threads of their own while the
+// windows' own work; here each runs on a thread of its own while the
 // toolkit starts and the splash is built and put on the screen.
 //
 // The font configuration and the font database may be used from any thread
@@ -37,6 +37,7 @@ public:
 private:
   std::jthread fonts_;
   std::jthread icons_;
+  std::jthread imagePlugins_;
 };
 
 } // namespace cantalo
