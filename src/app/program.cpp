@@ -77,11 +77,12 @@ void Program::Start(std::string song) {
       [this, splash] {
         qtMessages_.SetParent(browser_.get());
         MarkFirstPaint(*browser_);
+        // The folder list looks its icons up as the browser loads (its
+        // controls look none up when they are built).
+        reads_->WaitForIcons();
         browser_->Load(splash, song_);
       },
       [this, windows = std::move(windows)]() mutable {
-        // The folder list looks its icons up once the browser loads.
-        reads_->WaitForIcons();
         browser_ =
             std::make_unique<Form1>(settings_, messages_, std::move(windows),
                                     Drives{MountedVolumes(), &driveMemory_});

@@ -15,8 +15,8 @@ namespace cantalo {
 // The font configuration and the font database may be used from any thread
 // at any time (their readers wait for them). The icon loader is not safe to
 // share between threads, so no icon may be looked up on the user-interface
-// thread until WaitForIcons has returned; nothing before the browser's
-// controls looks one up.
+// thread until WaitForIcons has returned; the first is the folder list's,
+// as the browser loads (its controls look none up when they are built).
 class StartUpReads {
 public:
   // Reads the font configuration on a thread of its own; needs nothing of
