@@ -1,5 +1,6 @@
 #include "app/startupreads.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
@@ -26,23 +27,32 @@ std::jthread StartUpReads::ReadFontConfiguration() {
   return std::jthread(ReadFontConfigurationOnce);
 }
 
-StartUpReads::StartUpReads()
-    : fonts_([] {
-        ReadFontConfigurationOnce();
-        // Listing the families reads the whole database.
-        (void)QFontDatabase::families();
-      }),
-      icons_([] {
-        // The first look-up reads the theme's index; the folder list's
-        // open folder is the first icon the browser shows.
-        (void)QIcon::fromTheme(QStringLiteral("folder-open"));
-      }),
-      imagePlugins_([] {
-        // The style's own folder pictures, used where the theme has none,
-        // are read by format detection, which first loads every
-        // image-format plugin; listing the formats they read loads them.
-        (void)QImageReader::supportedImageFormats();
-      }) {}
+StartUpReads::StartUpReads() {
+  // The first window's show sets up the accessibility bridge, which
+  // connects to the session bus; where there is none, D-Bus forks a helper
+  // to start one. A thread in the middle of an allocation at that fork can
+  // leave the helper stuck for good (a sanitizer's allocator is not safe
+  // across fork), and the show waits for it. So the font configuration is
+  // finished and the bridge set up before the threads start; the show then
+  // finds the bridge ready.
+  ReadFontConfigurationOnce();
+  (void)QAccessible::isActive();
+  fonts_ = std::jthread([] {
+    // Listing the families reads the whole database.
+    (void)QFontDatabase::families();
+  });
+  icons_ = std::jthread([] {
+    // The first look-up reads the theme's index; the folder list's open
+    // folder is the first icon the browser shows.
+    (void)QIcon::fromTheme(QStringLiteral("folder-open"));
+  });
+  imagePlugins_ = std::jthread([] {
+    // The style's own folder pictures, used where the theme has none, are
+    // read by format detection, which first loads every image-format
+    // plugin; listing the formats they read loads them.
+    (void)QImageReader::supportedImageFormats();
+  });
+}
 
 StartUpReads::~StartUpReads() = default;
 

@@ -23,7 +23,9 @@ public:
   // the toolkit, so it may start before the application object.
   static std::jthread ReadFontConfiguration();
 
-  // Reads the font database, the icon theme and the image plugins. Needs a
+  // Finishes the font configuration and sets up the accessibility bridge
+  // (both on this thread, before any other starts), then reads the font
+  // database, the icon theme and the image plugins. Needs a
   // QGuiApplication.
   StartUpReads();
   // Waits for all readings.
