@@ -4,16 +4,21 @@
 // open.
 #include "app/commandline.h"
 #include "app/program.h"
+#include "app/startupreads.h"
 
 #include <QApplication>
 
 #include <iostream>
 #include <string>
+#include <thread>
 
 int main(int argc, char **argv) {
   if (const auto status = cantalo::AnswerCommandLine(argc, argv, std::cout)) {
     return *status;
   }
+  // The font configuration is read while the toolkit starts.
+  const std::jthread fontConfiguration =
+      cantalo::StartUpReads::ReadFontConfiguration();
   QApplication app(argc, argv);
   cantalo::SetUpApplication();
 

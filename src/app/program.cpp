@@ -30,6 +30,7 @@ Program::Program(ProgramSeams seams)
 Program::~Program() = default;
 
 void Program::Start(std::string song) {
+  reads_.emplace();
   song_ = std::move(song);
   BrowserWindows windows;
   // The player window, with a device of its own for each opening, made as
@@ -76,6 +77,9 @@ void Program::Start(std::string song) {
       [this, splash] {
         qtMessages_.SetParent(browser_.get());
         MarkFirstPaint(*browser_);
+        // The folder list looks its icons up as the browser loads (its
+        // controls look none up when they are built).
+        reads_->WaitForIcons();
         browser_->Load(splash, song_);
       },
       [this, windows = std::move(windows)]() mutable {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startupreads.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/messagebox.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cantalo {
@@ -69,6 +71,9 @@ private:
   SoundFontNotice soundFontNotice_;
   std::unique_ptr<Form1> browser_;
   std::string song_;
+  // Made by Start, before the splash; ends (waiting for its threads) before
+  // the windows above.
+  std::optional<StartUpReads> reads_;
 };
 
 } // namespace cantalo

@@ -44,12 +44,19 @@ QtSettingsBacking::QtSettingsBacking(const QString &directory)
     : directory_(directory) {}
 
 QString QtSettingsBacking::FilePath(std::string_view app) const {
-  if (directory_.isEmpty()) {
+  if (!directory_.isEmpty()) {
+    return directory_ + '/' + kOrganisation + '/' + ToQString(app) + ".ini";
+  }
+  // QSettings names the user's file only through an object of its own,
+  // whose making reads the files; every value read and written asks for
+  // the path, so it is found once per application name. (QSettings keeps
+  // the user's configuration directory for the whole process too.)
+  if (!userFile_ || userFile_->first != app) {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope,
                        kOrganisation, ToQString(app));
-    return settings.fileName();
+    userFile_.emplace(std::string(app), settings.fileName());
   }
-  return directory_ + '/' + kOrganisation + '/' + ToQString(app) + ".ini";
+  return userFile_->second;
 }
 
 std::optional<std::string>

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace cantalo {
 
 // The settings backing over QSettings: an INI file per user, organisation
@@ -27,6 +31,8 @@ public:
 
 private:
   QString directory_; // empty: the user's configuration directory
+  // The user's file found last: its application name and path.
+  mutable std::optional<std::pair<std::string, QString>> userFile_;
 };
 
 } // namespace cantalo
