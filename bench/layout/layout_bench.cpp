@@ -6,6 +6,7 @@
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
 #include "platform/fake/recordingsurface.h"
+#include "platform/fake/syntheticsong.h"
 #include "platform/messagebox.h"
 #include "platform/qt/qtsurface.h"
 #include "song/songreader.h"
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,30 +28,7 @@ namespace {
 
 using testing::RecordingSurface;
 
-// A song of `count` syllables (at most 32,766), `perLine` syllables to a
-// source line and a paragraph every four lines. Syllables are 1 to 5 letters;
-// about half end a word with a space.
-SyllableArray MakeSong(int count, int perLine) {
-  std::mt19937 random(1234);
-  SyllableArray syllables;
-  syllables.Append({kSentinelText, Joined, 0});
-  for (int i = 1; i <= count; ++i) {
-    std::string text(1 + random() % 5, 'a');
-    for (char &c : text) {
-      c = static_cast<char>('a' + random() % 26);
-    }
-    if (random() % 2 == 0) {
-      text += ' ';
-    }
-    std::int16_t kind = Joined;
-    if ((i - 1) % perLine == 0) {
-      kind = ((i - 1) / perLine) % 4 == 0 ? ParagraphStart : LineStart;
-    }
-    syllables.Append({text, kind, i * 10});
-  }
-  syllables.Append({kSentinelText, Joined, count * 10 + 480});
-  return syllables;
-}
+using testing::MakeSyntheticSong;
 
 struct Layout {
   SyllableArray syllables;
@@ -70,7 +47,7 @@ Layout Wrapped(const Surface &surface, SyllableArray song) {
 }
 
 Layout Wrapped(const Surface &surface, int count, int perLine) {
-  return Wrapped(surface, MakeSong(count, perLine));
+  return Wrapped(surface, MakeSyntheticSong(count, perLine));
 }
 
 // Surfaces: a narrow window and a full-width one, both 1080 pixels high.
@@ -111,7 +88,7 @@ void Label(benchmark::State &state, const Layout &layout) {
 void BM_BuildAndWrap(benchmark::State &state) {
   const RecordingSurface surface(static_cast<double>(state.range(0)), kHeight);
   const SongShape shape = ShapeOf(state);
-  Layout layout{MakeSong(shape.count, shape.perLine), {}, {}, 0};
+  Layout layout{MakeSyntheticSong(shape.count, shape.perLine), {}, {}, 0};
   for (auto _ : state) {
     BuildSourceLines(layout.syllables, layout.sourceLines);
     WrapLines(surface, layout.syllables, layout.sourceLines,

@@ -1,12 +1,10 @@
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
 #include "platform/qt/qtsurface.h"
-#include "song/songreader.h"
 
 #include "layout/referencefind.h"
 #include "layout/songbuilder.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "support/corpus.h"
+#include "support/corpussongs.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +30,7 @@ std::vector<std::string> Words(std::string_view text) {
 TEST(WrapLinesOnTheQtSurface, KeepsEveryWordAndFitsEveryLineThatCanFit) {
   CANTALO_REQUIRE_CORPUS();
   int wrappedSongs = 0;
-  for (const auto &file : testing::CorpusFiles()) {
-    testing::RecordingMessageBox messages;
-    SyllableArray syllables;
-    std::int16_t division = 0;
-    TempoMap tempoMap;
-    if (!ReadSong(file.string(), syllables, division, tempoMap, messages)
-             .Ok()) {
-      continue;
-    }
+  for (auto [file, syllables] : testing::CorpusSongs()) {
     LyricLineArray sourceLines;
     BuildSourceLines(syllables, sourceLines);
     for (const int width : {160, 320, 640}) {
@@ -90,21 +80,6 @@ TEST(WrapLinesOnTheQtSurface, KeepsEveryWordAndFitsEveryLineThatCanFit) {
   EXPECT_GT(wrappedSongs, 0) << "no corpus song wrapped at all";
 }
 
-// The corpus songs that read, each as its syllables.
-std::vector<std::pair<std::string, SyllableArray>> CorpusSongs() {
-  std::vector<std::pair<std::string, SyllableArray>> songs;
-  for (const auto &file : testing::CorpusFiles()) {
-    testing::RecordingMessageBox messages;
-    SyllableArray syllables;
-    std::int16_t division = 0;
-    TempoMap tempoMap;
-    if (ReadSong(file.string(), syllables, division, tempoMap, messages).Ok()) {
-      songs.emplace_back(file.filename().string(), std::move(syllables));
-    }
-  }
-  return songs;
-}
-
 // The fonts the comparisons use: the default, and karaoke sizes.
 const SurfaceFont kFonts[] = {
     {}, {"DejaVu Sans", 18, true, false}, {"DejaVu Sans", 36, true, false}};
@@ -114,7 +89,7 @@ const SurfaceFont kFonts[] = {
 // every head from its first byte.
 TEST(WrapLinesOnTheQtSurface, AgreesWithTheStepsMeasuringEveryHead) {
   CANTALO_REQUIRE_CORPUS();
-  const auto songs = CorpusSongs();
+  const auto songs = testing::CorpusSongs();
   ASSERT_FALSE(songs.empty());
   int wrapped = 0;
   for (const auto &[name, song] : songs) {
@@ -150,7 +125,7 @@ TEST(WrapLinesOnTheQtSurface, AgreesWithTheStepsMeasuringEveryHead) {
 
 TEST(ComposeInterimPageOnTheQtSurface, AgreesWithTheStepsMeasuringEveryHead) {
   CANTALO_REQUIRE_CORPUS();
-  const auto songs = CorpusSongs();
+  const auto songs = testing::CorpusSongs();
   ASSERT_FALSE(songs.empty());
   for (const auto &[name, song] : songs) {
     for (const SurfaceFont &font : kFonts) {

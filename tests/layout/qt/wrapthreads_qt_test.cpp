@@ -4,62 +4,28 @@
 #include "layout/wraplines.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/textdecoder.h"
-#include "song/songreader.h"
 
 #include "layout/songbuilder.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "support/corpus.h"
+#include "platform/fake/syntheticsong.h"
+#include "support/corpussongs.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace cantalo {
 namespace {
 
+using testing::CorpusSongs;
 using testing::Kinds;
+using testing::Letters;
 using testing::Lines;
+using testing::MakeSyntheticSong;
 
 const SurfaceFont kDefaultFont{};
 const SurfaceFont kLargeFont{"DejaVu Sans", 36, true, false};
-
-// A song of `count` syllables, `perLine` to a source line and a paragraph
-// every four lines, each syllable 1 to 5 characters drawn from `alphabet`
-// (a character's bytes each), about half ending a word.
-SyllableArray MakeSong(int count, int perLine,
-                       const std::vector<std::string> &alphabet) {
-  std::mt19937 random(1234);
-  SyllableArray syllables;
-  syllables.Append({kSentinelText, Joined, 0});
-  for (int i = 1; i <= count; ++i) {
-    std::string text;
-    for (auto n = 1 + random() % 5; n > 0; --n) {
-      text += alphabet[random() % alphabet.size()];
-    }
-    if (random() % 2 == 0) {
-      text += ' ';
-    }
-    std::int16_t kind = Joined;
-    if ((i - 1) % perLine == 0) {
-      kind = ((i - 1) / perLine) % 4 == 0 ? ParagraphStart : LineStart;
-    }
-    syllables.Append({text, kind, i * 10});
-  }
-  syllables.Append({kSentinelText, Joined, count * 10 + 480});
-  return syllables;
-}
-
-std::vector<std::string> Letters(char from, char to) {
-  std::vector<std::string> letters;
-  for (int c = static_cast<unsigned char>(from);
-       c <= static_cast<unsigned char>(to); ++c) {
-    letters.emplace_back(1, static_cast<char>(c));
-  }
-  return letters;
-}
 
 struct Wrapped {
   std::vector<LyricLine> displayLines;
@@ -120,7 +86,8 @@ void ExpectSameOnThreads(const SyllableArray &syllables, int width,
 }
 
 TEST(WrapLinesOnThreadsOnTheQtSurface, TheLargestSongWrapsAsOnOneThread) {
-  const SyllableArray song = MakeSong(kMaxSyllables, 300, Letters('a', 'z'));
+  const SyllableArray song =
+      MakeSyntheticSong(kMaxSyllables, 300, Letters('a', 'z'));
   for (const SurfaceFont &font : {kDefaultFont, kLargeFont}) {
     for (const int width : {120, 200, 640, 1920}) {
       ExpectSameOnThreads(song, width, font, TextEncoding::Windows1252, 6,
@@ -132,7 +99,8 @@ TEST(WrapLinesOnThreadsOnTheQtSurface, TheLargestSongWrapsAsOnOneThread) {
 
 TEST(WrapLinesOnThreadsOnTheQtSurface, WrapLinesUsesItsThreadsAlike) {
   // WrapLines itself, with the threads it chooses here.
-  const SyllableArray song = MakeSong(kMaxSyllables, 300, Letters('a', 'z'));
+  const SyllableArray song =
+      MakeSyntheticSong(kMaxSyllables, 300, Letters('a', 'z'));
   LyricLineArray sourceLines;
   BuildSourceLines(song, sourceLines);
   const auto single = MakeSurface(200, kLargeFont, TextEncoding::Windows1252);
@@ -151,7 +119,8 @@ TEST(WrapLinesOnThreadsOnTheQtSurface, WrapLinesUsesItsThreadsAlike) {
 TEST(WrapLinesOnThreadsOnTheQtSurface, ThreadsMeasureInTheSurfacesLatestFont) {
   // The threads keep their fonts between wraps; a change of font, encoding
   // or size reaches them.
-  const SyllableArray song = MakeSong(8000, 200, Letters('\xC0', '\xFF'));
+  const SyllableArray song =
+      MakeSyntheticSong(8000, 200, Letters('\xC0', '\xFF'));
   LyricLineArray sourceLines;
   BuildSourceLines(song, sourceLines);
   const auto surface =
@@ -200,7 +169,7 @@ TEST(WrapLinesOnThreadsOnTheQtSurface, SongsInOtherEncodingsWrapAsOnOneThread) {
       {"Western accents", TextEncoding::Windows1252, Letters('\xC0', '\xFF')},
   };
   for (const Case &c : cases) {
-    const SyllableArray song = MakeSong(6000, 200, c.alphabet);
+    const SyllableArray song = MakeSyntheticSong(6000, 200, c.alphabet);
     for (const SurfaceFont &font : {kDefaultFont, kLargeFont}) {
       for (const int width : {200, 900}) {
         ExpectSameOnThreads(song, width, font, c.encoding, 4,
@@ -213,20 +182,13 @@ TEST(WrapLinesOnThreadsOnTheQtSurface, SongsInOtherEncodingsWrapAsOnOneThread) {
 
 TEST(WrapLinesOnThreadsOnTheQtSurface, CorpusSongsWrapAsOnOneThread) {
   CANTALO_REQUIRE_CORPUS();
-  for (const auto &file : testing::CorpusFiles()) {
-    testing::RecordingMessageBox messages;
-    SyllableArray syllables;
-    std::int16_t division = 0;
-    TempoMap tempoMap;
-    if (!ReadSong(file.string(), syllables, division, tempoMap, messages)
-             .Ok()) {
-      continue;
-    }
+  const auto songs = CorpusSongs();
+  ASSERT_FALSE(songs.empty());
+  for (const auto &[name, syllables] : songs) {
     for (const SurfaceFont &font : {kDefaultFont, kLargeFont}) {
       for (const int width : {160, 320, 1280}) {
-        ExpectSameOnThreads(
-            syllables, width, font, TextEncoding::Windows1252, 3,
-            file.filename().string() + " at " + std::to_string(width));
+        ExpectSameOnThreads(syllables, width, font, TextEncoding::Windows1252,
+                            3, name + " at " + std::to_string(width));
       }
     }
   }
