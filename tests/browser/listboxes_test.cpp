@@ -41,6 +41,19 @@ protected:
   QString root;
 };
 
+// A folder list and a song list sharing one reading of each folder, held
+// until their paths are set.
+struct SharedLists {
+  SharedLists() {
+    dirs.ShareReadings(&listing);
+    files.ShareReadings(&listing);
+  }
+  FolderListing listing;
+  DriveDirectories memory;
+  DirListBox dirs{{"/"}, memory, nullptr, FirstRead::Held};
+  FileListBox files{nullptr, FirstRead::Held};
+};
+
 TEST_F(ListBoxes, FileListMatchesItsPatternInAnyLetterCase) {
   for (const char *name : {"b.Kar", "SONG.KAR", "a.kar", "notes.txt",
                            "tune.mid", ".hidden.kar", "kar", "x.kar.bak"}) {
@@ -235,12 +248,8 @@ TEST_F(ListBoxes, TheTwoListsShareOneReadingOfTheFolder) {
   ASSERT_TRUE(QDir(root).mkpath("zeta"));
   ASSERT_TRUE(QDir(root).mkpath("Alpha"));
   ASSERT_TRUE(QDir(root).mkpath("sub.kar")); // a folder, not a song
-  FolderListing listing;
-  DriveDirectories memory;
-  DirListBox dirs({"/"}, memory, nullptr, FirstRead::Held);
-  FileListBox files(nullptr, FirstRead::Held);
-  dirs.ShareReadings(&listing);
-  files.ShareReadings(&listing);
+  SharedLists lists;
+  auto &[listing, memory, dirs, files] = lists;
   files.SetPattern("*.kar");
   dirs.SetPath(root);
   files.SetPath(root);
@@ -338,12 +347,8 @@ TEST_F(ListBoxes, TheSharedReadingMatchesPatternsAsTheFolderDoes) {
                             "a*.kar",    "*.k?r",       "*.k[am]r", "*kar",
                             "*.kar;*.s", "*r",          "*.TXT",    "*ss"};
   for (const char *pattern : patterns) {
-    FolderListing listing;
-    DriveDirectories memory;
-    DirListBox dirs({"/"}, memory, nullptr, FirstRead::Held);
-    FileListBox files(nullptr, FirstRead::Held);
-    dirs.ShareReadings(&listing);
-    files.ShareReadings(&listing);
+    SharedLists lists;
+    auto &[listing, memory, dirs, files] = lists;
     files.SetPattern(pattern);
     dirs.SetPath(root);
     files.SetPath(root);
@@ -376,12 +381,8 @@ TEST_F(ListBoxes, TheSharedReadingMatchesPatternsAsTheFolderDoes) {
 TEST_F(ListBoxes, TheSongListWatchesAFolderBeforeItIsRead) {
   ASSERT_TRUE(QDir(root).mkpath("sub"));
   const QString sub = root + "/sub";
-  FolderListing listing;
-  DriveDirectories memory;
-  DirListBox dirs({"/"}, memory, nullptr, FirstRead::Held);
-  FileListBox files(nullptr, FirstRead::Held);
-  dirs.ShareReadings(&listing);
-  files.ShareReadings(&listing);
+  SharedLists lists;
+  auto &[listing, memory, dirs, files] = lists;
   files.SetPattern("*.kar");
   QStringList watchedAtReading;
   listing.WatchBeforeReading([&](const QString &path) {
