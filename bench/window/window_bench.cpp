@@ -173,8 +173,8 @@ PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights,
   figures.outputName = device.OutputName();
   Form3 form(store, messages, device, clock);
   const std::filesystem::path path(song);
-  if (form.Load({path.parent_path().string(), path.filename().string(), ""}) !=
-      Form3LoadOutcome::Loaded) {
+  if (form.Load({path.parent_path().string(), path.filename().string(), "",
+                 LyricsSettings{}}) != Form3LoadOutcome::Loaded) {
     return figures;
   }
   const PlayerState &state = form.State();
