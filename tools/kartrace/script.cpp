@@ -9,13 +9,13 @@ namespace cantalo::kartrace {
 
 namespace {
 
-struct Spec {
+struct CommandWord {
   const char *name;
   Command::Kind kind;
   int arguments; // 0, 1 (an integer) or 2 (two sizes)
 };
 
-constexpr Spec kSpecs[] = {
+constexpr CommandWord kCommandWords[] = {
     {"clock", Command::Kind::Clock, 1},
     {"position", Command::Kind::Position, 1},
     {"length", Command::Kind::Length, 1},
@@ -45,7 +45,7 @@ bool ParseSize(std::string_view text, double &value) {
 } // namespace
 
 const char *CommandName(Command::Kind kind) {
-  for (const Spec &entry : kSpecs) {
+  for (const CommandWord &entry : kCommandWords) {
     if (entry.kind == kind) {
       return entry.name;
     }
@@ -71,8 +71,8 @@ std::optional<std::vector<Command>> ReadScript(std::istream &in,
     if (parts.empty() || parts[0].front() == '#') {
       continue;
     }
-    const Spec *found = nullptr;
-    for (const Spec &entry : kSpecs) {
+    const CommandWord *found = nullptr;
+    for (const CommandWord &entry : kCommandWords) {
       if (parts[0] == entry.name) {
         found = &entry;
       }
