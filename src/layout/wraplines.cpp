@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -124,6 +125,19 @@ void LineSplitter::Reset(std::string_view line) {
   while (firstBreak_ < bounds_.size() && bounds_[firstBreak_] < 2) {
     ++firstBreak_;
   }
+}
+
+void LineSplitter::StartAt(std::size_t start) {
+  // Split leaves the rest at the first bound at or after `start` and the
+  // first break two characters on, whatever it split before.
+  startBound_ = static_cast<std::size_t>(
+      std::lower_bound(bounds_.begin(), bounds_.end(), start) -
+      bounds_.begin());
+  firstBreak_ = startBound_;
+  while (firstBreak_ < bounds_.size() && bounds_[firstBreak_] < start + 2) {
+    ++firstBreak_;
+  }
+  foundValid_ = false;
 }
 
 bool LineSplitter::HasBreak() const {
@@ -469,6 +483,175 @@ bool WrapInParallel(const Surface &surface, unsigned threads,
   return true;
 }
 
+// One rest in the wrap of a long line: it begins at `start` and is the last
+// (what is left fits, or nothing is left), or its head of `head` bytes is
+// split off and the next rest begins after it; `open` when the thread that
+// reached it stopped there without looking.
+struct RestStep {
+  std::size_t start = 0;
+  std::size_t head = 0;
+  bool last = false;
+  bool open = false;
+};
+
+// The rests from `start` on, each as the splitter finds it, up to the last
+// or to the first that begins at or after `until` (left open).
+void StepRests(LineSplitter &splitter, std::size_t start, std::size_t until,
+               std::vector<RestStep> &steps) {
+  splitter.StartAt(start);
+  for (;;) {
+    RestStep step;
+    step.start = splitter.Start();
+    if (step.start >= until) {
+      step.open = true;
+    } else if (splitter.Rest().empty() || !splitter.RestTooWide()) {
+      step.last = true;
+    } else {
+      step.head = splitter.Split().size();
+    }
+    steps.push_back(step);
+    if (step.open || step.last) {
+      return;
+    }
+  }
+}
+
+// The rests of one long line that is too wide, worked out on the surface's
+// threads: the line is cut into pieces at words, each piece's rests found on
+// a thread as if a rest began at its first word, and the pieces joined where
+// the rests from the line's start meet a rest of the next piece (from there
+// on they are the same, as a rest's splits depend only on where it begins).
+// Where they have not met yet, the caller's thread goes on from the line's
+// own rest. False, with nothing found, when the surface has no threads.
+bool StepLongLine(const Surface &surface, unsigned threads,
+                  std::int16_t wrapWidth, std::string_view line,
+                  std::size_t pieceBytes, std::vector<RestStep> &steps) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = std::max<std::size_t>(pieceBytes, 1);
+       at < line.size();) {
+    std::size_t word = at;
+    while (word < line.size() &&
+           !(line[word - 1] == ' ' && line[word] != ' ')) {
+      ++word;
+    }
+    if (word >= line.size()) {
+      break;
+    }
+    starts.push_back(word);
+    at = word + std::max<std::size_t>(pieceBytes, 1);
+  }
+  std::vector<std::vector<RestStep>> pieces(starts.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  const auto work = [&](const TextMeasurer &measurer) {
+    try {
+      CharWidths charWidths(measurer);
+      LineSplitter splitter(measurer, line, wrapWidth, charWidths);
+      for (std::size_t i = next.fetch_add(1); i < starts.size();
+           i = next.fetch_add(1)) {
+        const std::size_t until =
+            i + 1 < starts.size() ? starts[i + 1] : line.size() + 1;
+        StepRests(splitter, starts[i], until, pieces[i]);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure) {
+        failure = std::current_exception();
+      }
+      next.store(starts.size());
+    }
+  };
+  if (!surface.MeasureOnThreads(threads, work)) {
+    return false;
+  }
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  CharWidths charWidths(surface);
+  LineSplitter own(surface, line, wrapWidth, charWidths);
+  std::size_t current = 0; // where the line's next rest begins
+  std::size_t piece = 0;
+  for (;;) {
+    while (piece + 1 < starts.size() && current >= starts[piece + 1]) {
+      ++piece;
+    }
+    const std::vector<RestStep> &found = pieces[piece];
+    auto met = std::lower_bound(
+        found.begin(), found.end(), current,
+        [](const RestStep &step, std::size_t at) { return step.start < at; });
+    if (met != found.end() && met->start == current && !met->open) {
+      // A split is always followed by the rest after it, so the piece's
+      // rests go on until its last or an open one.
+      for (; !met->open; ++met) {
+        steps.push_back(*met);
+        if (met->last) {
+          return true;
+        }
+      }
+      current = met->start;
+      continue;
+    }
+    std::vector<RestStep> one;
+    StepRests(own, current, current + 1, one);
+    steps.push_back(one.front());
+    if (one.front().last) {
+      return true;
+    }
+    current = one.back().start;
+  }
+}
+
+// WrapSourceLine for a line long enough to share among threads: nothing
+// when it cannot (no threads, or a line not made of its group's texts);
+// else whether the line was split, with what WrapSourceLine gives.
+template <class Emit, class Mark>
+std::optional<bool>
+WrapLongLine(const Surface &surface, unsigned threads, std::int16_t wrapWidth,
+             std::size_t pieceBytes, const SyllableArray &syllables, int first,
+             int last, const LyricLine &source, Emit &&emit, Mark &&mark) {
+  RemainderFinder finder(syllables, first, last);
+  const std::string &joined = finder.Joined();
+  const std::size_t lead =
+      std::min(joined.find_first_not_of(' '), finder.TrimmedEnd());
+  if (std::string_view(joined).substr(lead, finder.TrimmedEnd() - lead) !=
+      source.text) {
+    return std::nullopt;
+  }
+  {
+    CharWidths charWidths(surface);
+    LineSplitter whole(surface, source.text, wrapWidth, charWidths);
+    if (!whole.RestTooWide()) {
+      return false;
+    }
+  }
+  std::vector<RestStep> steps;
+  if (!StepLongLine(surface, threads, wrapWidth, source.text, pieceBytes,
+                    steps)) {
+    return std::nullopt;
+  }
+  const std::string_view text = source.text;
+  std::int16_t kind = source.kind;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const RestStep &step = steps[i];
+    if (step.last) {
+      if (step.start < text.size()) {
+        emit(text.substr(step.start), WrapStart);
+      }
+      break;
+    }
+    emit(text.substr(step.start, step.head), kind);
+    // The steps end with the last, so a split has a rest after it.
+    const int start =
+        finder.FindIn(lead + steps[i + 1].start, finder.TrimmedEnd());
+    if (start != kNoSyllable) {
+      mark(start);
+    }
+    kind = WrapStart;
+  }
+  return true;
+}
+
 // Below this many bytes of text per thread a thread costs more than it
 // saves: a real song (a few kilobytes) stays on the caller's thread.
 constexpr std::size_t kBytesPerThread = 16 * 1024;
@@ -488,16 +671,21 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos) {
   std::size_t textBytes = 0;
+  std::size_t longest = 0;
   for (const LyricLine &source : sourceLines) {
     textBytes += source.text.size();
+    longest = std::max(longest, source.text.size());
   }
   // Asking for the cores costs a read of the system's files: only a song
-  // large enough for two threads asks.
+  // large enough for two threads asks. A line long enough counts as the
+  // pieces it is shared out in.
+  const int units = std::max(sourceLines.Count(),
+                             static_cast<int>(std::min<std::size_t>(
+                                 longest / kBytesPerThread, kMaxThreads)));
   const unsigned threads =
       textBytes < 2 * kBytesPerThread
           ? 1
-          : WrapThreads(textBytes, sourceLines.Count(),
-                        std::thread::hardware_concurrency());
+          : WrapThreads(textBytes, units, std::thread::hardware_concurrency());
   WrapLinesOnThreads(surface, syllables, sourceLines, displayLines, lineIndex,
                      syllablePos, threads);
 }
@@ -505,7 +693,8 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
 void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
                         const LyricLineArray &sourceLines,
                         LyricLineArray &displayLines, std::int16_t &lineIndex,
-                        std::int16_t syllablePos, unsigned threads) {
+                        std::int16_t syllablePos, unsigned threads,
+                        LongLines longLines) {
   const std::int16_t wrapWidth = WrapWidth(surface);
   for (int i = 1; i <= syllables.Upper(); ++i) {
     if (syllables[i].kind == WrapStart) {
@@ -513,10 +702,22 @@ void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
     }
   }
   displayLines.Clear();
-  // A thread without a line of its own would only cost.
-  threads = std::min(threads,
-                     static_cast<unsigned>(std::max(sourceLines.Count(), 0)));
-  if (threads > 1) {
+  std::size_t textBytes = 0;
+  std::size_t longest = 0;
+  for (const LyricLine &source : sourceLines) {
+    textBytes += source.text.size();
+    longest = std::max(longest, source.text.size());
+  }
+  // A line longer than a thread's share of the song is shared out itself,
+  // the lines one after the other; else the lines are shared out whole, and
+  // a thread without a line of its own would only cost.
+  const bool shareLongLines = threads > 1 && longest >= longLines.lineBytes &&
+                              longest * threads > textBytes;
+  if (!shareLongLines) {
+    threads = std::min(threads,
+                       static_cast<unsigned>(std::max(sourceLines.Count(), 0)));
+  }
+  if (threads > 1 && !shareLongLines) {
     // The groups as the single thread finds them: the marks it sets lie
     // inside the group being wrapped, never where a later group is found.
     std::vector<Group> groups;
@@ -537,15 +738,24 @@ void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
   LineSplitter splitter(surface, {}, wrapWidth, charWidths);
   int first = 1;
   int last = GroupLast(syllables, first);
+  const auto emit = [&displayLines](std::string_view text, std::int16_t kind) {
+    displayLines.Append({std::string(text), kind});
+  };
+  const auto mark = [&syllables](int start) {
+    syllables[start].kind = WrapStart;
+  };
   for (int k = 1; k <= sourceLines.Upper(); ++k) {
     const LyricLine &source = sourceLines[k];
-    const bool wrapped = WrapSourceLine(
-        splitter, syllables, first, last, source,
-        [&displayLines](std::string_view text, std::int16_t kind) {
-          displayLines.Append({std::string(text), kind});
-        },
-        [&syllables](int start) { syllables[start].kind = WrapStart; });
+    std::optional<bool> wrapped;
+    if (shareLongLines && source.text.size() >= longLines.lineBytes) {
+      wrapped = WrapLongLine(surface, threads, wrapWidth, longLines.pieceBytes,
+                             syllables, first, last, source, emit, mark);
+    }
     if (!wrapped) {
+      wrapped =
+          WrapSourceLine(splitter, syllables, first, last, source, emit, mark);
+    }
+    if (!*wrapped) {
       displayLines.Append(source);
     }
     first = last + 1;

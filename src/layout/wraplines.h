@@ -69,6 +69,10 @@ public:
 
   // Starts again on another line, keeping the room the last one needed.
   void Reset(std::string_view line);
+  // Lets the rest begin at `start`, a place where a rest can begin (the
+  // line's start, its end, or a character other than a space after a
+  // space), in the state a split ending there leaves.
+  void StartAt(std::size_t start);
 
   // Splits the rest as SplitAtWidth does: gives the head, and the rest moves
   // past it and its following spaces.
@@ -166,13 +170,23 @@ void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos);
 
-// WrapLines on `threads` of the surface's threads (no more than there are
-// source lines) when the surface measures on threads and `threads` is above
-// 1; else on the caller's thread alone. The same result either way.
+// How a source line too long for one thread is shared out: a line of at
+// least `lineBytes` is cut into pieces of about `pieceBytes`, each split on
+// a thread from its first word as if a display line began there; the
+// pieces are joined where their display lines meet the ones before.
+struct LongLines {
+  std::size_t lineBytes = 32 * 1024;
+  std::size_t pieceBytes = 8 * 1024;
+};
+
+// WrapLines on `threads` of the surface's threads when the surface measures
+// on threads and `threads` is above 1; else on the caller's thread alone.
+// The same result either way.
 void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
                         const LyricLineArray &sourceLines,
                         LyricLineArray &displayLines, std::int16_t &lineIndex,
-                        std::int16_t syllablePos, unsigned threads);
+                        std::int16_t syllablePos, unsigned threads,
+                        LongLines longLines = {});
 
 // How many threads WrapLines uses for source lines holding `textBytes` bytes
 // in all, `lines` of them, on a machine of `cores` cores (0 when unknown): 1

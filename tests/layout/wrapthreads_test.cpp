@@ -311,6 +311,116 @@ TEST(WrapLines, ALargeSongOnASurfaceWithMeasurersGivesWhatOneThreadGives) {
   }
 }
 
+// A line longer than a thread's share is cut into pieces split on threads
+// of their own and joined where their display lines meet: pieces of every
+// size, down to a byte, and lines not made of their syllables' texts (which
+// stay on the caller's thread), give what the single thread gives.
+TEST(WrapLinesOnThreads, SharesALongLineOutInPiecesWithTheSameResult) {
+  std::mt19937 random(53);
+  const char *pieces[] = {"la", "la ", " ",      "love ",  "you", "o",  "yo ",
+                          "l",  "a l", "la la ", "ba by ", "oh",  "  ", ""};
+  int shared = 0;
+  for (int round = 0; round < 120; ++round) {
+    // One long line, with a few short ones before or after it.
+    std::vector<TestSyllable> song;
+    const int before = static_cast<int>(random() % 3);
+    const int after = static_cast<int>(random() % 3);
+    for (int line = 0; line < before + 1 + after; ++line) {
+      const int count = line == before ? 60 + static_cast<int>(random() % 200)
+                                       : 1 + static_cast<int>(random() % 6);
+      for (int i = 0; i < count; ++i) {
+        song.push_back({pieces[random() % std::size(pieces)],
+                        i > 0           ? Joined
+                        : line % 3 == 0 ? ParagraphStart
+                                        : LineStart});
+      }
+    }
+    const SyllableArray syllables = MakeSong(song);
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    if (round % 10 == 9) {
+      // Not the syllables' texts: the caller's thread wraps it.
+      sourceLines[1].text = "love you " + sourceLines[1].text;
+    }
+    const int wrapWidth = static_cast<int>(random() % 40) - 3;
+    const Wrapped expected = OneThread(syllables, sourceLines, wrapWidth);
+    for (const std::size_t pieceBytes :
+         {std::size_t{0}, std::size_t{1}, std::size_t{9}, std::size_t{40},
+          std::size_t{4000}}) {
+      for (const unsigned threads : {2U, 5U}) {
+        OfferingSurface surface(wrapWidth);
+        surface.callerWorks = (round + threads) % 2 == 0;
+        const Wrapped actual = WrapWith(
+            syllables, sourceLines,
+            [&](SyllableArray &s, const LyricLineArray &source,
+                LyricLineArray &display, std::int16_t &lineIndex,
+                std::int16_t pos) {
+              WrapLinesOnThreads(surface, s, source, display, lineIndex, pos,
+                                 threads, LongLines{20, pieceBytes});
+            });
+        ExpectSame(actual, expected,
+                   "round " + std::to_string(round) + " width " +
+                       std::to_string(wrapWidth) + " pieces of " +
+                       std::to_string(pieceBytes) + " threads " +
+                       std::to_string(threads));
+        shared += surface.counts.runs.load() > 0 ? 1 : 0;
+      }
+    }
+  }
+  // Most long lines were too wide, and shared out.
+  EXPECT_GT(shared, 600);
+}
+
+TEST(WrapLinesOnThreads, AFailureToMeasureALongLineReachesTheCaller) {
+  std::vector<TestSyllable> song;
+  for (int i = 0; i < 400; ++i) {
+    song.push_back(
+        {i == 300 ? "boom " : "la ", i == 0 ? ParagraphStart : Joined});
+  }
+  SyllableArray syllables = MakeSong(song);
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  OfferingSurface surface(10);
+  surface.failOn = "boom";
+  LyricLineArray displayLines;
+  std::int16_t lineIndex = 0;
+  EXPECT_THROW(WrapLinesOnThreads(surface, syllables, sourceLines, displayLines,
+                                  lineIndex, 0, 4, LongLines{20, 50}),
+               std::runtime_error);
+}
+
+// The largest song as one single source line: WrapLines shares the line out
+// itself, with the single thread's result.
+TEST(WrapLines, TheLargestSongAsOneLineGivesWhatOneThreadGives) {
+  std::mt19937 random(59);
+  const char *pieces[] = {"la",  "la ",    "love ", "you ", "o",
+                          "yo ", "ba by ", "oh ",   "  "};
+  std::vector<TestSyllable> song;
+  for (int i = 0; i < kMaxSyllables; ++i) {
+    song.push_back({pieces[random() % std::size(pieces)],
+                    i == 0 ? ParagraphStart : Joined});
+  }
+  const SyllableArray syllables = MakeSong(song);
+  LyricLineArray sourceLines;
+  BuildSourceLines(syllables, sourceLines);
+  ASSERT_EQ(sourceLines.Count(), 1);
+  for (const int wrapWidth : {-2, 30, 200}) {
+    const OfferingSurface surface(wrapWidth);
+    ExpectSame(WrapWith(syllables, sourceLines,
+                        [&](SyllableArray &s, const LyricLineArray &source,
+                            LyricLineArray &display, std::int16_t &lineIndex,
+                            std::int16_t pos) {
+                          WrapLines(surface, s, source, display, lineIndex,
+                                    pos);
+                        }),
+               OneThread(syllables, sourceLines, wrapWidth),
+               "width " + std::to_string(wrapWidth));
+    if (std::thread::hardware_concurrency() > 1) {
+      EXPECT_GT(surface.counts.runs.load(), 0) << wrapWidth;
+    }
+  }
+}
+
 TEST(WrapThreads, PaysOnlyForLargeSongsOfSeveralLines) {
   struct Case {
     std::size_t bytes;

@@ -97,6 +97,20 @@ TEST(WrapLinesOnThreadsOnTheQtSurface, TheLargestSongWrapsAsOnOneThread) {
   }
 }
 
+TEST(WrapLinesOnThreadsOnTheQtSurface,
+     TheLargestSongAsOneLineWrapsAsOnOneThread) {
+  const SyllableArray song =
+      MakeSyntheticSong(kMaxSyllables, kMaxSyllables, Letters('a', 'z'));
+  for (const SurfaceFont &font : {kDefaultFont, kLargeFont}) {
+    for (const int width : {120, 200, 1920}) {
+      ExpectSameOnThreads(song, width, font, TextEncoding::Windows1252, 6,
+                          "one line, " + font.name + " " +
+                              std::to_string(font.size) + " at " +
+                              std::to_string(width));
+    }
+  }
+}
+
 TEST(WrapLinesOnThreadsOnTheQtSurface, WrapLinesUsesItsThreadsAlike) {
   // WrapLines itself, with the threads it chooses here.
   const SyllableArray song =
