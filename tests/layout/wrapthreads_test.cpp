@@ -266,48 +266,28 @@ TEST(WrapLinesOnThreads, OneThreadOrAMissingMeasurerStaysOnTheCallersThread) {
             OneThread(syllables, sourceLines, 5).displayLines);
 }
 
+// A measuring failure on any thread, for lines shared out whole and for a
+// long line shared out in pieces.
 TEST(WrapLinesOnThreads, AFailureToMeasureReachesTheCaller) {
-  std::vector<TestSyllable> song;
-  for (int i = 0; i < 40; ++i) {
-    song.push_back({i == 25 ? "boom la la" : "la la la", LineStart});
-  }
-  SyllableArray syllables = MakeSong(song);
-  LyricLineArray sourceLines;
-  BuildSourceLines(syllables, sourceLines);
-  OfferingSurface surface(4);
-  surface.failOn = "boom";
-  LyricLineArray displayLines;
-  std::int16_t lineIndex = 0;
-  EXPECT_THROW(WrapLinesOnThreads(surface, syllables, sourceLines, displayLines,
-                                  lineIndex, 0, 4),
-               std::runtime_error);
-}
-
-// The largest song WrapLines wraps on its own threads (as many as it
-// chooses for this machine): the same as the single thread.
-TEST(WrapLines, ALargeSongOnASurfaceWithMeasurersGivesWhatOneThreadGives) {
-  std::mt19937 random(47);
-  const char *pieces[] = {"la",  "la ",    "love ", "you ", "o",
-                          "yo ", "ba by ", "oh ",   "  "};
-  std::vector<TestSyllable> song;
-  for (int i = 0; i < kMaxSyllables; ++i) {
-    song.push_back({pieces[random() % std::size(pieces)],
-                    i % 300 == 0 ? ParagraphStart : Joined});
-  }
-  const SyllableArray syllables = MakeSong(song);
-  LyricLineArray sourceLines;
-  BuildSourceLines(syllables, sourceLines);
-  for (const int wrapWidth : {-2, 30, 200}) {
-    const OfferingSurface surface(wrapWidth);
-    ExpectSame(WrapWith(syllables, sourceLines,
-                        [&](SyllableArray &s, const LyricLineArray &source,
-                            LyricLineArray &display, std::int16_t &lineIndex,
-                            std::int16_t pos) {
-                          WrapLines(surface, s, source, display, lineIndex,
-                                    pos);
-                        }),
-               OneThread(syllables, sourceLines, wrapWidth),
-               "width " + std::to_string(wrapWidth));
+  for (const bool oneLine : {false, true}) {
+    std::vector<TestSyllable> song;
+    for (int i = 0; i < 400; ++i) {
+      const bool opens = oneLine ? i == 0 : i % 10 == 0;
+      song.push_back(
+          {i == 250 ? "boom la la " : "la la la ", opens ? LineStart : Joined});
+    }
+    SyllableArray syllables = MakeSong(song);
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    OfferingSurface surface(4);
+    surface.failOn = "boom";
+    LyricLineArray displayLines;
+    std::int16_t lineIndex = 0;
+    EXPECT_THROW(WrapLinesOnThreads(surface, syllables, sourceLines,
+                                    displayLines, lineIndex, 0, 4,
+                                    LongLines{20, 50}),
+                 std::runtime_error)
+        << (oneLine ? "one line" : "lines");
   }
 }
 
@@ -371,52 +351,37 @@ TEST(WrapLinesOnThreads, SharesALongLineOutInPiecesWithTheSameResult) {
   EXPECT_GT(shared, 600);
 }
 
-TEST(WrapLinesOnThreads, AFailureToMeasureALongLineReachesTheCaller) {
-  std::vector<TestSyllable> song;
-  for (int i = 0; i < 400; ++i) {
-    song.push_back(
-        {i == 300 ? "boom " : "la ", i == 0 ? ParagraphStart : Joined});
-  }
-  SyllableArray syllables = MakeSong(song);
-  LyricLineArray sourceLines;
-  BuildSourceLines(syllables, sourceLines);
-  OfferingSurface surface(10);
-  surface.failOn = "boom";
-  LyricLineArray displayLines;
-  std::int16_t lineIndex = 0;
-  EXPECT_THROW(WrapLinesOnThreads(surface, syllables, sourceLines, displayLines,
-                                  lineIndex, 0, 4, LongLines{20, 50}),
-               std::runtime_error);
-}
-
-// The largest song as one single source line: WrapLines shares the line out
-// itself, with the single thread's result.
-TEST(WrapLines, TheLargestSongAsOneLineGivesWhatOneThreadGives) {
-  std::mt19937 random(59);
-  const char *pieces[] = {"la",  "la ",    "love ", "you ", "o",
-                          "yo ", "ba by ", "oh ",   "  "};
-  std::vector<TestSyllable> song;
-  for (int i = 0; i < kMaxSyllables; ++i) {
-    song.push_back({pieces[random() % std::size(pieces)],
-                    i == 0 ? ParagraphStart : Joined});
-  }
-  const SyllableArray syllables = MakeSong(song);
-  LyricLineArray sourceLines;
-  BuildSourceLines(syllables, sourceLines);
-  ASSERT_EQ(sourceLines.Count(), 1);
-  for (const int wrapWidth : {-2, 30, 200}) {
-    const OfferingSurface surface(wrapWidth);
-    ExpectSame(WrapWith(syllables, sourceLines,
-                        [&](SyllableArray &s, const LyricLineArray &source,
-                            LyricLineArray &display, std::int16_t &lineIndex,
-                            std::int16_t pos) {
-                          WrapLines(surface, s, source, display, lineIndex,
-                                    pos);
-                        }),
-               OneThread(syllables, sourceLines, wrapWidth),
-               "width " + std::to_string(wrapWidth));
-    if (std::thread::hardware_concurrency() > 1) {
-      EXPECT_GT(surface.counts.runs.load(), 0) << wrapWidth;
+// The largest song WrapLines wraps on its own threads (as many as it
+// chooses for this machine), in lines of 300 syllables and as one single
+// source line (shared out in pieces): the same as the single thread.
+TEST(WrapLines, ALargeSongOnASurfaceWithMeasurersGivesWhatOneThreadGives) {
+  for (const int perLine : {300, kMaxSyllables}) {
+    std::mt19937 random(47);
+    const char *pieces[] = {"la",  "la ",    "love ", "you ", "o",
+                            "yo ", "ba by ", "oh ",   "  "};
+    std::vector<TestSyllable> song;
+    for (int i = 0; i < kMaxSyllables; ++i) {
+      song.push_back({pieces[random() % std::size(pieces)],
+                      i % perLine == 0 ? ParagraphStart : Joined});
+    }
+    const SyllableArray syllables = MakeSong(song);
+    LyricLineArray sourceLines;
+    BuildSourceLines(syllables, sourceLines);
+    for (const int wrapWidth : {-2, 30, 200}) {
+      const OfferingSurface surface(wrapWidth);
+      const std::string what = std::to_string(sourceLines.Count()) +
+                               " lines, width " + std::to_string(wrapWidth);
+      ExpectSame(WrapWith(syllables, sourceLines,
+                          [&](SyllableArray &s, const LyricLineArray &source,
+                              LyricLineArray &display, std::int16_t &lineIndex,
+                              std::int16_t pos) {
+                            WrapLines(surface, s, source, display, lineIndex,
+                                      pos);
+                          }),
+                 OneThread(syllables, sourceLines, wrapWidth), what);
+      if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(surface.counts.runs.load(), 0) << what;
+      }
     }
   }
 }
