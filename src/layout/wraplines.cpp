@@ -548,11 +548,21 @@ bool StepLongLine(const Surface &surface, unsigned threads,
     try {
       CharWidths charWidths(measurer);
       LineSplitter splitter(measurer, line, wrapWidth, charWidths);
+      // A thread that takes the piece after its last one goes on from the
+      // rest it stopped at: a thread working alone (every width kept) thus
+      // finds the line's own rests, as one thread would, with nothing to
+      // join.
+      std::size_t taken = starts.size();
       for (std::size_t i = next.fetch_add(1); i < starts.size();
            i = next.fetch_add(1)) {
         const std::size_t until =
             i + 1 < starts.size() ? starts[i + 1] : line.size() + 1;
-        StepRests(splitter, starts[i], until, pieces[i]);
+        const bool goesOn =
+            i > 0 && taken == i - 1 && pieces[i - 1].back().open;
+        const std::size_t from =
+            goesOn ? pieces[i - 1].back().start : starts[i];
+        StepRests(splitter, from, until, pieces[i]);
+        taken = i;
       }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(failureMutex);
