@@ -124,6 +124,7 @@ protected:
     seams.messages = &messages;
     seams.makeDevice = [this](MessageBox &boxes, SoundFontNotice &notice,
                               const FluidSynthOptions &chosen) {
+      chosenOptions = chosen;
       FluidSynthOptions options = chosen;
       options.output = AudioOutput::ManualClock;
       auto made = std::make_unique<FluidSynthSequencer>(boxes, notice, options);
@@ -212,6 +213,9 @@ protected:
   QString previousFolder;
   RecordingMessageBox messages;
   FluidSynthSequencer *device = nullptr;
+  // The options the program made its last device with, before the test's
+  // manual clock replaced its output.
+  FluidSynthOptions chosenOptions;
   std::function<void(Form3 &)> playerScript;
   int playerOpenings = 0;
   int highlights = 0;
@@ -411,15 +415,7 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
 
 TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
   OpenOnTheSongs();
-  ProgramSeams seams = Seams();
-  FluidSynthOptions chosen;
-  auto make = seams.makeDevice;
-  seams.makeDevice = [&chosen, make](MessageBox &boxes, SoundFontNotice &notice,
-                                     const FluidSynthOptions &options) {
-    chosen = options;
-    return make(boxes, notice, options);
-  };
-  Program program(std::move(seams));
+  Program program(Seams());
   program.Start();
   Form1 *browser = program.Browser();
   ASSERT_NE(browser, nullptr);
@@ -465,8 +461,8 @@ TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
     };
     browser->findChild<QPushButton *>("Command1(1)")->click();
     EXPECT_EQ(playerOpenings, 1);
-    EXPECT_DOUBLE_EQ(chosen.gain, 0.5);
-    EXPECT_EQ(chosen.lyricOffsetMs, -100);
+    EXPECT_DOUBLE_EQ(chosenOptions.gain, 0.5);
+    EXPECT_EQ(chosenOptions.lyricOffsetMs, -100);
     device = nullptr;
   });
   exitCode = QApplication::exec();
@@ -486,15 +482,7 @@ TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   LoadSoundSettings(QtSettingsBacking(), expected);
   ASSERT_EQ(expected.messages.size(), 1u);
 
-  ProgramSeams seams = Seams();
-  FluidSynthOptions chosen;
-  auto make = seams.makeDevice;
-  seams.makeDevice = [&chosen, make](MessageBox &boxes, SoundFontNotice &notice,
-                                     const FluidSynthOptions &options) {
-    chosen = options;
-    return make(boxes, notice, options);
-  };
-  Program program(std::move(seams));
+  Program program(Seams());
   program.Start();
   Form1 *browser = program.Browser();
   ASSERT_NE(browser, nullptr);
@@ -510,9 +498,9 @@ TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   EXPECT_EQ(playerOpenings, 1);
   EXPECT_TRUE(songRead);
   const FluidSynthOptions plain;
-  EXPECT_FLOAT_EQ(static_cast<float>(chosen.gain),
+  EXPECT_FLOAT_EQ(static_cast<float>(chosenOptions.gain),
                   static_cast<float>(plain.gain));
-  EXPECT_EQ(chosen.lyricOffsetMs, 0);
+  EXPECT_EQ(chosenOptions.lyricOffsetMs, 0);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, expected.messages[0].text);
   ForgetSound();
