@@ -667,6 +667,21 @@ WrapLongLine(const Surface &surface, unsigned threads, std::int16_t wrapWidth,
 constexpr std::size_t kBytesPerThread = 16 * 1024;
 constexpr unsigned kMaxThreads = 8;
 
+// The bytes of the source lines' texts in all, and of the longest.
+struct TextSizeSums {
+  std::size_t total = 0;
+  std::size_t longest = 0;
+};
+
+TextSizeSums TextSizes(const LyricLineArray &sourceLines) {
+  TextSizeSums sizes;
+  for (const LyricLine &source : sourceLines) {
+    sizes.total += source.text.size();
+    sizes.longest = std::max(sizes.longest, source.text.size());
+  }
+  return sizes;
+}
+
 } // namespace
 
 unsigned WrapThreads(std::size_t textBytes, int lines, unsigned cores) {
@@ -680,12 +695,7 @@ unsigned WrapThreads(std::size_t textBytes, int lines, unsigned cores) {
 void WrapLines(const Surface &surface, SyllableArray &syllables,
                const LyricLineArray &sourceLines, LyricLineArray &displayLines,
                std::int16_t &lineIndex, std::int16_t syllablePos) {
-  std::size_t textBytes = 0;
-  std::size_t longest = 0;
-  for (const LyricLine &source : sourceLines) {
-    textBytes += source.text.size();
-    longest = std::max(longest, source.text.size());
-  }
+  const auto [textBytes, longest] = TextSizes(sourceLines);
   // Asking for the cores costs a read of the system's files: only a song
   // large enough for two threads asks. A line long enough counts as the
   // pieces it is shared out in.
@@ -712,12 +722,7 @@ void WrapLinesOnThreads(const Surface &surface, SyllableArray &syllables,
     }
   }
   displayLines.Clear();
-  std::size_t textBytes = 0;
-  std::size_t longest = 0;
-  for (const LyricLine &source : sourceLines) {
-    textBytes += source.text.size();
-    longest = std::max(longest, source.text.size());
-  }
+  const auto [textBytes, longest] = TextSizes(sourceLines);
   // A line longer than a thread's share of the song is shared out itself,
   // the lines one after the other; else the lines are shared out whole, and
   // a thread without a line of its own would only cost.
