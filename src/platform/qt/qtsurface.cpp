@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -78,6 +79,23 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   });
 }
 
+namespace {
+
+// The advance of the glyph of byte `c`, without shaping a text around it,
+// as the surface and its measuring threads alike take a character's width;
+// nothing when the byte is not one character on its own (then the text is
+// measured).
+std::optional<double> GlyphAdvance(const TextDecoder &decoder,
+                                   const QFontMetricsF &metrics, char c) {
+  const QString decoded = decoder.Decode(std::string_view(&c, 1));
+  if (decoded.size() != 1) {
+    return std::nullopt;
+  }
+  return metrics.horizontalAdvance(decoded[0]);
+}
+
+} // namespace
+
 double QtSurface::TextWidth(std::string_view text) const {
   const auto known = widths_.find(text);
   if (known != widths_.end()) {
@@ -123,11 +141,8 @@ double QtSurface::CharWidth(char c) const {
   if (charKnown_[byte]) {
     return charWidths_[byte];
   }
-  // The glyph's advance, without shaping a text around it.
-  const QString decoded = decoder_.Decode(std::string_view(&c, 1));
-  const double width = decoded.size() == 1
-                           ? metrics_.horizontalAdvance(decoded[0])
-                           : TextWidth(std::string_view(&c, 1));
+  const std::optional<double> glyph = GlyphAdvance(decoder_, metrics_, c);
+  const double width = glyph ? *glyph : TextWidth(std::string_view(&c, 1));
   charWidths_[byte] = width;
   charKnown_[byte] = true;
   return width;
@@ -208,10 +223,8 @@ public:
     const auto byte = static_cast<unsigned char>(c);
     if (!charKnown_[byte]) {
       Missed();
-      const QString decoded = decoder_->Decode(std::string_view(&c, 1));
-      charWidths_[byte] = decoded.size() == 1
-                              ? metrics_->horizontalAdvance(decoded[0])
-                              : TextWidth(std::string_view(&c, 1));
+      const std::optional<double> glyph = GlyphAdvance(*decoder_, *metrics_, c);
+      charWidths_[byte] = glyph ? *glyph : TextWidth(std::string_view(&c, 1));
       charKnown_[byte] = true;
     }
     return charWidths_[byte];
