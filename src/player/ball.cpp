@@ -112,7 +112,10 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
     lengthQuarters = static_cast<float>(quarters);
   } else {
     std::int32_t acc = 0;
-    float sum = 0;
+    // The running sum of quarters is kept in double, as the other durations
+    // are: in single precision a gap of exactly two beats over several
+    // entries came out a hair short and was taken for a shorter gap.
+    double sum = 0;
     do {
       const std::int32_t from =
           last.tick < tempoMap[i].tick ? tempoMap[i].tick : last.tick;
@@ -120,10 +123,10 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
           static_cast<double>(tempoMap[i + 1].tick - from) / division;
       acc = RoundToInt32(acc + len * BeatMs(tempoMap, i, factor));
       ++i;
-      sum = static_cast<float>(sum + len);
+      sum += len;
       if (position >= tempoMap[i].tick * 4.0 / division) {
         n = i;
-        m = sum;
+        m = static_cast<float>(sum);
         g = acc;
       }
     } while (i != upper && tempoMap[i + 1].tick < next.tick);

@@ -39,6 +39,27 @@ bool OnAScreen(const TwipsRectangle &window,
       [&](const TwipsRectangle &s) { return Overlaps(window, s); });
 }
 
+// The screen that holds most of `window`; the first screen when it is on
+// none. Null without screens.
+const TwipsRectangle *HoldingScreen(const TwipsRectangle &window,
+                                    const std::vector<TwipsRectangle> &screens) {
+  const TwipsRectangle *best = screens.empty() ? nullptr : &screens.front();
+  double bestArea = 0;
+  for (const TwipsRectangle &each : screens) {
+    const double across = std::min(window.left + window.width,
+                                   each.left + each.width) -
+                          std::max(window.left, each.left);
+    const double down = std::min(window.top + window.height,
+                                 each.top + each.height) -
+                        std::max(window.top, each.top);
+    if (across > 0 && down > 0 && across * down > bestArea) {
+      bestArea = across * down;
+      best = &each;
+    }
+  }
+  return best;
+}
+
 // HIMETRIC (0.01 mm) to twips: 2540 HIMETRIC are 1440 twips.
 double HimetricToTwips(double himetric) { return himetric * 1440.0 / 2540.0; }
 
@@ -182,6 +203,24 @@ bool Form3Controller::RestorePlacement() {
   } else {
     failed = true; // not a window state
   }
+  // A stored size larger than every screen is first brought down to the
+  // largest, so that no window larger than the desktop is ever made.
+  const std::vector<TwipsRectangle> screens = view_.Screens();
+  double largestWidth = 0;
+  double largestHeight = 0;
+  for (const TwipsRectangle &each : screens) {
+    largestWidth = std::max(largestWidth, each.width);
+    largestHeight = std::max(largestHeight, each.height);
+  }
+  const bool tooLarge =
+      !screens.empty() &&
+      (placement.height > largestHeight || placement.width > largestWidth);
+  if (tooLarge) {
+    placement.height =
+        static_cast<float>(std::min<double>(placement.height, largestHeight));
+    placement.width =
+        static_cast<float>(std::min<double>(placement.width, largestWidth));
+  }
   view_.SetHeight(placement.height);
   view_.SetWidth(placement.width);
 
@@ -199,6 +238,22 @@ bool Form3Controller::RestorePlacement() {
                  view_.Screens())) {
     top = static_cast<double>(CentredPosition(screen.height, view_.Height()));
     left = static_cast<double>(CentredPosition(screen.width, view_.Width()));
+  }
+  // Then to the screen that holds it: a window larger than that screen is
+  // made its size and placed on it.
+  if (const TwipsRectangle *holder = HoldingScreen(
+          TwipsRectangle{left, top, view_.Width(), view_.Height()}, screens)) {
+    if (tooLarge || view_.Width() > holder->width ||
+        view_.Height() > holder->height) {
+      view_.SetHeight(std::min(view_.Height(), holder->height));
+      view_.SetWidth(std::min(view_.Width(), holder->width));
+      top = std::max(holder->top,
+                     std::min(top, holder->top + holder->height -
+                                       view_.Height()));
+      left = std::max(holder->left,
+                      std::min(left, holder->left + holder->width -
+                                         view_.Width()));
+    }
   }
   view_.SetTop(top);
   view_.SetLeft(left);

@@ -25,7 +25,14 @@ SongSound DescribeSongSound(const SongChannels &channels,
 
 void SetPlayerTempo(PlayerState &state, SongAdjustments &device, int percent) {
   device.SetTempoPercent(percent);
-  state.tempoFactor = device.TempoFactor();
+  const double factor = device.TempoFactor();
+  if (factor != state.tempoFactor) {
+    // The hop's durations change with the factor: its time mark starts
+    // again at the next tick, as after a resumption, so the ball does not
+    // jump to where the old timing would have put it.
+    state.ball.timeMark = 0;
+  }
+  state.tempoFactor = factor;
 }
 
 bool SetGuideMelodyOff(SongAdjustments &device, const SongSound &sound,

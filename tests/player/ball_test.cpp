@@ -1,6 +1,8 @@
 #include "playerrig.h"
 
+#include "platform/fake/fakesongadjustments.h"
 #include "player/ball.h"
+#include "player/songsound.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -149,6 +151,53 @@ TEST(MoveBall, ResumingInTheMiddleOfAGapCountsFromTheResumption) {
   rig.Tick(9250, 2);
   EXPECT_EQ(rig.state.ball.x, 90);
   EXPECT_EQ(rig.state.ball.y, 5);
+}
+
+// A gap of exactly two beats over forty tempo entries of the same tempo:
+// summed in single precision the quarters came to 1.9999992 and the gap was
+// taken for a one-arc gap; kept in double it is two beats, a bounce in place
+// over the first beat and the arc over the second.
+TEST(MoveBall, AGapOfTwoBeatsOverManyTempoEntriesIsTwoBeats) {
+  Rig rig;
+  SongSpec plan;
+  plan.tempos.clear();
+  for (std::int32_t tick = 0; tick < 960; tick += 24) {
+    plan.tempos.push_back({500000, tick});
+  }
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 960}};
+  rig.Load(plan);
+  rig.device.PressPlay();
+  rig.Tick(1000, 0);
+  rig.Tick(1250, 2);
+  EXPECT_EQ(rig.state.ball.x, 70); // in place, at the top of its bounce
+  EXPECT_EQ(rig.state.ball.y, 5);
+  rig.Tick(1750, 6);
+  EXPECT_EQ(rig.state.ball.x, 90); // half way along the final arc
+  EXPECT_EQ(rig.state.ball.y, 5);
+}
+
+// The tempo changed in the middle of a gap: the hop starts again from the
+// change, as after a resumption, instead of jumping to where the new
+// durations would put it.
+TEST(MoveBall, ATempoChangeInAGapStartsTheHopAgain) {
+  Rig rig;
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0}, {"kle ", Joined, 960}};
+  rig.Load(plan);
+  rig.device.PressPlay();
+  rig.Tick(1000, 0);
+  rig.Tick(1250, 2);
+  EXPECT_EQ(rig.state.ball.timeMark, 1000);
+  FakeSongAdjustments adjustments;
+  SetPlayerTempo(rig.state, adjustments, 200);
+  EXPECT_EQ(rig.state.ball.timeMark, 0);
+  rig.Tick(1300, 2);
+  EXPECT_EQ(rig.state.ball.timeMark, 1300);
+  EXPECT_EQ(rig.state.ball.x, 70);
+  EXPECT_EQ(rig.state.ball.y, 14);
+  // The same factor again changes nothing.
+  SetPlayerTempo(rig.state, adjustments, 200);
+  EXPECT_EQ(rig.state.ball.timeMark, 1300);
 }
 
 TEST(MoveBall, BouncesJustAboveAPageAtTheBottom) {

@@ -73,6 +73,12 @@ QFont ToQFont(const SurfaceFont &font) {
   }
   result.setBold(font.bold);
   result.setItalic(font.italic);
+  // Lyrics are measured a syllable at a time and printed a line at a time:
+  // without kerning (and without the shaping that joins letters) the widths
+  // of a line's syllables add up to the line's, so a syllable printed again
+  // over its box stands exactly on the page's glyphs.
+  result.setKerning(false);
+  result.setStyleStrategy(QFont::PreferNoShaping);
   return result;
 }
 

@@ -154,6 +154,33 @@ TEST_F(QtSurfaceTest, PrintStartsEachLineAfterACarriageReturnAtTheLeftEdge) {
   EXPECT_DOUBLE_EQ(surface.CurrentY(), surface.TextHeight("W"));
 }
 
+// Syllables are measured one by one and the line is printed whole: without
+// kerning the widths add up to the line's, and a syllable printed again at
+// the sum of the widths before it lands on the line's own glyphs.
+TEST_F(QtSurfaceTest, SyllableWidthsAddUpToThePrintedLine) {
+  const std::pair<const char *, const char *> pairs[] = {
+      {"A", "V"}, {"T", "o"}, {"W", "a"}, {"Y", "ou "}, {"f", "i"}};
+  for (const auto &[first, second] : pairs) {
+    SCOPED_TRACE(std::string(first) + second);
+    const std::string whole = std::string(first) + second;
+    EXPECT_NEAR(surface.TextWidth(first) + surface.TextWidth(second),
+                surface.TextWidth(whole), 1e-9);
+    surface.Cls();
+    surface.SetCurrentX(10);
+    surface.SetCurrentY(10);
+    surface.Print(whole);
+    const QImage line = surface.Image().copy();
+    surface.Cls();
+    surface.SetCurrentX(10);
+    surface.SetCurrentY(10);
+    surface.Print(first);
+    surface.SetCurrentX(10 + surface.TextWidth(first));
+    surface.SetCurrentY(10);
+    surface.Print(second);
+    EXPECT_EQ(surface.Image(), line);
+  }
+}
+
 TEST_F(QtSurfaceTest, PrintDrawsGlyphsOnlyOverABox) {
   surface.Line(0, 0, 199, 40, kRed);
   surface.SetForeColor(kBlue);

@@ -113,9 +113,7 @@ public:
   TwipsSize ScreenSize() const override {
     return {kScreenWidth, kScreenHeight};
   }
-  std::vector<TwipsRectangle> Screens() const override {
-    return {TwipsRectangle{0, 0, kScreenWidth, kScreenHeight}};
-  }
+  std::vector<TwipsRectangle> Screens() const override { return screens; }
   void SetCaption(const std::string &bytes, CaptionText kind) override {
     caption = bytes;
     captionKind = kind;
@@ -140,6 +138,8 @@ public:
                                                : std::to_string(value);
   }
 
+  std::vector<TwipsRectangle> screens{
+      TwipsRectangle{0, 0, kScreenWidth, kScreenHeight}};
   // The design's place and size before Load.
   std::int16_t state = kWindowNormal;
   bool fullScreen = false;
@@ -433,6 +433,53 @@ TEST_F(Form3ControllerTest, APlacementOffEveryScreenIsCentred) {
   partly.Load(source);
   EXPECT_EQ(view.top, -100);
   EXPECT_EQ(view.left, 15000);
+}
+
+// A stored size within the keys' range but larger than the desktop (288,000
+// twips would be a 19,200-pixel window) is never made: the window is
+// clamped to the screen that holds it and placed on it.
+TEST_F(Form3ControllerTest, AHugeStoredSizeIsClampedToTheScreenThatHoldsIt) {
+  struct Case {
+    const char *name;
+    const char *top;
+    const char *left;
+    double width, height, expectTop, expectLeft;
+  };
+  // A second screen, smaller, to the right of the first.
+  const TwipsRectangle second{kScreenWidth, 1500, 15000, 9000};
+  const Case cases[] = {
+      {"first screen", "300", "450", kScreenWidth, kScreenHeight, 0, 0},
+      {"second screen", "2000", "21000", 15000, 9000, 1500, kScreenWidth},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    view.screens = {TwipsRectangle{0, 0, kScreenWidth, kScreenHeight}, second};
+    Store(settings::kWindow, settings::kHeight, "288000");
+    Store(settings::kWindow, settings::kWidth, "288000");
+    Store(settings::kWindow, settings::kTop, c.top);
+    Store(settings::kWindow, settings::kLeft, c.left);
+    log.clear();
+    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+                          messages);
+    fresh.Load(source);
+    EXPECT_EQ(view.width, c.width);
+    EXPECT_EQ(view.height, c.height);
+    EXPECT_EQ(view.top, c.expectTop);
+    EXPECT_EQ(view.left, c.expectLeft);
+    // Never asked for more than the largest screen.
+    for (const std::string &entry : log) {
+      EXPECT_NE(entry, "Height=288000");
+      EXPECT_NE(entry, "Width=288000");
+    }
+  }
+  // A size that fits stays as stored.
+  Store(settings::kWindow, settings::kHeight, "7005");
+  Store(settings::kWindow, settings::kWidth, "9000");
+  Form3Controller fits(state, view, picture1, label1, device, core, store,
+                       messages);
+  fits.Load(source);
+  EXPECT_EQ(view.width, 9000);
+  EXPECT_EQ(view.height, 7005);
 }
 
 TEST_F(Form3ControllerTest, AnUnconvertibleSettingIsReportedAtTheEnd) {
