@@ -1,5 +1,7 @@
 #include "support/soundserver.h"
 
+#include "support/childprocess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -18,8 +20,6 @@
 #include <sstream>
 #include <string_view>
 
-extern char **environ;
-
 namespace cantalo::testing {
 
 namespace {
@@ -28,114 +28,6 @@ using namespace std::chrono_literals;
 
 // Polling interval while waiting for a process; not a measure of anything.
 constexpr auto kPoll = 10ms;
-
-// The full path of `command` on PATH; empty when it is not there.
-std::string FindCommand(const std::string &command) {
-  const char *path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
-  while (true) {
-    const auto colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    if (dir.empty()) {
-      dir = ".";
-    }
-    const std::string candidate = dir + "/" + command;
-    if (::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string_view::npos) {
-      return {};
-    }
-    rest.remove_prefix(colon + 1);
-  }
-}
-
-// This process's environment with `overrides` set and the variables of
-// another sound server left out, as NAME=value texts.
-std::vector<std::string>
-ChildEnvironment(const std::vector<std::pair<std::string, std::string>> &set) {
-  std::vector<std::string> result;
-  for (char **entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const std::string name(text.substr(0, text.find('=')));
-    const bool replaced =
-        name.starts_with("PULSE_") ||
-        std::any_of(set.begin(), set.end(),
-                    [&](const auto &pair) { return pair.first == name; });
-    if (!replaced) {
-      result.emplace_back(text);
-    }
-  }
-  for (const auto &[name, value] : set) {
-    result.push_back(name + "=" + value);
-  }
-  return result;
-}
-
-std::vector<char *> Pointers(std::vector<std::string> &texts) {
-  std::vector<char *> pointers;
-  for (auto &text : texts) {
-    pointers.push_back(text.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// Starts `argv` with `env`, its standard output on `stdoutFd` (or the log)
-// and its standard error in the file `log`; the child is ended when this
-// process dies, so a crashed test leaves no server behind. -1 on failure.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env,
-            const std::filesystem::path &log, int stdoutFd) {
-  auto args = Pointers(argv);
-  auto vars = Pointers(env);
-  const int logFd =
-      ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (logFd < 0 || nullFd < 0) {
-    if (logFd >= 0) {
-      ::close(logFd);
-    }
-    if (nullFd >= 0) {
-      ::close(nullFd);
-    }
-    return -1;
-  }
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != parent) {
-      ::_exit(127);
-    }
-    ::dup2(nullFd, STDIN_FILENO);
-    ::dup2(stdoutFd >= 0 ? stdoutFd : logFd, STDOUT_FILENO);
-    ::dup2(logFd, STDERR_FILENO);
-    ::execve(args[0], args.data(), vars.data());
-    ::_exit(127);
-  }
-  ::close(logFd);
-  ::close(nullFd);
-  return pid;
-}
-
-// Ends a child: SIGTERM, then SIGKILL when it has not gone within `grace`.
-void EndChild(pid_t pid, std::chrono::milliseconds grace) {
-  if (pid <= 0) {
-    return;
-  }
-  ::kill(pid, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + grace;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-    if (done == pid || (done < 0 && errno == ECHILD)) {
-      return;
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-}
 
 bool Accepts(const std::filesystem::path &socketPath) {
   sockaddr_un address{};
@@ -154,13 +46,6 @@ bool Accepts(const std::filesystem::path &socketPath) {
                 sizeof(address)) == 0;
   ::close(fd);
   return connected;
-}
-
-std::string ReadText(const std::filesystem::path &file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 } // namespace
@@ -204,28 +89,22 @@ bool SoundServer::Start(std::chrono::milliseconds timeout) {
     error_ = missing;
     return false;
   }
-  std::error_code ignored;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(ignored) / "cantalo-sound-XXXXXX")
-          .string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    error_ = "cannot make a folder for the sound server: " +
-             std::string(std::strerror(errno));
+  folder_ = MakeTemporaryFolder("cantalo-sound", error_);
+  if (folder_.empty()) {
     return false;
   }
-  folder_ = pattern;
   // Clients read this instead of the user's own configuration, and never
   // start a server of their own.
   std::ofstream(folder_ / "client.conf") << "autospawn = no\n";
 
   const std::string dir = folder_.string();
-  pid_ = Spawn({FindCommand("pulseaudio"), "-n", "--daemonize=no",
-                "--exit-idle-time=-1", "-L",
-                std::string("module-null-sink sink_name=") + kSinkName, "-L",
-                "module-native-protocol-unix socket=" + dir +
-                    "/native auth-anonymous=1"},
-               ChildEnvironment({{"XDG_RUNTIME_DIR", dir}, {"HOME", dir}}),
-               folder_ / "server.log", -1);
+  pid_ = Spawn(
+      {FindCommand("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
+       "-L", std::string("module-null-sink sink_name=") + kSinkName, "-L",
+       "module-native-protocol-unix socket=" + dir +
+           "/native auth-anonymous=1"},
+      ChildEnvironment({{"XDG_RUNTIME_DIR", dir}, {"HOME", dir}}, {"PULSE_"}),
+      folder_ / "server.log", -1);
   if (pid_ < 0) {
     error_ = "cannot start pulseaudio: " + std::string(std::strerror(errno));
     Stop();
@@ -306,7 +185,8 @@ bool MonitorRecording::Start(const SoundServer &server) {
   pid_ = Spawn({FindCommand("parec"), "-d", SoundServer::kMonitorName, "--raw",
                 "--format=s16le", "--rate=" + std::to_string(kRate),
                 "--channels=" + std::to_string(kChannels), "--latency-msec=5"},
-               ChildEnvironment(env), server.Folder() / "parec.log", fds[1]);
+               ChildEnvironment(env, {"PULSE_"}), server.Folder() / "parec.log",
+               fds[1]);
   ::close(fds[1]);
   if (pid_ < 0) {
     ::close(fds[0]);
