@@ -60,15 +60,17 @@ void EraseBall(const BallState &ball, const DisplayOptions &options,
   picture1.PaintPicture(picture, ox, oy, width, height, ox, oy, width, height);
 }
 
-void MoveBall(BallState &ball, const SyllableArray &syllables,
-              std::int32_t syllableIndex, const TempoMap &tempoMap,
-              std::int16_t tempoIndex, std::int32_t position,
-              std::int16_t division, const DisplayOptions &options,
-              const IndexedArray<BitmapSlot, 1> &bitmapSlots,
-              std::int16_t bitmapIndex, Surface &picture1, const Clock &clock,
-              double tempoFactor) {
-  const int s = syllableIndex;
-  const double factor = tempoFactor > 0 ? tempoFactor : 1.0;
+void MoveBall(PlayerParts &parts) {
+  BallState &ball = parts.state.ball;
+  const PlayerState &state = parts.state;
+  const SyllableArray &syllables = state.syllables;
+  const TempoMap &tempoMap = state.tempoMap;
+  const DisplayOptions &options = state.options;
+  const std::int16_t division = state.division;
+  Surface &picture1 = parts.picture1;
+  const std::int32_t position = parts.device.Position();
+  const int s = state.syllableIndex;
+  const double factor = state.tempoFactor > 0 ? state.tempoFactor : 1.0;
   if (s > syllables.Upper() || s < 1 || tempoMap.Empty() || division <= 0) {
     return;
   }
@@ -79,18 +81,18 @@ void MoveBall(BallState &ball, const SyllableArray &syllables,
   }
   const double savedX = RoundHalfEven(picture1.CurrentX());
   const double savedY = RoundHalfEven(picture1.CurrentY());
-  EraseBall(ball, options, bitmapSlots, bitmapIndex, picture1);
+  EraseBall(ball, options, state.bitmapSlots, state.bitmapIndex, picture1);
 
   const Syllable &last = syllables[s - 1];
   const std::string pair = last.text + next.text;
-  const std::int32_t now = clock.timeGetTime();
+  const std::int32_t now = parts.clock.timeGetTime();
   const double elapsed =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
                                 static_cast<std::uint32_t>(ball.timeMark));
 
   // The tempo in force at the last syllable.
   const int upper = tempoMap.Upper();
-  int n = std::clamp<int>(tempoIndex, 1, upper);
+  int n = std::clamp<int>(state.tempoIndex, 1, upper);
   while (n < upper && tempoMap[n].tick < last.tick) {
     ++n;
   }

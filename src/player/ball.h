@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/clock.h"
 #include "platform/surface.h"
+#include "player/playerparts.h"
 #include "player/playerstate.h"
 
 #include <cstdint>
@@ -17,16 +17,10 @@ void EraseBall(const BallState &ball, const DisplayOptions &options,
 // Erases the ball and draws it where it is now on its way from the syllable
 // highlighted last (`syllableIndex` - 1) to the next one: one arc for a gap
 // under two beats, else bounces in place once a beat and the arc over the
-// final stretch. `position` is the device's, read just before. Writes `x`
-// and `y` only; leaves `tempoIndex` and the surface's print position as they
-// were. `tempoFactor` is how many times faster than the song's own tempo it
-// plays: every duration of the gap is divided by it.
-void MoveBall(BallState &ball, const SyllableArray &syllables,
-              std::int32_t syllableIndex, const TempoMap &tempoMap,
-              std::int16_t tempoIndex, std::int32_t position,
-              std::int16_t division, const DisplayOptions &options,
-              const IndexedArray<BitmapSlot, 1> &bitmapSlots,
-              std::int16_t bitmapIndex, Surface &picture1, const Clock &clock,
-              double tempoFactor = 1.0);
+// final stretch. Reads the device's position once, on entry. Writes the
+// ball's `x` and `y` only; leaves `tempoIndex` and the surface's print
+// position as they were. Every duration of the gap is divided by
+// `tempoFactor`, how many times faster than the song's own tempo it plays.
+void MoveBall(PlayerParts &parts);
 
 } // namespace cantalo

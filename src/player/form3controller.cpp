@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cantalo {
 
@@ -88,10 +89,11 @@ std::string Form3Caption(const Form3Source &source, CaptionText &kind) {
 
 Form3Controller::Form3Controller(PlayerState &state, Form3View &view,
                                  Surface &picture1, Label &label1,
-                                 Sequencer &device, Form3CoreSteps &core,
+                                 Sequencer &device, Form3CoreMaker makeCore,
                                  SettingsBacking &store, MessageBox &messages)
     : state_(state), view_(view), picture1_(picture1), label1_(label1),
-      device_(device), core_(core), store_(store), messages_(messages) {}
+      device_(device), makeCore_(std::move(makeCore)), store_(store),
+      messages_(messages) {}
 
 Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   DisplayOptions &options = state_.options;
@@ -132,6 +134,8 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
     return Form3LoadOutcome::SongNotRead;
   }
   state_.songRead = true;
+  // The core works on a read song only, so it is made now.
+  core_ = &makeCore_();
 
   // The lyrics, the label and the caption in the song's encoding, before
   // anything is measured.
@@ -149,7 +153,7 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   device_.SetCommand("Open");
 
   // Steps 11 to 14.
-  core_.PrepareLines();
+  core_->PrepareLines();
 
   // Step 15.
   if (RestorePlacement()) {
@@ -160,7 +164,7 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   if (options.useBitmap) {
     // A new failure record: what failed before is forgotten.
     failed = false;
-    switch (core_.LoadBackground()) {
+    switch (core_->LoadBackground()) {
     case BackgroundLoad::Failed:
       return Form3LoadOutcome::Failed;
     case BackgroundLoad::Loaded:
@@ -175,7 +179,7 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   }
 
   // Steps 17 and 18.
-  core_.SetStartingValues();
+  core_->SetStartingValues();
 
   // Step 19.
   if (failed) {
@@ -285,11 +289,11 @@ bool Form3Controller::SizeToPicture() {
 }
 
 void Form3Controller::Resize() {
-  if (!state_.songRead || unloaded_) {
+  if (core_ == nullptr || unloaded_) {
     return;
   }
   // Step 1: a playing song stops, even when the window is being minimised.
-  core_.StopForResize();
+  core_->StopForResize();
   // Step 2.
   if (view_.WindowState() == kWindowMinimised) {
     return;
@@ -334,7 +338,7 @@ void Form3Controller::Resize() {
       CentredLeft(view_.ScaleWidth(), view_.MMControl1Width()));
 
   // Steps 10 and 11.
-  core_.ShowInterimPage();
+  core_->ShowInterimPage();
 }
 
 WindowPlacement Form3Controller::CurrentPlacement() const {
@@ -363,7 +367,7 @@ void Form3Controller::Unload() {
 }
 
 void Form3Controller::ToggleFullScreen() {
-  if (!state_.songRead || unloaded_) {
+  if (core_ == nullptr || unloaded_) {
     return;
   }
   if (LeaveFullScreen()) {

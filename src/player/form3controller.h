@@ -12,6 +12,7 @@
 #include "settings/windowplacement.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ public:
 
 // The player core's share of Load and Resize (see PlayerCore), as the
 // window's controller calls it; tests give their own to see the order.
+// There is one only once the song is read.
 class Form3CoreSteps {
 public:
   virtual ~Form3CoreSteps() = default;
@@ -106,6 +108,11 @@ public:
   virtual void StopForResize() = 0;
   virtual void ShowInterimPage() = 0;
 };
+
+// Makes the player core once Load has read the song into the window's state,
+// and hands over its steps; called at most once. The maker keeps what it
+// made for the window's lifetime.
+using Form3CoreMaker = std::function<Form3CoreSteps &()>;
 
 // What the player reads from the browser while it loads: the song list's
 // directory and selected file name (path bytes), and the text of the song
@@ -145,14 +152,14 @@ std::string Form3Caption(const Form3Source &source, CaptionText &kind);
 class Form3Controller {
 public:
   Form3Controller(PlayerState &state, Form3View &view, Surface &picture1,
-                  Label &label1, Sequencer &device, Form3CoreSteps &core,
+                  Label &label1, Sequencer &device, Form3CoreMaker makeCore,
                   SettingsBacking &store, MessageBox &messages);
 
   // Load's steps, in order, for the song `source` names.
   Form3LoadOutcome Load(const Form3Source &source);
-  // Lays the window out for its new size or state. Does nothing on a song
-  // that was not read; runs again inside itself when it springs the height
-  // back.
+  // Lays the window out for its new size or state. Does nothing before a
+  // song is read (there is no core yet) or on one that was not; runs again
+  // inside itself when it springs the height back.
   void Resize();
   // Writes the placement to "Window". Nothing when Load did not restore it
   // (the song was not read), so a stored placement is not lost. In full
@@ -181,7 +188,9 @@ private:
   Surface &picture1_;
   Label &label1_;
   Sequencer &device_;
-  Form3CoreSteps &core_;
+  Form3CoreMaker makeCore_;
+  // Null until Load has read the song.
+  Form3CoreSteps *core_ = nullptr;
   SettingsBacking &store_;
   MessageBox &messages_;
   bool placementRestored_ = false;

@@ -40,9 +40,6 @@ PlayerParts PlayerCore::Parts() {
 }
 
 void PlayerCore::PrepareLines() {
-  if (!state_.songRead) {
-    return;
-  }
   // A song opens at its own tempo.
   state_.tempoFactor = 1.0;
   BuildSourceLines(state_.syllables, state_.sourceLines);
@@ -54,7 +51,7 @@ void PlayerCore::PrepareLines() {
 }
 
 BackgroundLoad PlayerCore::LoadBackground() {
-  if (!state_.songRead || !state_.options.useBitmap) {
+  if (!state_.options.useBitmap) {
     return BackgroundLoad::None;
   }
   state_.bitmapSlots.Clear();
@@ -78,9 +75,6 @@ BackgroundLoad PlayerCore::LoadBackground() {
 }
 
 void PlayerCore::SetStartingValues() {
-  if (!state_.songRead) {
-    return;
-  }
   state_.syllableIndex = -1;
   state_.tempoIndex = 1;
   state_.lineIndex = 0;
@@ -93,7 +87,7 @@ void PlayerCore::SetStartingValues() {
 }
 
 void PlayerCore::StopForResize() {
-  if (!state_.songRead || device_.Mode() != kModePlaying) {
+  if (device_.Mode() != kModePlaying) {
     return;
   }
   device_.SetCommand("Stop");
@@ -105,9 +99,6 @@ void PlayerCore::StopForResize() {
 }
 
 void PlayerCore::ShowInterimPage() {
-  if (!state_.songRead) {
-    return;
-  }
   state_.pageText = ComposeInterimPage(
       picture1_, state_.syllables, static_cast<std::int16_t>(vscroll1_.Value()),
       state_.displayLines, state_.lineIndex, state_.options.numLines);

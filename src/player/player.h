@@ -33,7 +33,9 @@ enum class BackgroundLoad {
 // Plain C++ over the lyric surface `Picture1`, the interim label `Label1`,
 // the sequencer device, the millisecond clock and the position bar
 // `VScroll1`. It registers itself as the device's and the bar's listener.
-// Every handler does nothing while `state.songRead` is false.
+// It is made once the song is read into `state` (the window's controller
+// makes it then), so before a song, or on one that was not read, no
+// notification reaches it and nothing is drawn.
 class PlayerCore final : public SequencerListener, public PositionBarListener {
 public:
   PlayerCore(PlayerState &state, Surface &picture1, Label &label1,
@@ -42,8 +44,7 @@ public:
   PlayerCore(const PlayerCore &) = delete;
   PlayerCore &operator=(const PlayerCore &) = delete;
 
-  // The core's share of Load, after the song was read into `state` (and
-  // `songRead` set): source lines, display lines wrapped to the lyric
+  // The core's share of Load: source lines, display lines wrapped to the lyric
   // surface, `relayoutPending` false, and the bar's range 0..N + 1.
   void PrepareLines();
   // The picture part of Load, when `useBitmap` is on: one new slot, the

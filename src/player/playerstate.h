@@ -61,8 +61,7 @@ struct PlayerState {
   // it. 1 unless the user changed the tempo; set back to 1 when a song opens.
   double tempoFactor = 1.0;
 
-  // Whether Load read the song. The handlers do nothing on a song that was
-  // not read.
+  // Whether Load read the song. The player core is made only then.
   bool songRead = false;
 };
 

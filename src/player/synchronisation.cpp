@@ -13,14 +13,6 @@ namespace cantalo {
 
 namespace {
 
-void DrawBall(PlayerParts &parts) {
-  PlayerState &state = parts.state;
-  MoveBall(state.ball, state.syllables, state.syllableIndex, state.tempoMap,
-           state.tempoIndex, parts.device.Position(), state.division,
-           state.options, state.bitmapSlots, state.bitmapIndex, parts.picture1,
-           parts.clock, state.tempoFactor);
-}
-
 // EraseBall, keeping the print position: drawing a circle leaves it at the
 // centre, and it holds the highlight edge that the ticks go on from when play
 // resumes.
@@ -129,9 +121,6 @@ void MoveHighlight(PlayerParts &parts, int s, std::int16_t top) {
 
 void StatusTick(PlayerParts &parts) {
   PlayerState &state = parts.state;
-  if (!state.songRead) {
-    return;
-  }
   Sequencer &device = parts.device;
   const int last = LastSyllable(state);
 
@@ -191,7 +180,7 @@ void StatusTick(PlayerParts &parts) {
   }
 
   if (state.options.showBall) {
-    DrawBall(parts);
+    MoveBall(parts);
   }
 }
 

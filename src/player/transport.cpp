@@ -53,9 +53,6 @@ void ResetBall(PlayerParts &parts) {
 
 void Play(PlayerParts &parts) {
   PlayerState &state = parts.state;
-  if (!state.songRead) {
-    return;
-  }
   const int value = parts.vscroll1.Value();
   if (value >= LastSyllable(state)) {
     return;
@@ -74,9 +71,6 @@ void Play(PlayerParts &parts) {
 
 void Pause(PlayerParts &parts) {
   PlayerState &state = parts.state;
-  if (!state.songRead) {
-    return;
-  }
   parts.device.SetUpdateInterval(0);
   state.ball.timeMark = 0;
   // Between a start and the first tick this asks for -2; the bar holds it
@@ -86,9 +80,6 @@ void Pause(PlayerParts &parts) {
 
 void Rewind(PlayerParts &parts) {
   PlayerState &state = parts.state;
-  if (!state.songRead) {
-    return;
-  }
   if (parts.device.Mode() == kModePlaying) {
     Stop(parts.device);
   }
@@ -101,17 +92,11 @@ void Rewind(PlayerParts &parts) {
 }
 
 void Drag(PlayerParts &parts) {
-  if (!parts.state.songRead) {
-    return;
-  }
   Stop(parts.device);
 }
 
 void Seek(PlayerParts &parts) {
   PlayerState &state = parts.state;
-  if (!state.songRead) {
-    return;
-  }
   Surface &surface = parts.picture1;
   PositionBar &bar = parts.vscroll1;
   if (bar.Value() == state.syllableIndex) {

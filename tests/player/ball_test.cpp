@@ -257,9 +257,9 @@ TEST(MoveBall, AfterTheEndItReturnsAtOnce) {
   Rig rig;
   rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
   rig.state.syllableIndex = 3; // N + 2
-  MoveBall(rig.state.ball, rig.state.syllables, rig.state.syllableIndex,
-           rig.state.tempoMap, 1, 0, 480, rig.state.options,
-           rig.state.bitmapSlots, 1, rig.surface, rig.clock);
+  PlayerParts parts{rig.state, rig.surface, rig.label,
+                    rig.device, rig.clock,   rig.bar};
+  MoveBall(parts);
   EXPECT_THAT(rig.Ops(), IsEmpty());
 }
 

@@ -316,33 +316,5 @@ TEST(StatusTick, PictureIsPatchedUnderAnErasedBoxUpToItsWidth) {
                           "box 170,20 200,30 high", "print 170,20 'kle'"));
 }
 
-TEST(StatusTick, NothingRunsOnASongThatWasNotRead) {
-  PlayerState state;
-  RecordingSurface surface(400, 200, 10, 10);
-  RecordingLabel label;
-  FakeSequencer device;
-  FakeClock clock;
-  FakePositionBar bar;
-  PlayerCore core(state, surface, label, device, clock, bar);
-  device.mode = kModePlaying;
-  device.updateInterval = 1;
-  core.PrepareLines();
-  EXPECT_EQ(core.LoadBackground(), BackgroundLoad::None);
-  core.SetStartingValues();
-  core.StopForResize();
-  core.ShowInterimPage();
-  core.PlayRequested();
-  core.StatusUpdate();
-  core.PauseRequested();
-  core.RewindRequested();
-  core.Scroll();
-  core.Change();
-  EXPECT_TRUE(surface.ops.empty());
-  EXPECT_TRUE(device.calls.empty());
-  EXPECT_EQ(label.caption, "");
-  EXPECT_FALSE(state.relayoutPending);
-  EXPECT_EQ(state.syllableIndex, -1);
-}
-
 } // namespace
 } // namespace cantalo::testing

@@ -6,14 +6,14 @@
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/windows1252.h"
 #include "platform/rounding.h"
+#include "player/ui/channelsdialog.h"
+#include "player/ui/keybox.h"
 #include "ui/formlayout.h"
 #include "ui/logo.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -40,38 +39,6 @@ constexpr int kStatusBarHeight = 375;
 // Qt's largest widget size.
 constexpr int kLargestSize = 16777215;
 
-// The key as an offset from the song's own: "+3", "0", "-2".
-class KeyBox final : public QSpinBox {
-public:
-  using QSpinBox::QSpinBox;
-
-protected:
-  QString textFromValue(int value) const override {
-    return value > 0 ? QStringLiteral("+%1").arg(value)
-                     : QString::number(value);
-  }
-  int valueFromText(const QString &text) const override {
-    QString digits = text;
-    digits.remove(prefix()).remove(QLatin1Char('+'));
-    return digits.trimmed().toInt();
-  }
-  QValidator::State validate(QString &text, int &) const override {
-    QString digits = text;
-    digits.remove(prefix()).remove(QLatin1Char('+'));
-    digits = digits.trimmed();
-    if (digits.isEmpty() || digits == QStringLiteral("-")) {
-      return QValidator::Intermediate;
-    }
-    bool number = false;
-    const int value = digits.toInt(&number);
-    if (!number) {
-      return QValidator::Invalid;
-    }
-    return value >= minimum() && value <= maximum() ? QValidator::Acceptable
-                                                    : QValidator::Intermediate;
-  }
-};
-
 } // namespace
 
 Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
@@ -85,12 +52,15 @@ Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
     sound_ = std::make_unique<SongSoundControls>(state_, *adjustments);
   }
   BuildControls();
-  core_ = std::make_unique<PlayerCore>(state_, *Picture1, *Label1, device_,
-                                       clock, *VScroll1);
-  steps_ = std::make_unique<PlayerCoreSteps>(*core_);
+  auto makeCore = [this, &clock]() -> Form3CoreSteps & {
+    core_ = std::make_unique<PlayerCore>(state_, *Picture1, *Label1, device_,
+                                         clock, *VScroll1);
+    steps_ = std::make_unique<PlayerCoreSteps>(*core_);
+    return *steps_;
+  };
   controller_ = std::make_unique<Form3Controller>(
       state_, static_cast<Form3View &>(*this), *Picture1, *Label1, device_,
-      *steps_, store, messages);
+      makeCore, store, messages);
 }
 
 Form3::~Form3() {
@@ -226,52 +196,8 @@ void Form3::ShowChannels() {
   if (!sound_) {
     return;
   }
-  QDialog dialog(this);
-  dialog.setObjectName("ChannelsDialog");
-  dialog.setWindowTitle(QStringLiteral("Channels"));
-  auto *grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Channel"), &dialog), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Instrument"), &dialog), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Mute"), &dialog), 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Volume"), &dialog), 0, 3);
-  int line = 1;
-  for (const ChannelRow &row : sound_->Channels()) {
-    QString name = QString::fromStdString(row.instrument);
-    if (row.melody) {
-      name += QStringLiteral(" (melody)");
-    }
-    if (!row.hasNotes) {
-      name += QStringLiteral(" (no notes)");
-    }
-    grid->addWidget(new QLabel(QString::number(row.number), &dialog), line, 0);
-    grid->addWidget(new QLabel(name, &dialog), line, 1);
-    auto *mute = new QCheckBox(&dialog);
-    mute->setObjectName(QStringLiteral("Mute%1").arg(row.number));
-    mute->setChecked(sound_->ChannelMuted(row.channel));
-    grid->addWidget(mute, line, 2);
-    auto *volume = new QSpinBox(&dialog);
-    volume->setObjectName(QStringLiteral("Volume%1").arg(row.number));
-    volume->setRange(0, 100);
-    volume->setSingleStep(10);
-    volume->setSuffix(QStringLiteral(" %"));
-    volume->setValue(sound_->ChannelVolume(row.channel));
-    grid->addWidget(volume, line, 3);
-    const int channel = row.channel;
-    connect(mute, &QCheckBox::toggled, &dialog, [this, channel](bool on) {
-      sound_->SetChannelMuted(channel, on);
-      RefreshSoundControls();
-    });
-    connect(volume, &QSpinBox::valueChanged, &dialog,
-            [this, channel](int value) {
-              sound_->SetChannelVolume(channel, value);
-            });
-    ++line;
-  }
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto *layout = new QVBoxLayout(&dialog);
-  layout->addLayout(grid);
-  layout->addWidget(buttons);
+  ChannelsDialog dialog(
+      *sound_, [this] { RefreshSoundControls(); }, this);
   dialog.exec();
 }
 
@@ -300,7 +226,7 @@ void Form3::Unload() {
 }
 
 void Form3::done(int result) {
-  if (state_.songRead) {
+  if (core_) {
     device_.SetCommand("Stop");
     device_.SetUpdateInterval(0);
   }

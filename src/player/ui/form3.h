@@ -60,7 +60,8 @@ public:
 
   const PlayerState &State() const { return state_; }
   // The core that the device's notifications go to, for tools that watch
-  // the player at work (the benchmarks).
+  // the player at work (the benchmarks). There is one once Load has read
+  // the song.
   PlayerCore &Core() { return *core_; }
 
   // "Channels...": a small modal dialog ("Channels") with each channel's
@@ -147,6 +148,7 @@ private:
   // caption.
   TextDecoder decoder_;
 
+  // Made by Load once the song is read; null before and without one.
   std::unique_ptr<PlayerCore> core_;
   std::unique_ptr<PlayerCoreSteps> steps_;
   std::unique_ptr<Form3Controller> controller_;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,9 +256,15 @@ protected:
                                     log.begin());
   }
 
+  // The recorded steps, as the controller makes its core once the song is
+  // read.
+  Form3CoreMaker MakeCore() {
+    return [this]() -> Form3CoreSteps & { return core; };
+  }
+
   FakeCore core{log, state, device};
-  Form3Controller controller{state,  view, picture1, label1,
-                             device, core, store,    messages};
+  Form3Controller controller{state,  view,       picture1, label1,
+                             device, MakeCore(), store,    messages};
 };
 
 TEST_F(Form3ControllerTest, LoadRunsItsStepsInOrder) {
@@ -419,7 +426,7 @@ TEST_F(Form3ControllerTest, APlacementOffEveryScreenIsCentred) {
     view.left = 0;
     Store(settings::kWindow, settings::kTop, c.top);
     Store(settings::kWindow, settings::kLeft, c.left);
-    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
                           messages);
     fresh.Load(source);
     EXPECT_EQ(view.top, 2760) << c.top << " " << c.left;
@@ -428,7 +435,7 @@ TEST_F(Form3ControllerTest, APlacementOffEveryScreenIsCentred) {
   // A window that shows at least in part stays where it was put.
   Store(settings::kWindow, settings::kTop, "-100");
   Store(settings::kWindow, settings::kLeft, "15000");
-  Form3Controller partly(state, view, picture1, label1, device, core, store,
+  Form3Controller partly(state, view, picture1, label1, device, MakeCore(), store,
                          messages);
   partly.Load(source);
   EXPECT_EQ(view.top, -100);
@@ -459,7 +466,7 @@ TEST_F(Form3ControllerTest, AHugeStoredSizeIsClampedToTheScreenThatHoldsIt) {
     Store(settings::kWindow, settings::kTop, c.top);
     Store(settings::kWindow, settings::kLeft, c.left);
     log.clear();
-    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
                           messages);
     fresh.Load(source);
     EXPECT_EQ(view.width, c.width);
@@ -475,7 +482,7 @@ TEST_F(Form3ControllerTest, AHugeStoredSizeIsClampedToTheScreenThatHoldsIt) {
   // A size that fits stays as stored.
   Store(settings::kWindow, settings::kHeight, "7005");
   Store(settings::kWindow, settings::kWidth, "9000");
-  Form3Controller fits(state, view, picture1, label1, device, core, store,
+  Form3Controller fits(state, view, picture1, label1, device, MakeCore(), store,
                        messages);
   fits.Load(source);
   EXPECT_EQ(view.width, 9000);
@@ -535,7 +542,7 @@ TEST_F(Form3ControllerTest, APictureLargerThanTheScreenMaximises) {
     Store(settings::kOptions, settings::kBitmap, "True");
     core.background = BackgroundLoad::Loaded;
     core.picture = std::make_shared<FakePicture>(c.width, c.height);
-    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
                           messages);
     EXPECT_EQ(fresh.Load(source), Form3LoadOutcome::Loaded);
     EXPECT_EQ(view.state, kWindowMaximised) << c.width << " x " << c.height;
@@ -696,7 +703,7 @@ TEST_F(Form3ControllerTest, TheInterimLabelFollowsTheLineOptions) {
     Store(settings::kOptions, settings::kVertJust, c.vertJust);
     Store(settings::kWindow, settings::kHeight, FakeView::Text(c.windowHeight));
     view.height = 0;
-    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
                           messages);
     view.controller = &fresh;
     fresh.Load(source);
@@ -763,7 +770,7 @@ TEST_F(Form3ControllerTest, TheSongsTextsAreShownInTheChosenEncoding) {
   for (const Case &c : cases) {
     Form3Source chosen = source;
     chosen.lyrics.encoding = c.chosen;
-    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
                           messages);
     view.controller = &fresh;
     view.encoding.reset();
@@ -849,7 +856,7 @@ TEST_F(Form3ControllerTest, ClosingInFullScreenStoresThePlacementBefore) {
     Store(settings::kWindow, settings::kWidth, "9000");
     Store(settings::kWindow, settings::kTop, "300");
     Store(settings::kWindow, settings::kLeft, "450");
-    Form3Controller fresh(state, view, picture1, label1, device, core, store,
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
                           messages);
     view.controller = &fresh;
     ASSERT_EQ(fresh.Load(source), Form3LoadOutcome::Loaded);
@@ -888,7 +895,7 @@ TEST_F(Form3ControllerTest, AWindowWithoutASongHasNoFullScreen) {
   EXPECT_TRUE(log.empty());
   // Once unloaded, neither.
   controller.Unload();
-  Form3Controller loaded(state, view, picture1, label1, device, core, store,
+  Form3Controller loaded(state, view, picture1, label1, device, MakeCore(), store,
                          messages);
   source.fileName = "love.kar";
   ASSERT_EQ(loaded.Load(source), Form3LoadOutcome::Loaded);
@@ -904,11 +911,47 @@ protected:
 
   testing::FakeClock clock;
   testing::FakePositionBar vscroll1;
-  PlayerCore core{state, picture1, label1, device, clock, vscroll1};
-  PlayerCoreSteps steps{core};
-  Form3Controller controller{state,  view,  picture1, label1,
-                             device, steps, store,    messages};
+  // The real core and its steps, made once the song is read.
+  std::optional<PlayerCore> core;
+  std::optional<PlayerCoreSteps> steps;
+  Form3Controller controller{state,
+                             view,
+                             picture1,
+                             label1,
+                             device,
+                             [this]() -> Form3CoreSteps & {
+                               core.emplace(state, picture1, label1, device,
+                                            clock, vscroll1);
+                               return steps.emplace(*core);
+                             },
+                             store,
+                             messages};
 };
+
+TEST_F(Form3WithCoreTest, NothingRunsOnASongThatWasNotRead) {
+  source.fileName = "gone.kar";
+  ASSERT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  // No core was made: the device's buttons and ticks, the bar and a resize
+  // reach nothing of the player.
+  EXPECT_EQ(device.listener, nullptr);
+  EXPECT_EQ(vscroll1.Listener(), nullptr);
+  picture1.ops.clear();
+  device.calls.clear();
+  device.mode = kModeStopped;
+  device.PressPlay();
+  device.updateInterval = 1;
+  device.Tick();
+  device.PressPause();
+  device.PressRewind();
+  vscroll1.SetMax(5);
+  vscroll1.SetValue(2);
+  controller.Resize();
+  EXPECT_TRUE(picture1.ops.empty());
+  EXPECT_TRUE(device.calls.empty());
+  EXPECT_EQ(label1.caption, "");
+  EXPECT_FALSE(state.relayoutPending);
+  EXPECT_EQ(state.syllableIndex, -1);
+}
 
 TEST_F(Form3WithCoreTest, TheBallStartsFromTheMeasuresOfTheSurface) {
   // An "A" 9 pixels wide gives a radius of 4 (4.5 rounds to even); a

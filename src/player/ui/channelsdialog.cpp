@@ -1,0 +1,77 @@
+#include "player/ui/channelsdialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace cantalo {
+
+namespace {
+
+// The instrument's name, with what the song does on the channel.
+QString ChannelName(const ChannelRow &row) {
+  QString name = QString::fromStdString(row.instrument);
+  if (row.melody) {
+    name += QStringLiteral(" (melody)");
+  }
+  if (!row.hasNotes) {
+    name += QStringLiteral(" (no notes)");
+  }
+  return name;
+}
+
+} // namespace
+
+ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
+                               std::function<void()> muteChanged,
+                               QWidget *parent)
+    : QDialog(parent) {
+  setObjectName("ChannelsDialog");
+  setWindowTitle(QStringLiteral("Channels"));
+  auto *grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("Channel"), this), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Instrument"), this), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Mute"), this), 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Volume"), this), 0, 3);
+  int line = 1;
+  for (const ChannelRow &row : sound.Channels()) {
+    grid->addWidget(new QLabel(QString::number(row.number), this), line, 0);
+    grid->addWidget(new QLabel(ChannelName(row), this), line, 1);
+    auto *mute = new QCheckBox(this);
+    mute->setObjectName(QStringLiteral("Mute%1").arg(row.number));
+    mute->setChecked(sound.ChannelMuted(row.channel));
+    grid->addWidget(mute, line, 2);
+    auto *volume = new QSpinBox(this);
+    volume->setObjectName(QStringLiteral("Volume%1").arg(row.number));
+    volume->setRange(0, 100);
+    volume->setSingleStep(10);
+    volume->setSuffix(QStringLiteral(" %"));
+    volume->setValue(sound.ChannelVolume(row.channel));
+    grid->addWidget(volume, line, 3);
+    const int channel = row.channel;
+    connect(mute, &QCheckBox::toggled, this,
+            [&sound, muteChanged, channel](bool on) {
+              sound.SetChannelMuted(channel, on);
+              if (muteChanged) {
+                muteChanged();
+              }
+            });
+    connect(volume, &QSpinBox::valueChanged, this,
+            [&sound, channel](int value) {
+              sound.SetChannelVolume(channel, value);
+            });
+    ++line;
+  }
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(buttons);
+}
+
+} // namespace cantalo
