@@ -6,7 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/textdecoder.h"
-#include "song/encodingguess.h"
+#include "encoding/textdetection.h"
 #include "song/songreader.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/rounding.h"
 #include "settings/optionssettings.h"
 #include "settings/settingsstore.h"
-#include "song/encodingguess.h"
+#include "encoding/textdetection.h"
 #include "song/formatfailure.h"
 #include "song/songreader.h"
 
@@ -120,10 +120,12 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   // not be read is a failed step. Either way nothing of the player runs on
   // it and the window closes after the report.
   const std::string path = SongPath(source.directory, source.fileName);
-  const ReadResult read = ReadSong(
+  TextEncoding encoding = source.lyrics.encoding;
+  const ReadResult read = ReadSongInEncoding(
       path, state_.syllables, state_.division, state_.tempoMap, messages_,
       SongReadOptions{.otherFormats = source.lyrics.otherFormats,
-                      .textEncoding = source.lyrics.encoding});
+                      .textEncoding = source.lyrics.encoding},
+      source.songInfo, encoding);
   if (!read.Ok()) {
     if (read.outcome == ReadOutcome::Failed) {
       failed = true;
@@ -139,8 +141,7 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
 
   // The lyrics, the label and the caption in the song's encoding, before
   // anything is measured.
-  view_.SetTextEncoding(SongTextEncoding(source.lyrics.encoding,
-                                         state_.syllables, source.songInfo));
+  view_.SetTextEncoding(encoding);
 
   // Step 9.
   CaptionText kind = CaptionText::Song;

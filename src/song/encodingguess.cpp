@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace cantalo {
 
@@ -97,26 +96,6 @@ TextEncoding GuessTextEncoding(std::span<const std::string_view> texts) {
     }
   }
   return TextEncoding::Windows1252;
-}
-
-TextEncoding ResolveTextEncoding(TextEncoding chosen,
-                                 std::span<const std::string_view> texts) {
-  return chosen == TextEncoding::Automatic ? GuessTextEncoding(texts) : chosen;
-}
-
-TextEncoding SongTextEncoding(TextEncoding chosen,
-                              const SyllableArray &syllables,
-                              std::string_view songInfo) {
-  if (chosen != TextEncoding::Automatic) {
-    return chosen;
-  }
-  std::vector<std::string_view> texts;
-  texts.reserve(static_cast<std::size_t>(syllables.Count()) + 1);
-  for (const Syllable &syllable : syllables) {
-    texts.push_back(syllable.text);
-  }
-  texts.push_back(songInfo);
-  return GuessTextEncoding(texts);
 }
 
 } // namespace cantalo

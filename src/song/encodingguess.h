@@ -24,18 +24,9 @@ bool IsUtf8(std::string_view text);
 // 4. otherwise (Latin with accents): Windows-1250 when a byte is one of
 //    0x8D 0x8F 0x9D 0x9F 0xA3 0xA5 0xB3 0xB9 (letters in 1250, unused or
 //    rare signs in 1252); else Windows-1252.
-// Double-byte sets and the other code pages are never guessed.
+// Double-byte sets and the other code pages are never guessed. The program's
+// Automatic (encoding/textdetection.h) asks uchardet first and takes this
+// rule where it has no answer.
 TextEncoding GuessTextEncoding(std::span<const std::string_view> texts);
-
-// `chosen`, or the guess for the texts when it is Automatic.
-TextEncoding ResolveTextEncoding(TextEncoding chosen,
-                                 std::span<const std::string_view> texts);
-
-// The encoding a song's texts are shown in: `chosen`, or for Automatic the
-// guess from its syllables and its song information, so the lyrics and the
-// caption agree.
-TextEncoding SongTextEncoding(TextEncoding chosen,
-                              const SyllableArray &syllables,
-                              std::string_view songInfo = {});
 
 } // namespace cantalo

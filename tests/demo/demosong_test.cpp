@@ -6,7 +6,7 @@
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "platform/fixedmetrics/fixedmetricssurface.h"
-#include "song/encodingguess.h"
+#include "encoding/textdetection.h"
 #include "song/songinforeader.h"
 #include "song/songreader.h"
 #include "support/tempdir.h"

@@ -99,30 +99,6 @@ TEST(GuessTextEncoding, NeverGuessesADoubleByteSet) {
   }
 }
 
-TEST(ResolveTextEncoding, KeepsAChosenEncodingAndGuessesOnlyForAutomatic) {
-  const std::vector<std::string_view> russian = {"\xCF\xF0\xE8\xE2\xE5\xF2"};
-  EXPECT_EQ(ResolveTextEncoding(TextEncoding::ShiftJis, russian),
-            TextEncoding::ShiftJis);
-  EXPECT_EQ(ResolveTextEncoding(TextEncoding::Windows1252, russian),
-            TextEncoding::Windows1252);
-  EXPECT_EQ(ResolveTextEncoding(TextEncoding::Automatic, russian),
-            TextEncoding::Windows1251);
-}
-
-TEST(SongTextEncoding, GuessesFromTheSyllablesAndTheSongInformation) {
-  SyllableArray syllables;
-  syllables.Append({kSentinelText, Joined, 0});
-  syllables.Append({"Hello", ParagraphStart, 0});
-  syllables.Append({kSentinelText, Joined, 480});
-  EXPECT_EQ(SongTextEncoding(TextEncoding::Automatic, syllables),
-            TextEncoding::Windows1252);
-  EXPECT_EQ(SongTextEncoding(TextEncoding::Automatic, syllables,
-                             "\xD0\x9F\xD1\x80\r\n"),
-            TextEncoding::Utf8);
-  EXPECT_EQ(SongTextEncoding(TextEncoding::Big5, syllables),
-            TextEncoding::Big5);
-}
-
 TEST(TextEncodingNames, ParseBackWithoutRegardToCaseAndRefuseOthers) {
   for (const TextEncodingName &entry : kTextEncodingNames) {
     EXPECT_EQ(ParseTextEncoding(entry.name), entry.encoding) << entry.name;

@@ -3,7 +3,7 @@
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
 #include "settings/settingsstore.h"
-#include "song/encodingguess.h"
+#include "encoding/textdetection.h"
 #include "song/songinforeader.h"
 
 #include <array>
@@ -239,11 +239,13 @@ bool BrowserController::ReadSelectedInfo(const std::string &name) {
   const std::string path = FullPath(view_.File1Path(), name);
   std::string fileInfo;
   std::string songInfo;
-  const ReadResult result =
-      ReadSongInfo(path, fileInfo, songInfo, messages_,
-                   SongReadOptions{.otherFormats = lyrics_.otherFormats});
-  const std::array<std::string_view, 2> texts = {songInfo, fileInfo};
-  view_.SetInfoEncoding(ResolveTextEncoding(lyrics_.encoding, texts));
+  TextEncoding encoding = lyrics_.encoding;
+  const ReadResult result = ReadSongInfoInEncoding(
+      path, fileInfo, songInfo, messages_,
+      SongReadOptions{.otherFormats = lyrics_.otherFormats,
+                      .textEncoding = lyrics_.encoding},
+      encoding);
+  view_.SetInfoEncoding(encoding);
   SetInfoLabels(songInfo, fileInfo);
   if (result.outcome == ReadOutcome::Failed) {
     std::string text = "The file " + path + " could not be read.";

@@ -4,7 +4,7 @@
 #include "platform/qt/qtlabel.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/textdecoder.h"
-#include "song/encodingguess.h"
+#include "encoding/textdetection.h"
 #include "song/songreader.h"
 
 #include "platform/fake/midibuilder.h"
