@@ -4,13 +4,10 @@
 // offers, built from traditional texts (public-domain words) as the songs
 // of each script are written: every text of the file in the script's own
 // set. For the tests of the Automatic encoding and of the tools.
+#include "platform/fake/convertedtext.h"
 #include "platform/fake/midibuilder.h"
 #include "platform/textencoding.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,28 +159,6 @@ inline const std::vector<ScriptSong> &ScriptSongs() {
        true},
   };
   return songs;
-}
-
-// `utf8` in the set `iconvName`; throws when a character has no place there.
-inline std::string ConvertText(std::string_view utf8, const char *iconvName) {
-  iconv_t converter = iconv_open(iconvName, "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error(std::string("no converter to ") + iconvName);
-  }
-  std::string in(utf8);
-  std::string out(in.size() * 4 + 4, '\0');
-  char *from = in.data();
-  std::size_t fromLeft = in.size();
-  char *to = out.data();
-  std::size_t toLeft = out.size();
-  const std::size_t done = iconv(converter, &from, &fromLeft, &to, &toLeft);
-  iconv_close(converter);
-  if (done == static_cast<std::size_t>(-1) || fromLeft != 0) {
-    throw std::runtime_error("not convertible to " + std::string(iconvName) +
-                             ": " + in);
-  }
-  out.resize(out.size() - toLeft);
-  return out;
 }
 
 // The syllables of one line, UTF-8: its words each with the space after it,

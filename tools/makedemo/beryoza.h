@@ -11,9 +11,8 @@
 // track 1 the information texts, track 2 the title texts and the syllables
 // ("\" opening each verse, "/" each further line), then the music.
 #include "musictrack.h"
+#include "platform/fake/convertedtext.h"
 #include "platform/fake/midibuilder.h"
-
-#include <iconv.h>
 
 #include <array>
 #include <cerrno>
@@ -144,23 +143,7 @@ inline const std::vector<SongLine> &SongLines() {
 
 // `utf8` in Windows-1251, by the C library's converter.
 inline std::string Cp1251(std::string_view utf8) {
-  iconv_t converter = iconv_open("WINDOWS-1251", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error("no converter from UTF-8 to Windows-1251");
-  }
-  std::string in(utf8);
-  std::string out(in.size(), '\0');
-  char *from = in.data();
-  std::size_t fromLeft = in.size();
-  char *to = out.data();
-  std::size_t toLeft = out.size();
-  const std::size_t done = iconv(converter, &from, &fromLeft, &to, &toLeft);
-  iconv_close(converter);
-  if (done == static_cast<std::size_t>(-1) || fromLeft != 0) {
-    throw std::runtime_error("not convertible to Windows-1251: " + in);
-  }
-  out.resize(out.size() - toLeft);
-  return out;
+  return testing::ConvertText(utf8, "WINDOWS-1251");
 }
 
 // The chords of a line, one for each half bar: D minor, F, C, A7.
