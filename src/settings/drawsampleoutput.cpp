@@ -9,6 +9,36 @@
 
 namespace cantalo {
 
+namespace {
+
+// The smallest size, in points, a phrase is shrunk to.
+constexpr double kSmallestSize = 1;
+
+// A phrase that would not fit the preview at the chosen size (its indent,
+// its width, its height with the ball on top) is shown at a smaller size of
+// the same font, so that a large size shows the whole phrase instead of
+// "Sample O". Sizes go down in quarter points; a few steps settle it.
+void FitThePhrase(Surface &preview, bool showBall) {
+  SurfaceFont font = preview.Font();
+  for (int step = 0; step < 8; ++step) {
+    const double width = RoundToInt16(preview.TextWidth("     ")) +
+                         preview.TextWidth("Sample Output");
+    const double height =
+        preview.TextHeight("Sam") + (showBall ? preview.TextWidth("A") : 0);
+    const double room =
+        std::min(preview.ScaleWidth() / width, preview.ScaleHeight() / height);
+    if (room >= 1 || font.size <= kSmallestSize) {
+      return;
+    }
+    font.size =
+        std::max(kSmallestSize, std::min(font.size - 0.25,
+                                         std::floor(font.size * room * 4) / 4));
+    preview.SetFont(font);
+  }
+}
+
+} // namespace
+
 void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
   // 1. The background picture.
   if (!options.useBitmap) {
@@ -28,6 +58,9 @@ void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
   // 2. Setting the background colour erases all earlier drawing.
   preview.SetBackColor(options.backColor);
   preview.SetForeColor(options.fontColor);
+
+  const SurfaceFont chosen = preview.Font();
+  FitThePhrase(preview, options.showBall);
 
   // 3. One indent in, and the line centred on the preview's height.
   const double x = RoundToInt16(preview.TextWidth("     "));
@@ -50,6 +83,7 @@ void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
   preview.SetCurrentX(x);
   preview.SetCurrentY(y);
   preview.Print("Sample Output");
+  preview.SetFont(chosen);
 }
 
 } // namespace cantalo

@@ -9,6 +9,8 @@ namespace cantalo {
 // Output" one indent from the left edge and centred vertically, its first
 // three letters on a highlight box, the ball (when shown) resting on the
 // line in the middle of the indent, over the background colour and picture.
+// A size too large for the preview is drawn smaller, so that the whole
+// phrase shows; the preview's font is the chosen one again afterwards.
 // A background bitmap whose file or path is missing is dropped from
 // `options` (its file name emptied), so a later OK writes an empty name.
 void DrawSampleOutput(Surface &preview, DisplayOptions &options);

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+class QGroupBox;
 class QWidget;
 
 namespace cantalo {
@@ -24,6 +25,15 @@ void PlaceInTwips(QWidget &control, int left, int top, int width, int height,
 // Widens a caption to the room its text needs when its width is short of
 // it: the places were made for a narrower font than the ones here.
 void FitCaption(QWidget &caption);
+
+// Keeps the controls of a frame inside it at the fonts here (the places
+// were made for frames whose caption sits on their top line): in each row a
+// control that a caption runs into moves on to the right, a row past the
+// frame's right edge moves back in as far as its left edge allows (the
+// frame widens for the rest), and the controls move down off the caption, the
+// frame growing with them. Inner frames first, so that an outer frame takes in
+// what they grew.
+void FitInsideFrames(QWidget &window);
 
 // The logical DPI of the screen `widget` stands on (the primary screen when
 // it has none yet).

@@ -95,6 +95,54 @@ TEST(DrawSampleOutput, RoundsTheIndentAndHalvesTheHeightTowardZero) {
   }
 }
 
+// A preview whose measures grow with the font's size (8 points: the example
+// preview's), and that notes the size the phrase is printed in.
+class SizedPreview final : public RecordingSurface {
+public:
+  SizedPreview() : RecordingSurface(255, 131, 4, 13) {}
+  double TextWidth(std::string_view text) const override {
+    return RecordingSurface::TextWidth(text) * Font().size / 8;
+  }
+  double TextHeight(std::string_view text) const override {
+    return RecordingSurface::TextHeight(text) * Font().size / 8;
+  }
+  void Print(std::string_view text) override {
+    printedSize = Font().size;
+    printedWidth = TextWidth(text);
+    RecordingSurface::Print(text);
+  }
+  double printedSize = 0;
+  double printedWidth = 0;
+};
+
+TEST(DrawSampleOutput, ShowsTheWholePhraseAtASizeTooLargeForThePreview) {
+  struct Case {
+    double size;
+    bool shrunk;
+  };
+  for (const Case c : {Case{8, false}, Case{28, false}, Case{36, true},
+                       Case{72, true}, Case{400, true}}) {
+    SizedPreview preview;
+    preview.SetFont({"Sans", c.size, true, false});
+    DisplayOptions options = Colourful();
+    DrawSampleOutput(preview, options);
+    const Op *text = Find(preview, OpKind::Print);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(preview.printedSize < c.size, c.shrunk) << c.size;
+    EXPECT_LE(text->x1 + preview.printedWidth, preview.ScaleWidth()) << c.size;
+    EXPECT_GE(Find(preview, OpKind::Circle)->y1 -
+                  Find(preview, OpKind::Circle)->x2,
+              0)
+        << c.size;
+    // Shrunk no more than a step past what fits.
+    EXPECT_GT(text->x1 + preview.printedWidth * (preview.printedSize + 0.5) /
+                             preview.printedSize,
+              c.shrunk ? 0.9 * preview.ScaleWidth() : 0)
+        << c.size;
+    EXPECT_EQ(preview.Font().size, c.size) << c.size;
+  }
+}
+
 TEST(DrawSampleOutput, DrawsNoBallWhenItIsOff) {
   RecordingSurface preview = ExamplePreview();
   DisplayOptions options = Colourful();

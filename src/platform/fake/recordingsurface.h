@@ -27,7 +27,7 @@ private:
 // `charWidth` pixels wide (unless given its own width) and a line is
 // `lineHeight` pixels high. 15 twips per pixel, 96 DPI. Measuring and the
 // surface's state are the dump tool's FixedMetricsSurface.
-class RecordingSurface final : public FixedMetricsSurface {
+class RecordingSurface : public FixedMetricsSurface {
 public:
   enum class OpKind { Print, Cls, Line, Circle, PaintPicture };
 

@@ -1,13 +1,19 @@
 #include "platform/qt/qtsettingsbacking.h"
+#include "platform/qt/initext.h"
 #include "platform/qt/qttext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
-#include <QStringList>
+#include <QStandardPaths>
 
-#include <memory>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cantalo {
 
@@ -15,25 +21,61 @@ namespace {
 
 constexpr auto kOrganisation = "Cantalo";
 
-QString KeyPath(std::string_view section, std::string_view key) {
-  return ToQString(section) + '/' + ToQString(key);
+// What reading the settings file found.
+struct FileRead {
+  bool exists = false;
+  QByteArray bytes;
+  QString problem; // empty when the file was read or is not there
+};
+
+// Opens `path` without waiting (a pipe opened for reading would wait for a
+// writer) and reads it only when what was opened is a regular file.
+FileRead ReadFile(const QString &path) {
+  FileRead read;
+  const QByteArray name = QFile::encodeName(path);
+  const int fd =
+      ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      read.exists = true;
+      read.problem = QStringLiteral("%1 (%2)").arg(
+          QString::fromLocal8Bit(std::strerror(errno)), path);
+    }
+    return read;
+  }
+  read.exists = true;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    read.problem = QStringLiteral("%1 is not a file").arg(path);
+    return read;
+  }
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      read.bytes.append(buffer, got);
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      read.problem = QStringLiteral("%1 (%2)").arg(
+          QString::fromLocal8Bit(std::strerror(errno)), path);
+      read.bytes.clear();
+      break;
+    }
+  }
+  ::close(fd);
+  return read;
 }
 
-// Why `path` could not be written, found by trying what QSettings tried: a
-// temporary file beside it, to be renamed over it. Nothing is changed.
-QString WriteProblem(const QString &path) {
-  const QFileInfo info(path);
-  if (!QDir().mkpath(info.path())) {
-    return QStringLiteral("the folder %1 cannot be made").arg(info.path());
+// The file a write goes to: the end of a chain of symbolic links, so that a
+// linked settings file is written through and the link kept.
+QString WriteTarget(const QString &path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+    info.setFile(info.symLinkTarget());
   }
-  QSaveFile probe(path);
-  if (!probe.open(QIODevice::WriteOnly)) {
-    return QStringLiteral("%1 (%2)").arg(probe.errorString(), path);
-  }
-  probe.cancelWriting();
-  return QStringLiteral("the file %1 could not be written in full; the disk "
-                        "may be full")
-      .arg(path);
+  return info.filePath();
 }
 
 } // namespace
@@ -44,42 +86,28 @@ QtSettingsBacking::QtSettingsBacking(const QString &directory)
     : directory_(directory) {}
 
 QString QtSettingsBacking::FilePath(std::string_view app) const {
-  if (!directory_.isEmpty()) {
-    return directory_ + '/' + kOrganisation + '/' + ToQString(app) + ".ini";
-  }
-  // QSettings names the user's file only through an object of its own,
-  // whose making reads the files; every value read and written asks for
-  // the path, so it is found once per application name. (QSettings keeps
-  // the user's configuration directory for the whole process too.)
-  if (!userFile_ || userFile_->first != app) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       kOrganisation, ToQString(app));
-    userFile_.emplace(std::string(app), settings.fileName());
-  }
-  return userFile_->second;
+  // The user's file is where QSettings keeps it, found without making a
+  // settings object (its making would already read the file).
+  const QString folder = directory_.isEmpty()
+                             ? QStandardPaths::writableLocation(
+                                   QStandardPaths::GenericConfigLocation)
+                             : directory_;
+  return folder + '/' + kOrganisation + '/' + ToQString(app) + ".ini";
 }
 
 std::optional<std::string>
 QtSettingsBacking::Value(std::string_view app, std::string_view section,
                          std::string_view key) const {
-  const QString path = FilePath(app);
-  // Only a regular file is opened: anything else (a folder, a pipe that
-  // would block the read) reads as no values, and ReadProblem says why.
-  if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+  const FileRead read = ReadFile(FilePath(app));
+  if (!read.problem.isEmpty() || !read.exists) {
     return std::nullopt;
   }
-  QSettings settings(path, QSettings::IniFormat);
-  const QVariant value = settings.value(KeyPath(section, key));
-  if (!value.isValid()) {
+  const std::optional<QString> value =
+      IniText(read.bytes).Value(ToQString(section), ToQString(key));
+  if (!value) {
     return std::nullopt;
   }
-  // What this backing writes always reads back as one string (QSettings
-  // quotes it), but an unquoted "a, b" edited into the file by hand reads as a
-  // list; give the text back as it was typed.
-  if (value.typeId() == QMetaType::QStringList) {
-    return value.toStringList().join(QStringLiteral(", ")).toStdString();
-  }
-  return value.toString().toStdString();
+  return value->toStdString();
 }
 
 SettingsWrite QtSettingsBacking::SetValue(std::string_view app,
@@ -87,53 +115,41 @@ SettingsWrite QtSettingsBacking::SetValue(std::string_view app,
                                           std::string_view key,
                                           std::string_view text) {
   const QString path = FilePath(app);
-  if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
-    return SettingsWrite::Failed(
-        QStringLiteral("%1 is not a file").arg(path).toStdString());
+  const FileRead read = ReadFile(path);
+  if (!read.problem.isEmpty()) {
+    return SettingsWrite::Failed(read.problem.toStdString());
   }
-  QSettings settings(path, QSettings::IniFormat);
-  // QSettings writes the whole file to a temporary one and renames it over
-  // the old, so a failed write leaves the old file as it was; it must never
-  // fall back to writing the file in place.
-  settings.setAtomicSyncRequired(true);
-  const QString keyPath = KeyPath(section, key);
-  const QVariant before = settings.value(keyPath);
-  settings.setValue(keyPath, ToQString(text));
-  settings.sync();
-  // A damaged file read as far as it could be is written over whole.
-  if (settings.status() == QSettings::AccessError) {
-    // QSettings keeps what it holds for the whole process: put the old
-    // value back, so that later reads in this run see what the file holds.
-    if (before.isValid()) {
-      settings.setValue(keyPath, before);
-    } else {
-      settings.remove(keyPath);
-    }
-    settings.sync();
-    return SettingsWrite::Failed(WriteProblem(path).toStdString());
+  IniText file(read.bytes);
+  file.SetValue(ToQString(section), ToQString(key), ToQString(text));
+  const QString target = WriteTarget(path);
+  const QFileInfo info(target);
+  if (!QDir().mkpath(info.path())) {
+    return SettingsWrite::Failed(QStringLiteral("the folder %1 cannot be made")
+                                     .arg(info.path())
+                                     .toStdString());
+  }
+  // The whole file goes to a temporary one that is renamed over the old,
+  // so a failed write leaves the old file as it was.
+  QSaveFile save(target);
+  if (!save.open(QIODevice::WriteOnly)) {
+    return SettingsWrite::Failed(
+        QStringLiteral("%1 (%2)").arg(save.errorString(), path).toStdString());
+  }
+  if (save.write(file.Bytes()) != file.Bytes().size() || !save.commit()) {
+    return SettingsWrite::Failed(
+        QStringLiteral("the file %1 could not be written in full; the disk "
+                       "may be full")
+            .arg(path)
+            .toStdString());
   }
   return {};
 }
 
 std::string QtSettingsBacking::ReadProblem(std::string_view app) const {
-  const QString path = FilePath(app);
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    return {};
-  }
-  if (!info.isFile()) {
-    return QStringLiteral("%1 is not a file").arg(path).toStdString();
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return QStringLiteral("%1 (%2)")
-        .arg(file.errorString(), path)
-        .toStdString();
-  }
-  // A file QSettings cannot parse in full is still read as far as it can
+  // A file that cannot be parsed in full is still read as far as it can
   // be; the keys' own conversions judge what it gives, and the next write
   // repairs it.
-  return {};
+  return ReadFile(FilePath(app)).problem.toStdString();
 }
 
 } // namespace cantalo

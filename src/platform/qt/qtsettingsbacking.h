@@ -6,12 +6,15 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace cantalo {
 
-// The settings backing over QSettings: an INI file per user, organisation
-// "Cantalo", one file per application name. Every value is kept as text.
+// The settings backing: an INI file per user in QSettings' format, in the
+// folder QSettings uses (organisation "Cantalo"), one file per application
+// name. Every value is kept as text. The file is opened only when it is a
+// regular file (a pipe or device in its place is never waited on), and a
+// write changes only the line of its own value: lines and sections the
+// program does not know stay, and a symbolic link is written through.
 class QtSettingsBacking final : public SettingsBacking {
 public:
   // Files live in the user's configuration directory.
@@ -31,8 +34,6 @@ public:
 
 private:
   QString directory_; // empty: the user's configuration directory
-  // The user's file found last: its application name and path.
-  mutable std::optional<std::pair<std::string, QString>> userFile_;
 };
 
 } // namespace cantalo

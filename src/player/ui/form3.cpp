@@ -150,6 +150,10 @@ void Form3::BuildSoundControls() {
   channelsButton_->setAutoDefault(false);
   channelsButton_->setGeometry(TwipsRect(120, 1530, 1800, 390, dpi));
 
+  // Escape in either box leaves the box, not the window.
+  keyBox_->installEventFilter(this);
+  tempoBox_->installEventFilter(this);
+
   setTabOrder(VScroll1, keyBox_);
   setTabOrder(keyBox_, tempoBox_);
   setTabOrder(tempoBox_, guideMelodyBox_);
@@ -274,6 +278,15 @@ void Form3::keyPressEvent(QKeyEvent *event) {
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event) {
+  if ((watched == keyBox_ || watched == tempoBox_) &&
+      event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+    // What was typed holds (the box applies it as it is typed); the
+    // keyboard returns to the transport.
+    MMControl1->PlayButton()->setFocus(Qt::ShortcutFocusReason);
+    return true;
+  }
   if (controller_ && watched == Picture1 &&
       event->type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

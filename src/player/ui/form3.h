@@ -79,7 +79,8 @@ protected:
   // F11 toggles full screen; Escape leaves it, and closes the window only
   // when it is not in full screen.
   void keyPressEvent(QKeyEvent *event) override;
-  // A double-click on the lyric surface toggles full screen.
+  // A double-click on the lyric surface toggles full screen; Escape in the
+  // key or tempo box leaves the box and goes back to the transport.
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -216,6 +216,7 @@ void Form2::FitCaptions() {
            Option1[1], Check1[0], Check1[1]}) {
     FitCaption(*caption);
   }
+  FitInsideFrames(*this);
 }
 
 void Form2::ConnectControls() {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -132,6 +133,42 @@ TEST_F(Form3SoundTest, TheTempoBoxSetsTheDeviceAndTheBallsFactor) {
   tempo->setValue(50);
   EXPECT_EQ(adjustments.tempoPercent, 50);
   EXPECT_DOUBLE_EQ(form->State().tempoFactor, 0.5);
+}
+
+// Escape in the key or tempo box leaves the box (what was typed holds): the
+// keyboard goes back to play, the song plays on and the window stays, in
+// full screen too. Escape from elsewhere still leaves full screen.
+TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
+  auto form = Open("melody.kar", &adjustments);
+  form->show();
+  QCoreApplication::processEvents();
+  auto *play = form->findChild<QPushButton *>("PlayButton");
+  for (const bool fullScreen : {false, true}) {
+    if (fullScreen) {
+      QTest::keyClick(form.get(), Qt::Key_F11);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(form->isFullScreen());
+    }
+    device.mode = kModePlaying;
+    for (const char *name : {"Key", "Tempo"}) {
+      auto *box = Control<QSpinBox>(*form, name);
+      box->setFocus();
+      QTest::keyClicks(box, "7");
+      QTest::keyClick(box, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(form->isVisible()) << name;
+      EXPECT_EQ(form->isFullScreen(), fullScreen) << name;
+      EXPECT_EQ(device.Mode(), kModePlaying) << name;
+      EXPECT_FALSE(box->hasFocus()) << name;
+      if (play != nullptr) {
+        EXPECT_TRUE(play->hasFocus()) << name;
+      }
+    }
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isFullScreen());
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(Form3SoundTest, GuideMelodyOffMutesTheMelodyChannel) {

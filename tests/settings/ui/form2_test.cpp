@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -242,12 +243,18 @@ TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
     auto *button = Control(c.name);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), c.caption) << c.name;
-    // Captions may be widened to fit their text in the fonts here.
+    // Captions may be widened to fit their text in the fonts here, and a
+    // framed control moves a few pixels to stay clear of its frame's title
+    // and of a widened caption beside it (see the next test).
+    const bool framed = qobject_cast<QGroupBox *>(button->parentWidget());
+    const int slack = framed ? 8 : 0;
+    EXPECT_LE(std::abs(button->x() - c.place.x()), slack) << c.name;
+    EXPECT_GE(button->y(), c.place.y()) << c.name;
+    EXPECT_LE(button->y(), c.place.y() + slack) << c.name;
+    EXPECT_EQ(button->height(), c.place.height()) << c.name;
     if (qobject_cast<QPushButton *>(button)) {
-      EXPECT_EQ(button->geometry(), c.place) << c.name;
+      EXPECT_EQ(button->width(), c.place.width()) << c.name;
     } else {
-      EXPECT_EQ(button->pos(), c.place.topLeft()) << c.name;
-      EXPECT_EQ(button->height(), c.place.height()) << c.name;
       EXPECT_GE(button->width(), c.place.width()) << c.name;
     }
   }
@@ -271,8 +278,16 @@ TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
   EXPECT_EQ(Control<QWidget>("Drive1")->geometry(), QRect(8, 216, 257, 21));
   EXPECT_EQ(Control<QWidget>("Image1")->geometry(), QRect(156, 0, 225, 85));
   EXPECT_FALSE(Control<QLabel>("Image1")->pixmap().isNull());
-  EXPECT_EQ(Control<QWidget>("Label2")->geometry(), QRect(80, 40, 17, 17));
-  EXPECT_EQ(Control<QWidget>("SpinButton1")->geometry(), QRect(64, 40, 17, 17));
+  // The count keeps its size, to the right of the spin button.
+  for (const auto &[name, design] : std::vector<std::pair<const char *, QRect>>{
+           {"SpinButton1", {64, 40, 17, 17}}, {"Label2", {80, 40, 17, 17}}}) {
+    const QRect place = Control<QWidget>(name)->geometry();
+    EXPECT_EQ(place.size(), design.size()) << name;
+    EXPECT_GE(place.x(), design.x()) << name;
+    EXPECT_LE(place.y() - design.y(), 8) << name;
+  }
+  EXPECT_GT(Control<QWidget>("Label2")->x(),
+            Control<QWidget>("SpinButton1")->geometry().right());
 }
 
 } // namespace
@@ -280,6 +295,69 @@ TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
 
 namespace cantalo::testing {
 namespace {
+
+// At the fonts here the design's places are too tight for some captions
+// and for the frames' titles: every framed control still lies inside its
+// frame, below the frame's title, with its caption whole, overlapping no
+// other control, and the frames stay inside the dialog apart.
+TEST_F(Form2Test, FramedControlsFitInsideTheirFramesWithTheirCaptionsWhole) {
+  Open();
+  auto describe = [](const QWidget *w) {
+    const QRect r = w->geometry();
+    return w->objectName().toStdString() + " at " + std::to_string(r.x()) +
+           "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  // The design's places let neighbours share a pixel's line.
+  auto Overlap = [](const QWidget *a, const QWidget *b) {
+    const QRect shared = a->geometry().intersected(b->geometry());
+    return shared.width() > 1 && shared.height() > 1;
+  };
+  const QList<QGroupBox *> frames = form->findChildren<QGroupBox *>();
+  for (QGroupBox *frame : frames) {
+    if (frame->parentWidget() != form.get()) {
+      continue;
+    }
+    EXPECT_TRUE(form->rect().contains(frame->geometry())) << describe(frame);
+    for (QGroupBox *other : frames) {
+      if (other != frame && other->parentWidget() == form.get()) {
+        EXPECT_FALSE(Overlap(frame, other))
+            << describe(frame) << " and " << describe(other);
+      }
+    }
+  }
+  for (QGroupBox *parent : frames) {
+    const QRect inside = parent->contentsRect();
+
+    const QList<QWidget *> controls =
+        parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+      if (control->isWindow() || qobject_cast<QFocusFrame *>(control)) {
+        continue;
+      }
+      EXPECT_TRUE(inside.contains(control->geometry()))
+          << describe(control) << " in " << describe(parent) << " inside "
+          << inside.x() << "," << inside.y() << " " << inside.width() << "x"
+          << inside.height();
+      if (qobject_cast<QPushButton *>(control)) {
+        auto *button = static_cast<QPushButton *>(control);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8,
+                  button->width())
+            << describe(control);
+      } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << describe(control);
+      }
+      for (QWidget *other : controls) {
+        if (other != control && !other->isWindow() &&
+            !qobject_cast<QFocusFrame *>(other)) {
+          EXPECT_FALSE(Overlap(control, other))
+              << describe(control) << " and " << describe(other);
+        }
+      }
+    }
+  }
+}
 
 TEST_F(Form2Test, LoadShowsTheStoredStartupDirectoryInTheLists) {
   ASSERT_TRUE(QDir(directory.path()).mkpath("songs/old"));
