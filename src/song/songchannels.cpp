@@ -1,7 +1,7 @@
 #include "song/songchannels.h"
 
+#include "files/miditrack.h"
 #include "files/songfile.h"
-#include "song/bytecursor.h"
 
 #include <algorithm>
 #include <climits>
@@ -142,89 +142,35 @@ constexpr std::array<std::string_view, 128> kGeneralMidiNames = {
 
 constexpr int kDrumChannel = 9;
 
-// A variable-length quantity of at most four bytes.
-bool ReadVlq(ByteCursor &cursor, std::uint32_t &value) {
-  value = 0;
-  for (int i = 0; i < 4; ++i) {
-    std::uint8_t byte = 0;
-    if (!cursor.ReadByte(byte)) {
-      return false;
-    }
-    value = (value << 7) | (byte & 0x7Fu);
-    if ((byte & 0x80u) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 struct TrackNotes {
   std::string name;
   std::array<bool, 16> plays{};
 };
 
-// Walks one track's events from the cursor up to `end`, adding its notes
-// and programs to `song`. A channel's program is its earliest program change:
-// `programTick` holds the tick of the one kept so far.
-TrackNotes WalkTrack(ByteCursor &cursor, std::uint64_t end, SongChannels &song,
+// Walks one track's events, adding its notes and programs to `song`, up to
+// its End of Track or the first event that cannot be read. A channel's
+// program is its earliest program change: `programTick` holds the tick of
+// the one kept so far.
+TrackNotes WalkTrack(std::span<const std::uint8_t> data, SongChannels &song,
                      std::array<std::int64_t, 16> &programTick) {
   TrackNotes track;
-  std::int64_t tick = 0;
-  std::uint8_t status = 0;
-  while (cursor.Position() < end) {
-    std::uint32_t delta = 0;
-    if (!ReadVlq(cursor, delta)) {
-      break;
-    }
-    tick = std::min<std::int64_t>(tick + delta, INT32_MAX);
-    std::uint8_t first = 0;
-    if (!cursor.ReadByte(first)) {
-      break;
-    }
-    if (first == 0xFF) {
-      std::uint8_t type = 0;
-      std::uint32_t length = 0;
-      std::span<const std::uint8_t> data;
-      if (!cursor.ReadByte(type) || !ReadVlq(cursor, length) ||
-          !cursor.ReadBytes(length, data)) {
-        break;
-      }
-      if (type == 0x2F) {
-        break;
-      }
-      if (type == 0x03 && track.name.empty()) {
-        track.name.assign(data.begin(), data.end());
+  MidiTrackReader reader(data);
+  MidiEvent event;
+  while (reader.Next(event) == TrackStep::Event) {
+    if (event.IsMeta()) {
+      if (event.type == kMetaTrackName && track.name.empty()) {
+        track.name.assign(event.data.begin(), event.data.end());
       }
       continue;
     }
-    if (first == 0xF0 || first == 0xF7) {
-      std::uint32_t length = 0;
-      if (!ReadVlq(cursor, length) || !cursor.Skip(length)) {
-        break;
-      }
+    if (!event.IsChannel()) {
       continue;
     }
-    std::uint8_t data1 = 0;
-    if (first & 0x80) {
-      if (first >= 0xF0) {
-        break; // a system message has no place in a file
-      }
-      status = first;
-      if (!cursor.ReadByte(data1)) {
-        break;
-      }
-    } else {
-      if (status == 0) {
-        break; // a data byte without a status
-      }
-      data1 = first;
-    }
-    const int kind = status & 0xF0;
-    const int channel = status & 0x0F;
-    std::uint8_t data2 = 0;
-    if (kind != 0xC0 && kind != 0xD0 && !cursor.ReadByte(data2)) {
-      break;
-    }
+    const std::int64_t tick = std::min<std::int64_t>(event.tick, INT32_MAX);
+    const int kind = event.status & 0xF0;
+    const int channel = event.status & 0x0F;
+    const std::uint8_t data1 = event.data[0];
+    const std::uint8_t data2 = event.data.size() > 1 ? event.data[1] : 0;
     SongChannel &facts = song.channels[static_cast<std::size_t>(channel)];
     if (kind == 0x90 && data2 > 0) {
       ++facts.noteCount;
@@ -256,25 +202,18 @@ SongChannels ReadSongChannels(std::span<const std::uint8_t> bytes) {
     return song;
   }
   song.read = true;
-  while (cursor.Remaining() >= 8) {
-    const bool isTrack = cursor.ReadTag("MTrk");
-    std::uint32_t length = 0;
-    if (!cursor.ReadUint32(length)) {
-      break;
+  MidiChunkReader chunks(bytes, cursor.Position());
+  MidiChunk chunk;
+  while (chunks.Next(chunk)) {
+    if (chunk.tag != "MTrk") {
+      continue;
     }
-    const std::uint64_t start = cursor.Position();
-    const std::uint64_t end = start + length;
-    if (isTrack) {
-      const TrackNotes track =
-          WalkTrack(cursor, std::min<std::uint64_t>(end, cursor.Size()), song,
-                    programTick);
-      for (std::size_t c = 0; c < track.plays.size(); ++c) {
-        if (track.plays[c]) {
-          song.channels[c].trackNames.push_back(track.name);
-        }
+    const TrackNotes track = WalkTrack(chunk.data, song, programTick);
+    for (std::size_t c = 0; c < track.plays.size(); ++c) {
+      if (track.plays[c]) {
+        song.channels[c].trackNames.push_back(track.name);
       }
     }
-    cursor.Seek(end);
   }
   for (SongChannel &channel : song.channels) {
     std::sort(channel.onsets.begin(), channel.onsets.end());

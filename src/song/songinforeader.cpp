@@ -1,7 +1,7 @@
 #include "song/songinforeader.h"
 
+#include "files/miditrack.h"
 #include "files/songfile.h"
-#include "song/bytecursor.h"
 #include "song/formatfailure.h"
 
 #include <algorithm>
@@ -16,31 +16,27 @@ namespace {
 
 constexpr std::string_view kSuffix = ".  It is not a valid Karaoke file.";
 
-// The data of a track: up to `length` bytes, fewer when the file ends sooner.
+// The data of a track: up to `length` bytes, fewer when the file ends
+// sooner; the cursor moves past the chunk.
 std::span<const std::uint8_t> TrackData(ByteCursor &cursor,
                                         std::uint32_t length) {
-  std::span<const std::uint8_t> data;
-  const std::uint64_t count =
-      std::min<std::uint64_t>(length, cursor.Remaining());
-  cursor.ReadBytes(count, data);
-  cursor.Skip(length - count);
+  const std::span<const std::uint8_t> data = ChunkData(cursor, length);
+  cursor.Skip(length);
   return data;
 }
 
-// Reads the variable-length quantity at `start` in the `size` bytes of
-// `data`, each step held to at most `size` so it cannot overflow, and moves
-// `start` past it. False when the data ends inside it.
-bool ReadHeldLength(const std::uint8_t *data, std::size_t size,
-                    std::size_t &start, std::uint64_t &length) {
-  length = 0;
-  while (start < size) {
-    const std::uint8_t byte = data[start++];
-    length = std::min<std::uint64_t>(length * 128 + (byte & 0x7F), size);
-    if (byte < 128) {
-      return true;
-    }
-  }
-  return false;
+// Reads the variable-length quantity at `start` of `data`, held to at most
+// the data's size, and moves `start` past it. False when the data ends
+// inside it.
+bool ReadHeldLength(std::span<const std::uint8_t> data, std::size_t &start,
+                    std::uint64_t &length) {
+  ByteCursor cursor(data);
+  cursor.Seek(start);
+  const VarLengthStatus status =
+      ReadVarLength(cursor, length,
+                    {.maxBytes = 0, .limit = data.size(), .holdAtLimit = true});
+  start = static_cast<std::size_t>(cursor.Position());
+  return status == VarLengthStatus::Ok;
 }
 
 // The texts of the meta events of `type` in `data`, found by the pair 255,
@@ -60,7 +56,7 @@ std::vector<std::string_view> FindMetaTexts(std::span<const std::uint8_t> data,
     }
     std::size_t start = p + 2;
     std::uint64_t length = 0;
-    if (!ReadHeldLength(data.data(), size, start, length)) {
+    if (!ReadHeldLength(data, start, length)) {
       break;
     }
     const auto taken =
@@ -138,7 +134,7 @@ std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
     // search ends there.
     std::size_t start = q + 2;
     std::uint64_t length = 0;
-    if (!ReadHeldLength(bytes, size, start, length)) {
+    if (!ReadHeldLength(data, start, length)) {
       break;
     }
     const std::size_t lengthBytes = start - (q + 2);

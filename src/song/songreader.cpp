@@ -1,7 +1,7 @@
 #include "song/songreader.h"
 
+#include "files/miditrack.h"
 #include "files/songfile.h"
-#include "song/bytecursor.h"
 #include "song/formatfailure.h"
 
 #include <algorithm>
@@ -26,24 +26,21 @@ constexpr std::string_view kEndOfTrackData = "Unexpected end of track in ";
 // The player divides by the division.
 constexpr std::string_view kZeroDivision = "Invalid division 0 in ";
 
-constexpr std::uint8_t kMeta = 0xFF;
-constexpr std::uint8_t kText = 0x01;
-constexpr std::uint8_t kLyric = 0x05;
-constexpr std::uint8_t kEndOfTrack = 0x2F;
-constexpr std::uint8_t kSetTempo = 0x51;
 constexpr std::int32_t kDefaultUsPerQuarter = 500000;
+
+// Track 0 as the karaoke layout has it: a Set Tempo event holds exactly its
+// three data bytes, whatever its length says.
+constexpr MidiTrackRules kTempoTrack = [] {
+  MidiTrackRules rules = kKaraokeTrackRules;
+  rules.tempoHoldsThreeBytes = true;
+  return rules;
+}();
 
 // How a step of the reading ended.
 enum class Step { Ok, EndOfData, Overflow, TooMany };
 
 ReadResult Overflow(std::string what) {
   return {ReadOutcome::Failed, std::move(what)};
-}
-
-// The data bytes after the status byte of a channel event (0x80 to 0xEF).
-int ChannelDataBytes(std::uint8_t status) {
-  const int high = status & 0xF0;
-  return high == 0xC0 || high == 0xD0 ? 1 : 2;
 }
 
 // Reads a 4-byte chunk length; one with its top bit set does not fit.
@@ -54,119 +51,31 @@ Step ReadChunkLength(ByteCursor &cursor, std::uint32_t &length) {
   return length >= 0x80000000u ? Step::Overflow : Step::Ok;
 }
 
-Step FromVlq(VlqStatus status) {
-  switch (status) {
-  case VlqStatus::Ok:
-    return Step::Ok;
-  case VlqStatus::End:
-    return Step::EndOfData;
-  case VlqStatus::Overflow:
-    break;
-  }
-  return Step::Overflow;
-}
-
-// Reads an event's delta time and status byte, adding the delta to `tick`:
-// the delta counts whatever the event turns out to be.
-Step ReadEventStart(ByteCursor &cursor, std::int32_t &tick,
-                    std::uint8_t &status) {
-  std::int32_t delta = 0;
-  if (const Step step = FromVlq(ReadVlq(cursor, delta)); step != Step::Ok) {
-    return step;
-  }
-  if (!cursor.ReadByte(status)) {
-    return Step::EndOfData;
-  }
-  if (tick > std::numeric_limits<std::int32_t>::max() - delta) {
-    return Step::Overflow;
-  }
-  tick += delta;
-  return Step::Ok;
-}
-
-// A system-exclusive or other system event after its status byte: a
-// variable-length length, then that many bytes.
-Step SkipSystemEvent(ByteCursor &cursor) {
-  std::int32_t length = 0;
-  if (const Step step = FromVlq(ReadVlq(cursor, length)); step != Step::Ok) {
-    return step;
-  }
-  return cursor.Skip(static_cast<std::uint64_t>(length)) ? Step::Ok
-                                                         : Step::EndOfData;
-}
-
-// The data bytes of a channel event still to come after its first byte,
-// `status` (a status byte, or a data byte under `runningStatus`). A data byte
-// with no running status is dropped on its own.
-Step SkipChannelEvent(ByteCursor &cursor, std::uint8_t status,
-                      std::uint8_t &runningStatus) {
-  int rest = 0;
-  if (status >= 0x80) {
-    runningStatus = status;
-    rest = ChannelDataBytes(status);
-  } else if (runningStatus != 0) {
-    rest = ChannelDataBytes(runningStatus) - 1;
-  }
-  return cursor.Skip(static_cast<std::uint64_t>(rest)) ? Step::Ok
-                                                       : Step::EndOfData;
-}
-
-// Walks the events of a track from the cursor until its End of Track event,
-// keeping the tick sum. Meta events other than End of Track go to
-// `onMeta(type, length, tick)`, which reads or skips their data and returns
-// a Step. Running status is followed: a data byte where a status byte was
-// expected repeats the status of the last channel event. A data byte with no
-// channel event before it (or after a meta or system event, which cancel
-// running status) is dropped, and the next byte starts the next event.
-template <typename OnMeta> Step WalkTrack(ByteCursor &cursor, OnMeta onMeta) {
-  std::int32_t tick = 0;
-  std::uint8_t runningStatus = 0;
+// Walks the events of a track until its End of Track event. Meta events
+// other than End of Track go to `onMeta(event)`, which returns a Step.
+template <typename OnMeta>
+Step WalkTrack(std::span<const std::uint8_t> track, const MidiTrackRules &rules,
+               OnMeta onMeta) {
+  MidiTrackReader reader(track, rules);
+  MidiEvent event;
   for (;;) {
-    std::uint8_t status = 0;
-    if (const Step step = ReadEventStart(cursor, tick, status);
-        step != Step::Ok) {
-      return step;
-    }
-    Step step = Step::Ok;
-    if (status == kMeta) {
-      runningStatus = 0;
-      std::uint8_t type = 0;
-      if (!cursor.ReadByte(type)) {
-        return Step::EndOfData;
+    switch (reader.Next(event)) {
+    case TrackStep::Event:
+      if (event.IsMeta()) {
+        if (const Step step = onMeta(event); step != Step::Ok) {
+          return step;
+        }
       }
-      // End of Track ends the walk; its length is not needed.
-      if (type == kEndOfTrack) {
-        return Step::Ok;
-      }
-      std::int32_t length = 0;
-      step = FromVlq(ReadVlq(cursor, length));
-      if (step == Step::Ok) {
-        step = onMeta(type, length, tick);
-      }
-    } else if (status >= 0xF0) {
-      runningStatus = 0;
-      step = SkipSystemEvent(cursor);
-    } else {
-      step = SkipChannelEvent(cursor, status, runningStatus);
-    }
-    if (step != Step::Ok) {
-      return step;
+      break;
+    case TrackStep::EndOfTrack:
+      return Step::Ok;
+    case TrackStep::Overflow:
+      return Step::Overflow;
+    case TrackStep::EndOfData:
+    case TrackStep::Invalid:
+      return Step::EndOfData;
     }
   }
-}
-
-// The data of a track chunk whose length has just been read: a cursor over
-// its bytes, fewer when the file ends sooner (`cut` then set). A walk never
-// reads past its chunk into the next.
-ByteCursor TrackCursor(std::span<const std::uint8_t> data,
-                       const ByteCursor &cursor, std::uint32_t length,
-                       bool &cut) {
-  const std::uint64_t start = std::min(cursor.Position(), cursor.Size());
-  const std::uint64_t end = cursor.Position() + length;
-  cut = end > cursor.Size();
-  return ByteCursor(data.subspan(
-      static_cast<std::size_t>(start),
-      static_cast<std::size_t>(std::min(end, cursor.Size()) - start)));
 }
 
 // The bytes of the character at `i` of `text`: two for the lead byte of a
@@ -215,7 +124,7 @@ bool HasTag(std::string_view text,
 std::optional<Syllable> LyricSyllable(std::uint8_t type, std::string_view text,
                                       std::int32_t tick,
                                       TextEncoding encoding) {
-  if (type != kText || HasTag(text, encoding)) {
+  if (type != kMetaText || HasTag(text, encoding)) {
     return std::nullopt;
   }
   Syllable syllable{std::string(text), Joined, tick};
@@ -272,26 +181,20 @@ public:
         !start.Ok()) {
       return start;
     }
-    bool cut = false;
-    ByteCursor track = TrackCursor(data_, cursor_, length, cut);
+    const std::span<const std::uint8_t> track = ChunkData(cursor_, length);
+    const bool cut = length > cursor_.Remaining();
     tempoMap.Clear();
     const Step walk =
-        WalkTrack(track, [&](std::uint8_t type, std::int32_t metaLength,
-                             std::int32_t tick) {
-          if (type != kSetTempo) {
-            return track.Skip(static_cast<std::uint64_t>(metaLength))
-                       ? Step::Ok
-                       : Step::EndOfData;
-          }
-          // Exactly three data bytes, whatever the length says.
-          std::span<const std::uint8_t> bytes;
-          if (!track.ReadBytes(3, bytes)) {
-            return Step::EndOfData;
+        WalkTrack(track, kTempoTrack, [&](const MidiEvent &event) {
+          if (event.type != kMetaSetTempo) {
+            return Step::Ok;
           }
           if (tempoMap.Count() >= kMaxTempoEntries) {
             return Step::TooMany;
           }
-          tempoMap.Append({bytes[0] * 65536 + bytes[1] * 256 + bytes[2], tick});
+          const std::span<const std::uint8_t> bytes = event.data;
+          tempoMap.Append({bytes[0] * 65536 + bytes[1] * 256 + bytes[2],
+                           static_cast<std::int32_t>(event.tick)});
           return Step::Ok;
         });
     if (walk == Step::TooMany) {
@@ -326,22 +229,15 @@ public:
         !start.Ok()) {
       return start;
     }
-    bool cut = false;
-    ByteCursor track = TrackCursor(data_, cursor_, length, cut);
+    const std::span<const std::uint8_t> track = ChunkData(cursor_, length);
+    const bool cut = length > cursor_.Remaining();
     syllables.Clear();
     syllables.Append({kSentinelText, Joined, 0});
     const Step walk =
-        WalkTrack(track, [&](std::uint8_t type, std::int32_t metaLength,
-                             std::int32_t tick) {
-          std::span<const std::uint8_t> bytes;
-          if (!track.ReadBytes(static_cast<std::uint64_t>(metaLength), bytes)) {
-            return Step::EndOfData;
-          }
-          std::optional<Syllable> syllable = LyricSyllable(
-              type,
-              std::string_view(reinterpret_cast<const char *>(bytes.data()),
-                               bytes.size()),
-              tick, encoding_);
+        WalkTrack(track, kKaraokeTrackRules, [&](const MidiEvent &event) {
+          std::optional<Syllable> syllable =
+              LyricSyllable(event.type, event.Text(),
+                            static_cast<std::int32_t>(event.tick), encoding_);
           if (!syllable) {
             return Step::Ok;
           }
@@ -455,33 +351,23 @@ std::vector<TrackTexts> CollectTrackTexts(std::span<const std::uint8_t> data,
     return tracks;
   }
   cursor.Seek(8 + std::uint64_t{length});
-  while (cursor.Remaining() >= 8) {
-    const bool isTrack = cursor.ReadTag("MTrk");
-    if (ReadChunkLength(cursor, length) != Step::Ok) {
-      break;
+  MidiChunkReader chunks(data, cursor.Position());
+  MidiChunk chunk;
+  while (chunks.Next(chunk) && chunk.length < 0x80000000u) {
+    if (chunk.tag != "MTrk") {
+      continue;
     }
-    if (isTrack) {
-      bool cut = false;
-      ByteCursor track = TrackCursor(data, cursor, length, cut);
-      TrackTexts &found = tracks.emplace_back();
-      WalkTrack(track, [&](std::uint8_t type, std::int32_t metaLength,
-                           std::int32_t tick) {
-        std::span<const std::uint8_t> bytes;
-        if (!track.ReadBytes(static_cast<std::uint64_t>(metaLength), bytes)) {
-          return Step::EndOfData;
-        }
-        const std::string_view text(
-            reinterpret_cast<const char *>(bytes.data()), bytes.size());
-        if (type == kLyric) {
-          found.lyrics.push_back({text, tick});
-        } else if (type == kText && !HasTag(text, encoding) &&
-                   !text.starts_with('@')) {
-          found.texts.push_back({text, tick});
-        }
-        return Step::Ok;
-      });
-    }
-    cursor.Skip(length);
+    TrackTexts &found = tracks.emplace_back();
+    WalkTrack(chunk.data, kKaraokeTrackRules, [&](const MidiEvent &event) {
+      const std::string_view text = event.Text();
+      if (event.type == kMetaLyric) {
+        found.lyrics.push_back({text, static_cast<std::int32_t>(event.tick)});
+      } else if (event.type == kMetaText && !HasTag(text, encoding) &&
+                 !text.starts_with('@')) {
+        found.texts.push_back({text, static_cast<std::int32_t>(event.tick)});
+      }
+      return Step::Ok;
+    });
   }
   return tracks;
 }

@@ -32,6 +32,14 @@ public:
     return true;
   }
 
+  // Up to `count` bytes from the position on, fewer when the data ends
+  // sooner; nothing is consumed.
+  std::span<const std::uint8_t> Peek(std::uint64_t count) const {
+    const std::uint64_t taken = count < Remaining() ? count : Remaining();
+    return data_.subspan(static_cast<std::size_t>(Size() - Remaining()),
+                         static_cast<std::size_t>(taken));
+  }
+
   bool ReadByte(std::uint8_t &value) {
     if (Remaining() < 1) {
       return false;
@@ -84,30 +92,5 @@ private:
   std::span<const std::uint8_t> data_;
   std::uint64_t position_ = 0;
 };
-
-enum class VlqStatus { Ok, End, Overflow };
-
-// A MIDI variable-length quantity: seven bits a byte, most significant first,
-// the top bit set on every byte but the last. Any number of bytes is taken;
-// the value must fit a signed 32-bit integer: the byte that takes it beyond
-// gives Overflow at once, whatever follows.
-inline VlqStatus ReadVlq(ByteCursor &cursor, std::int32_t &value) {
-  std::uint64_t sum = 0;
-  for (;;) {
-    std::uint8_t byte = 0;
-    if (!cursor.ReadByte(byte)) {
-      return VlqStatus::End;
-    }
-    sum = sum * 128 + (byte & 0x7F);
-    if (sum > 0x7FFFFFFF) {
-      return VlqStatus::Overflow;
-    }
-    if (byte < 128) {
-      break;
-    }
-  }
-  value = static_cast<std::int32_t>(sum);
-  return VlqStatus::Ok;
-}
 
 } // namespace cantalo
