@@ -173,6 +173,14 @@ void JsonWriter::Cp1252String(std::string_view bytes) {
   out_ << '"';
 }
 
+void JsonWriter::SongText(std::string_view bytes) {
+  if (decode_) {
+    String(decode_(bytes));
+  } else {
+    Cp1252String(bytes);
+  }
+}
+
 void JsonWriter::Int(std::int64_t value) {
   BeforeValue();
   out_ << value;

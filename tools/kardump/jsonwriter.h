@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,14 @@ public:
   void String(std::string_view utf8);
   // A text of the song file: each byte is its Windows-1252 character.
   void Cp1252String(std::string_view bytes);
+  // A text of the song file as the song texts are written: decoded by the
+  // decoder set, else as Cp1252String.
+  void SongText(std::string_view bytes);
+  // Song texts from now on decoded to UTF-8 by `decode`; empty: byte by byte
+  // in Windows-1252.
+  void SetSongTextDecoder(std::function<std::string(std::string_view)> decode) {
+    decode_ = std::move(decode);
+  }
   void Int(std::int64_t value);
   // A number in its shortest form that reads back exactly ("20", "20.5").
   void Number(double value);
@@ -48,6 +58,7 @@ private:
   std::ostream &out_;
   std::vector<Level> levels_;
   bool afterKey_ = false;
+  std::function<std::string(std::string_view)> decode_;
 };
 
 } // namespace cantalo::kardump

@@ -26,7 +26,7 @@ void WriteLines(JsonWriter &json, const LyricLineArray &lines) {
     json.Key("kind");
     json.Int(line.kind);
     json.Key("text");
-    json.Cp1252String(line.text);
+    json.SongText(line.text);
     json.EndObject();
   }
   json.EndArray();
@@ -87,7 +87,7 @@ void WriteLayout(JsonWriter &json, const LayoutRequest &request,
   json.Key("pages");
   json.BeginArray();
   for (int k = displayLines.Lower(); k <= displayLines.Upper(); ++k) {
-    json.Cp1252String(ComposePage(surface, displayLines, k, request.numLines));
+    json.SongText(ComposePage(surface, displayLines, k, request.numLines));
   }
   json.EndArray();
   json.EndObject();

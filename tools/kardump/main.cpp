@@ -3,11 +3,14 @@
 // readers take lyrics in Lyric events or a format-0 file's Text events. Exit
 // status 0 when the song was read, 1 when it was refused, 2 on an error. With
 // --layout, a song that was read is also laid out on a fixed-metrics surface:
-// "layout": {...}.
+// "layout": {...}. With --encoding NAME (or Automatic), the texts are read
+// in that encoding and written decoded to UTF-8, with "encoding" the one used.
 #include "commandline.h"
 #include "jsonwriter.h"
 #include "layoutdump.h"
 #include "songdump.h"
+
+#include "platform/qt/textdecoder.h"
 
 #include <iostream>
 #include <optional>
@@ -20,19 +23,25 @@ namespace {
 using namespace cantalo::kardump;
 
 constexpr std::string_view kUsage =
-    "usage: kardump [--other-formats] [--layout "
+    "usage: kardump [--other-formats] [--encoding NAME|Automatic] [--layout "
     "WIDTH,HEIGHT,CHARWIDTH,LINEHEIGHT [--lines N] [--just J]] FILE\n"
     "Prints what the song readers give for FILE as one JSON object.\n"
     "--layout also lays the song out on a surface WIDTH x HEIGHT pixels whose\n"
     "characters are CHARWIDTH wide and lines LINEHEIGHT high, with N lines to\n"
     "a page (-1 Auto, the default) and justification J (0 Top, the default).\n"
     "--other-formats reads lyrics from Lyric events, or from the Text events\n"
-    "of a format-0 file, where the karaoke layout has none.\n";
+    "of a format-0 file, where the karaoke layout has none.\n"
+    "--encoding reads the texts in NAME (Windows-1252, Windows-1250,\n"
+    "Windows-1251, Windows-1253 to Windows-1258, Windows-874, Shift_JIS, GBK,\n"
+    "Big5, EUC-KR, UTF-8) or finds it as the program's Automatic does, and\n"
+    "writes them decoded to UTF-8, with \"encoding\" the one used.\n";
 
 struct Options {
   std::string path;
   std::optional<LayoutRequest> layout;
   cantalo::SongReadOptions read;
+  // --encoding was given: the texts are decoded to UTF-8.
+  bool decode = false;
 };
 
 // The options of the command line; empty (with `error` set) when they are
@@ -56,6 +65,16 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &all,
   bool pageOptions = false;
   const auto take = [&](std::string_view arg, std::string_view value,
                         std::string &refused) {
+    if (arg == "--encoding") {
+      const auto encoding = cantalo::ParseTextEncoding(value);
+      if (!encoding) {
+        refused = "unknown encoding: " + std::string(value);
+        return false;
+      }
+      options.read.textEncoding = *encoding;
+      options.decode = true;
+      return true;
+    }
     const bool ok = arg == "--layout"  ? ParseLayoutSize(value, layout)
                     : arg == "--lines" ? ParseInt16(value, layout.numLines)
                                        : ParseInt16(value, layout.vertJust);
@@ -71,7 +90,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &all,
     return true;
   };
   std::optional<std::string> path;
-  if (!cantalo::tools::ReadCommandLine(args, {"--layout", "--lines", "--just"},
+  if (!cantalo::tools::ReadCommandLine(args, {"--layout", "--lines", "--just", "--encoding"},
                                        take, true, path, error)) {
     return std::nullopt;
   }
@@ -93,10 +112,34 @@ std::optional<Options> ParseArguments(const std::vector<std::string_view> &all,
 
 int Dump(const Options &options) {
   const InfoDump info = DumpSongInfo(options.path, options.read);
-  const SongDump song = DumpSong(options.path, options.read);
+  const SongDump song =
+      DumpSong(options.path, options.read, info.songInfo.value_or(""));
 
   JsonWriter json(std::cout);
   json.BeginObject();
+  if (options.decode) {
+    // The lyrics' encoding, which the program shows the song's texts in;
+    // composed characters (NFC), as texts are usually written, where a set
+    // such as Windows-1258 gives a letter and its marks apart.
+    const cantalo::TextDecoder decoder(song.syllables ? song.encoding
+                                                      : info.encoding);
+    json.SetSongTextDecoder([decoder](std::string_view bytes) {
+      return decoder.Decode(bytes)
+          .normalized(QString::NormalizationForm_C)
+          .toUtf8()
+          .toStdString();
+    });
+    json.Key("encoding");
+    json.String(cantalo::TextEncodingText(decoder.Encoding()));
+    // The song information's first line, the player's caption.
+    if (info.songInfo) {
+      const std::size_t cr = info.songInfo->find('\r');
+      if (cr != std::string::npos) {
+        json.Key("title");
+        json.SongText(std::string_view(*info.songInfo).substr(0, cr));
+      }
+    }
+  }
   json.Key("info");
   WriteInfo(json, info);
   json.Key("song");

@@ -1,7 +1,6 @@
 #include "songdump.h"
 
-#include "song/songinforeader.h"
-#include "song/songreader.h"
+#include "encoding/textdetection.h"
 
 namespace cantalo::kardump {
 
@@ -62,7 +61,8 @@ InfoDump DumpSongInfo(const std::string &path, SongReadOptions options) {
   std::string fileInfo = kUnreachedText;
   std::string songInfo = kUnreachedText;
   InfoDump dump;
-  dump.result = ReadSongInfo(path, fileInfo, songInfo, messages, options);
+  dump.result = ReadSongInfoInEncoding(path, fileInfo, songInfo, messages,
+                                       options, dump.encoding);
   if (fileInfo != kUnreachedText) {
     dump.fileInfo = fileInfo;
   }
@@ -72,7 +72,8 @@ InfoDump DumpSongInfo(const std::string &path, SongReadOptions options) {
   return dump;
 }
 
-SongDump DumpSong(const std::string &path, SongReadOptions options) {
+SongDump DumpSong(const std::string &path, SongReadOptions options,
+                  std::string_view songInfo) {
   SilentMessages messages;
   std::int16_t division = kUnreachedDivision;
   TempoMap tempoMap;
@@ -80,8 +81,8 @@ SongDump DumpSong(const std::string &path, SongReadOptions options) {
   SyllableArray syllables;
   syllables.Append(kUnreachedSyllable);
   SongDump dump;
-  dump.result =
-      ReadSong(path, syllables, division, tempoMap, messages, options);
+  dump.result = ReadSongInEncoding(path, syllables, division, tempoMap,
+                                   messages, options, songInfo, dump.encoding);
   if (division != kUnreachedDivision) {
     dump.division = division;
   }
@@ -99,11 +100,11 @@ void WriteInfo(JsonWriter &json, const InfoDump &info) {
   WriteOutcome(json, info.result);
   if (info.fileInfo) {
     json.Key("fileInfo");
-    json.Cp1252String(*info.fileInfo);
+    json.SongText(*info.fileInfo);
   }
   if (info.songInfo) {
     json.Key("songInfo");
-    json.Cp1252String(*info.songInfo);
+    json.SongText(*info.songInfo);
   }
   json.EndObject();
 }
@@ -141,7 +142,7 @@ void WriteSong(JsonWriter &json, const SongDump &song) {
       json.Key("tick");
       json.Int(syllables[index].tick);
       json.Key("text");
-      json.Cp1252String(syllables[index].text);
+      json.SongText(syllables[index].text);
       json.EndObject();
     }
     json.EndArray();
