@@ -1,28 +1,15 @@
 #include "platform/qt/qtsurface.h"
 
+#include "platform/qt/measuringthreads.h"
 #include "platform/qt/qtcolour.h"
 #include "platform/qt/textdecoder.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <cstdint>
-#include <exception>
-#include <filesystem>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cantalo {
 
@@ -43,17 +30,6 @@ QImage BlankImage(QSize size, double dpiX, double dpiY) {
 }
 
 } // namespace
-
-QtPicture::QtPicture(QImage image, double dpiX, double dpiY)
-    : image_(std::move(image)), dpiX_(dpiX), dpiY_(dpiY) {}
-
-double QtPicture::Width() const {
-  return image_.width() * kHimetricPerInch / dpiX_;
-}
-
-double QtPicture::Height() const {
-  return image_.height() * kHimetricPerInch / dpiY_;
-}
 
 QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -79,348 +55,39 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   });
 }
 
-namespace {
-
-// The advance of the glyph of byte `c`, without shaping a text around it,
-// as the surface and its measuring threads alike take a character's width;
-// nothing when the byte is not one character on its own (then the text is
-// measured).
-std::optional<double> GlyphAdvance(const TextDecoder &decoder,
-                                   const QFontMetricsF &metrics, char c) {
-  const QString decoded = decoder.Decode(std::string_view(&c, 1));
-  if (decoded.size() != 1) {
-    return std::nullopt;
-  }
-  return metrics.horizontalAdvance(decoded[0]);
-}
-
-} // namespace
-
 double QtSurface::TextWidth(std::string_view text) const {
-  const auto known = widths_.find(text);
-  if (known != widths_.end()) {
+  const TextWidths &kept = widths_.Newer();
+  const auto known = kept.find(text);
+  if (known != kept.end()) {
     return known->second;
   }
   double width = 0;
-  const auto older = olderWidths_.find(text);
-  if (older != olderWidths_.end()) {
-    width = older->second;
+  const TextWidths &older = widths_.Older();
+  const auto found = older.find(text);
+  if (found != older.end()) {
+    width = found->second;
   } else {
     decoder_.DecodeInto(text, decoded_);
     width = metrics_.horizontalAdvance(decoded_);
   }
-  KeepWidth(text, width);
+  widths_.Keep(text, width);
   return width;
-}
-
-void QtSurface::KeepWidth(std::string_view text, double width) const {
-  const std::size_t bytes = text.size() + kEntryBytes;
-  MakeRoom(bytes);
-  if (widths_.emplace(text, width).second) {
-    widthBytes_ += bytes;
-  }
-}
-
-void QtSurface::MakeRoom(std::size_t bytes) const {
-  if (widthBytes_ + bytes > kMaxWidthBytes && !widths_.empty()) {
-    olderWidths_ = std::move(widths_);
-    widths_ = TextWidths();
-    widthBytes_ = 0;
-  }
 }
 
 void QtSurface::ForgetWidths() const {
-  widths_.clear();
-  olderWidths_.clear();
-  widthBytes_ = 0;
-  charKnown_.fill(false);
+  widths_.Clear();
+  chars_ = KnownCharWidths();
 }
 
 double QtSurface::CharWidth(char c) const {
-  const auto byte = static_cast<unsigned char>(c);
-  if (charKnown_[byte]) {
-    return charWidths_[byte];
+  if (const std::optional<double> known = chars_.Find(c)) {
+    return *known;
   }
   const std::optional<double> glyph = GlyphAdvance(decoder_, metrics_, c);
   const double width = glyph ? *glyph : TextWidth(std::string_view(&c, 1));
-  charWidths_[byte] = width;
-  charKnown_[byte] = true;
+  chars_.Keep(c, width);
   return width;
 }
-
-// What a measuring thread needs to measure as the surface does for one run:
-// its font, encoding and resolution, and the widths it keeps (read only).
-struct QtSurface::MeasuringSetup {
-  SurfaceFont font;
-  TextEncoding encoding = TextEncoding::Windows1252;
-  int dotsPerMeterX = 0;
-  int dotsPerMeterY = 0;
-  const TextWidths *kept = nullptr;
-  const TextWidths *older = nullptr;
-  std::array<double, 256> charWidths{};
-  std::array<bool, 256> charKnown{};
-};
-
-namespace {
-
-bool SameFont(const SurfaceFont &a, const SurfaceFont &b) {
-  return a.name == b.name && a.size == b.size && a.bold == b.bold &&
-         a.italic == b.italic;
-}
-
-} // namespace
-
-// Measures as a QtSurface does, on one thread of its own, in a font and
-// decoder made on that thread: the toolkit's fonts keep their shaping data
-// per thread and fill it lazily, so a font is never shared between threads.
-// It reads the widths the surface kept (left unchanged while it works) and
-// keeps what it measures itself.
-class QtSurface::ThreadMeasurer final : public TextMeasurer {
-public:
-  using Setup = QtSurface::MeasuringSetup;
-
-  // Ready for a run in `setup`; the font is made again only when the font,
-  // encoding or resolution changed.
-  void Start(const Setup &setup) {
-    if (!SameFont(font_, setup.font) || encoding_ != setup.encoding ||
-        dotsPerMeterX_ != setup.dotsPerMeterX ||
-        dotsPerMeterY_ != setup.dotsPerMeterY) {
-      Release();
-    }
-    setup_ = &setup;
-    charWidths_ = setup.charWidths;
-    charKnown_ = setup.charKnown;
-    measured_.clear();
-    missed_ = false;
-    font_ = setup.font;
-    encoding_ = setup.encoding;
-    dotsPerMeterX_ = setup.dotsPerMeterX;
-    dotsPerMeterY_ = setup.dotsPerMeterY;
-  }
-
-  double TextWidth(std::string_view text) const override {
-    if (const auto found = setup_->kept->find(text);
-        found != setup_->kept->end()) {
-      return found->second;
-    }
-    if (const auto found = setup_->older->find(text);
-        found != setup_->older->end()) {
-      // Kept again in the newer generation, as the surface does.
-      measured_.emplace(text, found->second);
-      return found->second;
-    }
-    if (const auto found = measured_.find(text); found != measured_.end()) {
-      return found->second;
-    }
-    Missed();
-    decoder_->DecodeInto(text, decoded_);
-    const double width = metrics_->horizontalAdvance(decoded_);
-    measured_.emplace(text, width);
-    return width;
-  }
-
-  double CharWidth(char c) const override {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!charKnown_[byte]) {
-      Missed();
-      const std::optional<double> glyph = GlyphAdvance(*decoder_, *metrics_, c);
-      charWidths_[byte] = glyph ? *glyph : TextWidth(std::string_view(&c, 1));
-      charKnown_[byte] = true;
-    }
-    return charWidths_[byte];
-  }
-
-  // Lets go of the font; called on the measurer's thread.
-  void Release() {
-    metrics_.reset();
-    qfont_.reset();
-    decoder_.reset();
-    device_ = QImage();
-    decoded_ = QString();
-  }
-
-  // What this measurer measured itself in the last run, to be kept by the
-  // surface.
-  TextWidths &Measured() { return measured_; }
-  const std::array<double, 256> &CharWidths() const { return charWidths_; }
-  const std::array<bool, 256> &CharsKnown() const { return charKnown_; }
-
-  // Called once a run, on the measurer's thread, before the first text it
-  // has to measure itself (none when every width was kept).
-  void OnFirstMiss(std::function<void()> call) {
-    onFirstMiss_ = std::move(call);
-  }
-
-private:
-  void Missed() const {
-    if (missed_) {
-      return;
-    }
-    missed_ = true;
-    Ready();
-    if (onFirstMiss_) {
-      onFirstMiss_();
-    }
-  }
-
-  void Ready() const {
-    if (metrics_) {
-      return;
-    }
-    // A device of the surface's resolution, so the font resolves to the
-    // same pixel size.
-    device_ = QImage(1, 1, QImage::Format_RGB32);
-    device_.setDotsPerMeterX(dotsPerMeterX_);
-    device_.setDotsPerMeterY(dotsPerMeterY_);
-    qfont_ = ToQFont(font_);
-    metrics_.emplace(*qfont_, &device_);
-    decoder_.emplace(encoding_);
-  }
-
-  const Setup *setup_ = nullptr; // the current run's
-  SurfaceFont font_;
-  TextEncoding encoding_ = TextEncoding::Windows1252;
-  int dotsPerMeterX_ = 0;
-  int dotsPerMeterY_ = 0;
-  mutable std::array<double, 256> charWidths_{};
-  mutable std::array<bool, 256> charKnown_{};
-  mutable QImage device_;
-  mutable std::optional<QFont> qfont_;
-  mutable std::optional<QFontMetricsF> metrics_;
-  mutable std::optional<TextDecoder> decoder_;
-  mutable QString decoded_;
-  mutable TextWidths measured_;
-  mutable bool missed_ = false;
-  std::function<void()> onFirstMiss_;
-};
-
-// Threads that measure for the surface, started when first needed and kept
-// (each with its font) until the surface goes, waiting while there is no
-// run.
-class QtSurface::MeasuringThreads {
-public:
-  MeasuringThreads() = default;
-  MeasuringThreads(const MeasuringThreads &) = delete;
-  MeasuringThreads &operator=(const MeasuringThreads &) = delete;
-
-  ~MeasuringThreads() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (auto &worker : workers_) {
-      worker->thread.join();
-    }
-  }
-
-  // Runs `work` on the caller's thread with `own` and on up to `count`
-  // threads more (fewer when no more can be started), with measurers set up
-  // by `setup`. A thread that wakes only after the caller is done sits the
-  // run out: by then the work is done. Afterwards `keep` gets each measurer
-  // that worked.
-  template <typename Keep>
-  void Run(unsigned count, const MeasuringSetup &setup,
-           const std::function<void(const TextMeasurer &)> &work,
-           ThreadMeasurer &own, Keep &&keep) {
-    while (workers_.size() < count) {
-      auto worker = std::make_unique<Worker>();
-      try {
-        worker->thread = std::thread(&MeasuringThreads::Loop, this,
-                                     worker.get(), workers_.size());
-      } catch (const std::system_error &) {
-        break;
-      }
-      workers_.push_back(std::move(worker));
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    setup_ = &setup;
-    work_ = &work;
-    wanted_ = std::min(count, static_cast<unsigned>(workers_.size()));
-    started_ = 0;
-    finishedCount_ = 0;
-    ++run_;
-    lock.unlock();
-    // The caller works from the start, and wakes the others only when it
-    // has something to measure: when every width was kept, threads would
-    // only cost. They join as they wake.
-    own.OnFirstMiss([this] {
-      {
-        const std::lock_guard<std::mutex> guard(mutex_);
-        open_ = true;
-      }
-      wake_.notify_all();
-    });
-    std::exception_ptr failure;
-    try {
-      own.Start(setup);
-      work(own);
-    } catch (...) {
-      // Not before the others are done with `work` and `setup`.
-      failure = std::current_exception();
-    }
-    lock.lock();
-    open_ = false;
-    finished_.wait(lock, [this] { return finishedCount_ == started_; });
-    lock.unlock();
-    if (failure) {
-      std::rethrow_exception(failure);
-    }
-    keep(own);
-    for (const auto &worker : workers_) {
-      if (worker->run == run_) {
-        keep(worker->measurer);
-      }
-    }
-  }
-
-private:
-  struct Worker {
-    std::thread thread;
-    ThreadMeasurer measurer;
-    std::uint64_t run = 0; // the last run it worked in
-  };
-
-  void Loop(Worker *worker, std::size_t index) {
-    std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] {
-        return stop_ || (open_ && run_ != seen && index < wanted_);
-      });
-      if (stop_) {
-        break;
-      }
-      seen = run_;
-      ++started_;
-      worker->run = run_;
-      const MeasuringSetup &setup = *setup_;
-      const auto &work = *work_;
-      lock.unlock();
-      worker->measurer.Start(setup);
-      work(worker->measurer);
-      lock.lock();
-      ++finishedCount_;
-      finished_.notify_all();
-    }
-    lock.unlock();
-    // The font goes on the thread that made it.
-    worker->measurer.Release();
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable finished_;
-  bool stop_ = false;
-  std::uint64_t run_ = 0;      // the number of the latest run
-  unsigned wanted_ = 0;        // how many workers it may run on
-  bool open_ = false;          // whether a worker may start on it now
-  unsigned started_ = 0;       // the workers that started on it
-  unsigned finishedCount_ = 0; // of them, those done
-  const MeasuringSetup *setup_ = nullptr;
-  const std::function<void(const TextMeasurer &)> *work_ = nullptr;
-  std::vector<std::unique_ptr<Worker>> workers_;
-};
 
 QtSurface::~QtSurface() = default;
 
@@ -440,9 +107,7 @@ bool QtSurface::MeasureOnThreads(
   setup.dotsPerMeterX = image_.dotsPerMeterX();
   setup.dotsPerMeterY = image_.dotsPerMeterY();
   setup.kept = &widths_;
-  setup.older = &olderWidths_;
-  setup.charWidths = charWidths_;
-  setup.charKnown = charKnown_;
+  setup.chars = chars_;
   // What the threads measured is kept here, for the next wrap.
   measuringThreads_->Run(
       threads - 1, setup, work, *ownMeasurer_,
@@ -451,22 +116,8 @@ bool QtSurface::MeasureOnThreads(
 }
 
 void QtSurface::KeepMeasured(ThreadMeasurer &measurer) const {
-  for (std::size_t c = 0; c < charKnown_.size(); ++c) {
-    if (!charKnown_[c] && measurer.CharsKnown()[c]) {
-      charWidths_[c] = measurer.CharWidths()[c];
-      charKnown_[c] = true;
-    }
-  }
-  // The entries themselves move, texts and all.
-  TextWidths &measured = measurer.Measured();
-  while (!measured.empty()) {
-    auto entry = measured.extract(measured.begin());
-    const std::size_t bytes = entry.key().size() + kEntryBytes;
-    MakeRoom(bytes);
-    if (widths_.insert(std::move(entry)).inserted) {
-      widthBytes_ += bytes;
-    }
-  }
+  chars_.Merge(measurer.Chars());
+  widths_.Take(measurer.Measured());
 }
 
 double QtSurface::TextHeight(std::string_view text) const {
@@ -647,44 +298,7 @@ void QtSurface::SetPicture(PictureHandle picture) {
 }
 
 LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
-  if (fileName.empty()) {
-    return {};
-  }
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path path(fileName);
-  if (!fs::exists(path, error)) {
-    const fs::path folder = path.parent_path();
-    const bool folderThere = folder.empty() || fs::is_directory(folder, error);
-    return {nullptr, folderThere ? kErrFileNotFound : kErrPathNotFound};
-  }
-  // Only a regular file is read (a link is followed): a pipe would hold
-  // open() until something wrote to it. Opened without waiting, checked,
-  // then read; anything else is a picture that cannot be read.
-  const int fd =
-      ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    return {nullptr, kErrInvalidPicture};
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return {nullptr, kErrInvalidPicture};
-  }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return {nullptr, kErrInvalidPicture};
-  }
-  QImageReader reader(&file);
-  QImage image = reader.read();
-  if (image.isNull()) {
-    return {nullptr, kErrInvalidPicture};
-  }
-  return {
-      std::make_shared<QtPicture>(image.convertToFormat(QImage::Format_RGB32),
-                                  logicalDpiX(), logicalDpiY()),
-      0};
+  return ReadPictureFile(fileName, logicalDpiX(), logicalDpiY());
 }
 
 void QtSurface::paintEvent(QPaintEvent *event) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/qt/qtpicture.h"
 #include "platform/qt/textdecoder.h"
+#include "platform/qt/textwidthcache.h"
 #include "platform/surface.h"
 
 #include <QElapsedTimer>
@@ -10,41 +12,16 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace cantalo {
 
-// A picture loaded from a file, kept as an image. Sizes in HIMETRIC at the
-// logical DPI of the surface that loaded it.
-class QtPicture final : public SurfacePicture {
-public:
-  QtPicture(QImage image, double dpiX, double dpiY);
-  double Width() const override;
-  double Height() const override;
-  const QImage &Image() const { return image_; }
-
-private:
-  QImage image_;
-  double dpiX_;
-  double dpiY_;
-};
-
-// Widths measured in one font, by the text's bytes.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    return std::hash<std::string_view>{}(text);
-  }
-};
-using TextWidths =
-    std::unordered_map<std::string, double, TextHash, std::equal_to<>>;
+class MeasuringThreads;
+class ThreadMeasurer;
 
 // The lyric surface: a widget that draws into an off-screen image its own size,
 // so drawing persists between paint events, and paints that image. The screen
@@ -55,8 +32,6 @@ class QtSurface final : public QWidget, public Surface {
 public:
   explicit QtSurface(QWidget *parent = nullptr);
   ~QtSurface() override;
-
-  struct MeasuringSetup;
 
   double TextWidth(std::string_view text) const override;
   double CharWidth(char c) const override;
@@ -182,28 +157,13 @@ private:
   QFont qfont_;
   mutable QFontMetricsF metrics_;
   // Widths measured in the current metrics: the layout measures the same
-  // words and heads again on every wrap and page. Two generations, each held
-  // below a size: when the newer is full it becomes the older and the
-  // oldest are forgotten, and a width found in the older moves to the newer,
-  // so what the last wrap measured is kept.
-  mutable TextWidths widths_;
-  mutable TextWidths olderWidths_;
-  mutable std::size_t widthBytes_ = 0;
-  static constexpr std::size_t kMaxWidthBytes = std::size_t{4} << 20;
-  // Each entry costs its text and some bookkeeping.
-  static constexpr std::size_t kEntryBytes = 64;
-  // Keeps `width` for `text` in the newer generation.
-  void KeepWidth(std::string_view text, double width) const;
-  // Room in the newer generation for an entry of `bytes`.
-  void MakeRoom(std::size_t bytes) const;
+  // words and heads again on every wrap and page.
+  mutable TextWidthCache widths_;
   void ForgetWidths() const;
   // Single characters' widths, measured once.
-  mutable std::array<double, 256> charWidths_{};
-  mutable std::array<bool, 256> charKnown_{};
+  mutable KnownCharWidths chars_;
   // The reused room of a decoded text.
   mutable QString decoded_;
-  class ThreadMeasurer;
-  class MeasuringThreads;
   mutable std::unique_ptr<MeasuringThreads> measuringThreads_;
   // The measurer of the surface's own thread, which measures too.
   mutable std::unique_ptr<ThreadMeasurer> ownMeasurer_;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/surface.h"
+
+#include <QImage>
+
+#include <string>
+
+// The pictures the lyric surface shows behind the lyrics.
+namespace cantalo {
+
+// A picture loaded from a file, kept as an image. Sizes in HIMETRIC at the
+// logical DPI of the surface that loaded it.
+class QtPicture final : public SurfacePicture {
+public:
+  QtPicture(QImage image, double dpiX, double dpiY);
+  double Width() const override;
+  double Height() const override;
+  const QImage &Image() const { return image_; }
+
+private:
+  QImage image_;
+  double dpiX_;
+  double dpiY_;
+};
+
+// The picture in the file `fileName`, for a surface of `dpiX` by `dpiY`
+// logical dots per inch; or why there is none: the file or its folder is
+// not there, or it is not a regular file holding a picture. An empty name
+// gives neither a picture nor an error.
+LoadPictureResult ReadPictureFile(const std::string &fileName, double dpiX,
+                                  double dpiY);
+
+} // namespace cantalo
