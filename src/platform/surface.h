@@ -84,6 +84,11 @@ public:
   // Glyphs only, in ForeColor, at CurrentX/CurrentY; each CR starts a new line
   // at x = 0, one line height lower.
   virtual void Print(std::string_view text) = 0;
+  // Print, drawing only what lies between x = `clipLeft` and `clipRight`
+  // (pixels): a text that fills from the left a slice at a time. The print
+  // position moves as Print moves it.
+  virtual void PrintClipped(std::string_view text, double clipLeft,
+                            double clipRight) = 0;
 
   virtual double CurrentX() const = 0;
   virtual double CurrentY() const = 0;

@@ -4,6 +4,7 @@
 #include "layout/lyricline.h"
 #include "platform/rounding.h"
 #include "settings/optionssettings.h"
+#include "settings/playersettings.h"
 #include "settings/settingsstore.h"
 #include "encoding/textdetection.h"
 #include "song/formatfailure.h"
@@ -103,6 +104,11 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   // Steps 1, 3 and 5: the font, the colours, then Ball, Bitmap, FileName,
   // NumLines and VertJust. A text that cannot be converted leaves its field.
   failed = ReadPlayerOptions(store_, options).Any();
+  // The player's own section: the highlight style, the count-in, the
+  // singers' screen and the transport that plays on.
+  if (ReadPlayerSettings(store_, state_.player).Any()) {
+    failed = true;
+  }
   // Step 2.
   const SurfaceFont font = ToSurfaceFont(options.font);
   picture1_.SetFont(font);

@@ -3,6 +3,7 @@
 #include "layout/lyricline.h"
 #include "platform/surface.h"
 #include "settings/displayoptions.h"
+#include "settings/playersettings.h"
 #include "song/indexedarray.h"
 #include "song/song.h"
 
@@ -34,6 +35,23 @@ struct BallState {
   bool operator==(const BallState &) const = default;
 };
 
+// The syllable lit last in the Sung and Wipe styles: its text where the
+// page printed it (exact pixels, so the lit glyphs fall on the page's), and
+// for Wipe how far it has filled.
+struct LitSyllable {
+  std::string text;
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  // Wipe: pixels filled from the left, the clock reading (ms) at which it
+  // began and how long it fills. Not filling: nothing left to fill.
+  double filled = 0;
+  std::int32_t startMs = 0;
+  double durationMs = 0;
+  bool filling = false;
+};
+
 // The player window's state, in the design's field order.
 struct PlayerState {
   SyllableArray syllables;
@@ -60,6 +78,11 @@ struct PlayerState {
   // tempo control's factor, 0.5 to 2): the ball's durations are divided by
   // it. 1 unless the user changed the tempo; set back to 1 when a song opens.
   double tempoFactor = 1.0;
+
+  // The player's own settings (section "Player"): the defaults unless the
+  // user chose otherwise.
+  PlayerSettings player;
+  LitSyllable lit;
 
   // Whether Load read the song. The player core is made only then.
   bool songRead = false;

@@ -4,6 +4,7 @@
 #include "layout/wraplines.h"
 #include "platform/rounding.h"
 #include "player/ball.h"
+#include "player/highlight.h"
 #include "player/player.h"
 
 #include <algorithm>
@@ -51,16 +52,15 @@ void TurnPage(PlayerParts &parts, int s, std::int16_t top) {
   // The trailing sentinel can open a display line (when the rest of a
   // wrapped last line begins inside its last syllable); it turns the page
   // but, as everywhere else, is never highlighted.
-  if (s != LastSyllable(state)) {
-    surface.Line(x0, top, x0 + surface.TextWidth(t),
-                 top + surface.TextHeight(syllable.text),
-                 state.options.highlightColor);
+  if (s == LastSyllable(state)) {
+    state.lit = LitSyllable{};
+    surface.SetCurrentX(x0);
+    surface.SetCurrentY(top);
+    surface.Print(t);
+    surface.SetCurrentX(x0);
+    return;
   }
-  const double edge = RoundHalfEven(surface.CurrentX());
-  surface.SetCurrentX(x0);
-  surface.SetCurrentY(top);
-  surface.Print(t);
-  surface.SetCurrentX(s != LastSyllable(state) ? edge : x0);
+  LightSyllable(parts, s, t, syllable.text, x0, indentWidth, top);
 }
 
 // The due syllable `s` is joined to the one before: that one's highlight is
@@ -80,40 +80,30 @@ void MoveHighlight(PlayerParts &parts, int s, std::int16_t top) {
     left = RoundToInt32(surface.CurrentX() - surface.TextWidth(previous.text));
     pt = previous.text;
   }
-  std::int32_t w = RoundToInt32(surface.TextWidth(pt));
+  const std::int32_t w = RoundToInt32(surface.TextWidth(pt));
   state.ball.anchorX = RoundToInt16(
       state.ball.anchorX + 0.5 * (w + surface.TextWidth(syllable.text)));
-  surface.Line(left, top, left + w, top + g, state.options.backColor);
-  const std::int32_t m = RoundToInt32(surface.CurrentX());
-  if (const PictureHandle picture = BackgroundPicture(
-          state.options, state.bitmapSlots, state.bitmapIndex)) {
-    const double bw = surface.ScaleX(picture->Width(), ScaleUnit::Himetric,
-                                     ScaleUnit::Pixels);
-    const double bh = surface.ScaleY(picture->Height(), ScaleUnit::Himetric,
-                                     ScaleUnit::Pixels);
-    if (left < std::floor(bw) && top < std::floor(bh)) {
-      if (left + w > std::floor(bw)) {
-        w = RoundToInt32(bw - left);
-      }
-      if (top + g > std::floor(bh)) {
-        g = RoundToInt32(bh - top);
-      }
-      surface.PaintPicture(picture, left, top, w + 1, g + 1, left, top, w + 1,
-                           g + 1);
+  if (state.player.highlightStyle != HighlightStyle::Box) {
+    // The syllable before stays lit: the line fills as it is sung.
+    FinishLit(parts);
+    const double exactLeft = state.lit.left + state.lit.width;
+    const std::int32_t m = left + w;
+    if (s != LastSyllable(state)) {
+      LightSyllable(parts, s, syllable.text, syllable.text, m, exactLeft, top);
+    } else {
+      surface.SetCurrentX(m);
     }
+    return;
   }
+  const Colour box = state.options.backColor;
+  surface.Line(left, top, left + w, top + g, box);
+  const std::int32_t m = RoundToInt32(surface.CurrentX());
+  PatchPicture(parts, left, top, w, g);
   surface.SetCurrentX(left);
   surface.SetCurrentY(top);
   surface.Print(pt);
   if (s != LastSyllable(state)) {
-    surface.Line(m, top, m + surface.TextWidth(syllable.text),
-                 top + surface.TextHeight(syllable.text),
-                 state.options.highlightColor);
-    const double edge = RoundHalfEven(surface.CurrentX());
-    surface.SetCurrentX(m);
-    surface.SetCurrentY(top);
-    surface.Print(syllable.text);
-    surface.SetCurrentX(edge);
+    LightSyllable(parts, s, syllable.text, syllable.text, m, m, top);
   }
 }
 
@@ -179,6 +169,7 @@ void StatusTick(PlayerParts &parts) {
     ++state.syllableIndex;
   }
 
+  WipeTick(parts);
   if (state.options.showBall) {
     MoveBall(parts);
   }

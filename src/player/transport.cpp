@@ -3,6 +3,7 @@
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
 #include "platform/rounding.h"
+#include "player/highlight.h"
 #include "player/player.h"
 
 #include <algorithm>
@@ -168,22 +169,28 @@ void Seek(PlayerParts &parts) {
                             : std::string_view(s.text);
   };
   std::int32_t x = RoundToInt32(indentWidth);
+  int opener = v;
   for (int e = v; e > 0 && state.syllables[e].kind == Joined;) {
     --e;
     x = RoundToInt32(x + surface.TextWidth(shown(state.syllables[e])));
+    opener = e;
   }
   const std::string_view ct = shown(syllable);
-  surface.Line(x, top, x + surface.TextWidth(ct),
-               top + surface.TextHeight(syllable.text),
-               state.options.highlightColor);
   BallState &ball = state.ball;
   ball.anchorX = RoundToInt16(x + 0.5 * surface.TextWidth(ct));
   ball.y = RoundToInt16(top - ball.radius - 1);
-  const double edge = RoundHalfEven(surface.CurrentX());
-  surface.SetCurrentX(x);
-  surface.SetCurrentY(top);
-  surface.Print(ct);
-  surface.SetCurrentX(edge);
+  double exactLeft = indentWidth;
+  if (state.player.highlightStyle != HighlightStyle::Box) {
+    // The syllables sung before v on its line are lit as well.
+    std::string before;
+    for (int e = opener; e < v; ++e) {
+      before += shown(state.syllables[e]);
+    }
+    PrintSung(parts, before, indentWidth, top);
+    exactLeft += surface.TextWidth(before);
+  }
+  LightSyllable(parts, v, ct, syllable.text, x, exactLeft, top);
+  FinishLit(parts);
   ball.timeMark = 0;
   parts.device.SetFrom(SongPointer(syllable.tick, state.division));
   state.syllableIndex = -1;

@@ -10,6 +10,7 @@ inline constexpr std::string_view kWindow = "Window";
 inline constexpr std::string_view kSound = "Sound";
 inline constexpr std::string_view kBrowser = "Browser";
 inline constexpr std::string_view kLyrics = "Lyrics";
+inline constexpr std::string_view kPlayer = "Player";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";
@@ -54,5 +55,12 @@ inline constexpr std::string_view kBrowserHeight = "Height";
 // whether lyrics in other formats are read.
 inline constexpr std::string_view kEncoding = "Encoding";
 inline constexpr std::string_view kOtherFormats = "OtherFormats";
+
+// Section "Player", settings of our own: the transport that plays on, the
+// singers' screen, the count-in and the colour of the sung text.
+inline constexpr std::string_view kKeepPlaying = "KeepPlaying";
+inline constexpr std::string_view kSingersScreen = "SingersScreen";
+inline constexpr std::string_view kCountIn = "CountIn";
+inline constexpr std::string_view kHighlightStyle = "HighlightStyle";
 
 } // namespace cantalo::settings

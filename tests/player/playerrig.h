@@ -26,6 +26,8 @@ inline constexpr Colour kBack = 0x00C0C0C0;
 inline constexpr Colour kHigh = 0x0000FFFF;
 inline constexpr Colour kBallColour = 0x00FF0000;
 inline constexpr Colour kText = 0x00000000;
+// A dark ground that the highlight colour stands out on.
+inline constexpr Colour kGround = 0x00400000;
 
 // One syllable of a test song: text, kind, tick.
 struct SongSyllable {
@@ -147,6 +149,9 @@ public:
     if (colour == kBallColour) {
       return "ball";
     }
+    if (colour == kGround) {
+      return "ground";
+    }
     return Number(colour);
   }
 
@@ -156,8 +161,13 @@ public:
     case Kind::Cls:
       return "cls";
     case Kind::Print:
+      // Text in the highlight colour is "lit"; a clipped print gives its
+      // slice.
       return "print " + Number(op.x1) + "," + Number(op.y1) + " '" +
-             Visible(op.text) + "'";
+             Visible(op.text) + "'" + (op.fore == kHigh ? " lit" : "") +
+             (op.clipped
+                  ? " from " + Number(op.sourceX) + " to " + Number(op.x2)
+                  : "");
     case Kind::Line:
       return "box " + Number(op.x1) + "," + Number(op.y1) + " " +
              Number(op.x2) + "," + Number(op.y2) + " " + ColourName(op.colour);

@@ -12,6 +12,20 @@ void RecordingSurface::Print(std::string_view text) {
   FixedMetricsSurface::Print(text);
 }
 
+void RecordingSurface::PrintClipped(std::string_view text, double clipLeft,
+                                    double clipRight) {
+  ops.push_back({.kind = OpKind::Print,
+                 .text = std::string(text),
+                 .x1 = CurrentX(),
+                 .y1 = CurrentY(),
+                 .x2 = clipRight,
+                 .sourceX = clipLeft,
+                 .fill = FillColor(),
+                 .fore = ForeColor(),
+                 .clipped = true});
+  FixedMetricsSurface::Print(text);
+}
+
 void RecordingSurface::Cls() {
   ops.push_back({.kind = OpKind::Cls,
                  .colour = BackColor(),

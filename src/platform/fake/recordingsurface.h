@@ -31,7 +31,8 @@ class RecordingSurface : public FixedMetricsSurface {
 public:
   enum class OpKind { Print, Cls, Line, Circle, PaintPicture };
 
-  // One drawing operation. Print: text at (x1, y1). Line: box (x1, y1)-(x2, y2)
+  // One drawing operation. Print: text at (x1, y1); a clipped print has
+  // `clipped` set, its clip from sourceX to x2. Line: box (x1, y1)-(x2, y2)
   // in colour. Circle: centre (x1, y1), radius x2, colour, fill. PaintPicture:
   // destination (x1, y1), size (x2, y2), source (sourceX, sourceY), size
   // (sourceWidth, sourceHeight).
@@ -43,6 +44,7 @@ public:
     Colour colour = 0;
     Colour fill = 0;
     Colour fore = 0;
+    bool clipped = false;
   };
 
   RecordingSurface(double scaleWidth, double scaleHeight, double charWidth = 4,
@@ -52,6 +54,8 @@ public:
 
   // Drawing, recorded in `ops`.
   void Print(std::string_view text) override;
+  void PrintClipped(std::string_view text, double clipLeft,
+                    double clipRight) override;
   void Cls() override;
   void Line(double x1, double y1, double x2, double y2, Colour colour) override;
   void Circle(double x, double y, double radius, Colour colour) override;

@@ -39,6 +39,12 @@ void FixedMetricsSurface::Print(std::string_view text) {
                   : TextWidth(text.substr(lastCr + 1));
 }
 
+void FixedMetricsSurface::PrintClipped(std::string_view text,
+                                       double /*clipLeft*/,
+                                       double /*clipRight*/) {
+  Print(text);
+}
+
 void FixedMetricsSurface::Cls() {
   currentX_ = 0;
   currentY_ = 0;

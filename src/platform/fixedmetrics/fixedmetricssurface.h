@@ -31,6 +31,8 @@ public:
   // Drawing shows nothing; the print position moves as on a real surface:
   // after the text, or at the end of its last line after a CR.
   void Print(std::string_view text) override;
+  void PrintClipped(std::string_view text, double clipLeft,
+                    double clipRight) override;
   double CurrentX() const override { return currentX_; }
   double CurrentY() const override { return currentY_; }
   void SetCurrentX(double x) override { currentX_ = x; }

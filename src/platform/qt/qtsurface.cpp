@@ -125,7 +125,15 @@ double QtSurface::TextHeight(std::string_view text) const {
   return metrics_.height() * static_cast<double>(1 + crs);
 }
 
-void QtSurface::Print(std::string_view text) {
+void QtSurface::Print(std::string_view text) { PrintLines(text, std::nullopt); }
+
+void QtSurface::PrintClipped(std::string_view text, double clipLeft,
+                             double clipRight) {
+  PrintLines(text, std::pair{clipLeft, clipRight});
+}
+
+void QtSurface::PrintLines(std::string_view text,
+                           std::optional<std::pair<double, double>> clip) {
   const double lineHeight = metrics_.height();
   // The rows the lines take, and a quarter line more each way for glyphs
   // that reach past the line box.
@@ -137,6 +145,11 @@ void QtSurface::Print(std::string_view text) {
   QPainter painter(&image_);
   painter.setFont(qfont_);
   painter.setPen(ToQColor(foreColor_));
+  if (clip) {
+    painter.setClipRect(QRectF(clip->first, 0,
+                               std::max(0.0, clip->second - clip->first),
+                               height()));
+  }
   std::string_view rest = text;
   while (true) {
     const auto cr = rest.find('\r');

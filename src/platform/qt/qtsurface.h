@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ public:
       const std::function<void(const TextMeasurer &)> &work) const override;
   double TextHeight(std::string_view text) const override;
   void Print(std::string_view text) override;
+  void PrintClipped(std::string_view text, double clipLeft,
+                    double clipRight) override;
 
   double CurrentX() const override { return currentX_; }
   double CurrentY() const override { return currentY_; }
@@ -124,6 +127,9 @@ private:
   // `area` is what it draws on.
   void BeforeDrawing(QRect area);
   double PixelsPer(ScaleUnit unit, double dpi) const;
+  // Print, clipped to a slice across when one is given.
+  void PrintLines(std::string_view text,
+                  std::optional<std::pair<double, double>> clip);
 
   // A circle in whole pixels and its colours; the fill colour counts only for
   // a radius above 0. Two circles of the same place and radius cover the same
