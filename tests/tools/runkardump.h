@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs the built kardump, for the tests of its command line and output.
+// Runs the built kardump (and the other tools that print on standard output),
+// for the tests of their command lines and output.
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -12,12 +13,12 @@ struct Run {
   std::string out; // standard output
 };
 
-// Runs kardump with `args` (already quoted for the shell) and takes its
-// standard output.
-inline Run RunKardump(const std::string &args) {
+// Runs the tool at `program` with `args` (already quoted for the shell) and
+// takes its standard output.
+inline Run RunToolProgram(const char *program, const std::string &args) {
   Run run;
   const std::string command =
-      std::string("'") + KARDUMP_PATH + "' " + args + " 2>/dev/null";
+      std::string("'") + program + "' " + args + " 2>/dev/null";
   FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     return run;
@@ -30,6 +31,11 @@ inline Run RunKardump(const std::string &args) {
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs kardump with `args` (already quoted for the shell).
+inline Run RunKardump(const std::string &args) {
+  return RunToolProgram(KARDUMP_PATH, args);
 }
 
 } // namespace cantalo::kardump
