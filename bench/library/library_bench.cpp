@@ -256,7 +256,12 @@ int main(int argc, char **argv) {
       SearchAsYouType(warmLibrary, titles, songs);
     }
   }
-  std::error_code error;
-  fs::remove_all(base, error);
+  // CANTALO_BENCH_KEEP keeps the trees and libraries for a closer look.
+  if (std::getenv("CANTALO_BENCH_KEEP") == nullptr) {
+    std::error_code error;
+    fs::remove_all(base, error);
+  } else {
+    std::printf("kept in %s\n", base.c_str());
+  }
   return 0;
 }

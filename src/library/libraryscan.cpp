@@ -253,6 +253,15 @@ sql::Status WriteBatch(SongLibrary &library, Readers &readers,
   return library.Commit();
 }
 
+// The reading choices a library's songs were read with: when they change,
+// every song is read again.
+std::string ReadingNote(const SongReading &reading) {
+  return std::string(reading.otherFormats ? "other formats" : "karaoke") +
+         ", " + std::string(TextEncodingText(reading.encoding));
+}
+
+constexpr std::string_view kReadingKey = "reading";
+
 } // namespace
 
 bool IsSongFileName(std::string_view name, bool otherFormats) {
@@ -265,9 +274,20 @@ sql::Status ScanFolders(SongLibrary &library, const ScanRequest &request,
                         ScanCounts &counts) {
   const auto start = std::chrono::steady_clock::now();
   Walk walk(request, counts);
-  sql::Status status;
   ScanProgress progress;
-  for (const std::string &folder : request.folders) {
+  std::string readBefore;
+  sql::Status status = library.Note(kReadingKey, readBefore);
+  const std::string readNow = ReadingNote(request.reading);
+  if (status.Ok() && readBefore != readNow) {
+    // Every stored song was read another way: each counts as changed for
+    // whichever scan meets it next.
+    status = library.MarkAllChanged();
+    if (status.Ok()) {
+      status = library.SetNote(kReadingKey, readNow);
+    }
+  }
+  for (std::size_t i = 0; status.Ok() && i < request.folders.size(); ++i) {
+    const std::string &folder = request.folders[i];
     std::unordered_map<std::string, StoredStamp> stored;
     status = library.StampsUnder(folder, stored);
     if (!status.Ok()) {

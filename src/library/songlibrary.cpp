@@ -1,7 +1,5 @@
 #include "library/songlibrary.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace cantalo {
 
@@ -11,6 +9,9 @@ namespace {
 constexpr int kSchemaVersion = 1;
 
 constexpr const char *kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS notes(
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS folders(
   id INTEGER PRIMARY KEY,
   path BLOB UNIQUE NOT NULL);
@@ -42,30 +43,6 @@ std::string WithSlash(const std::string &folder) {
     return folder;
   }
   return folder + "/";
-}
-
-// Moves the file at `path` (and its journal files) aside to the first free
-// "PATH.damaged-N"; the name it went to, or empty when it could not move.
-std::string SetAside(const std::string &path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  for (int n = 1; n < 1000; ++n) {
-    const std::string aside = path + ".damaged-" + std::to_string(n);
-    if (fs::exists(aside, error)) {
-      continue;
-    }
-    fs::rename(path, aside, error);
-    if (error) {
-      return {};
-    }
-    for (const char *journal : {"-wal", "-shm", "-journal"}) {
-      if (fs::exists(path + journal, error)) {
-        fs::rename(path + journal, aside + journal, error);
-      }
-    }
-    return aside;
-  }
-  return {};
 }
 
 } // namespace
@@ -117,37 +94,20 @@ std::string FolderUpperBound(const std::string &folder) {
 }
 
 LibraryOpening SongLibrary::Open(const std::string &path) {
-  LibraryOpening opening;
-  opening.status = OpenExisting(path);
-  if (opening.status.Ok() || !opening.status.damaged) {
-    return opening;
+  return sql::OpenSettingAside(
+      path, [&] { return OpenExisting(path); }, {}, [&] { Close(); });
+}
+
+void SongLibrary::Close() {
+  for (sql::Statement *statement : {&put_, &putText_, &forget_, &forgetText_,
+                                    &find_, &search_, &stamps_, &idOf_}) {
+    *statement = {};
   }
   db_.Close();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    // Nothing to set aside: the folder is missing or cannot be written.
-    return opening;
-  }
-  opening.reason = opening.status.message;
-  opening.setAside = SetAside(path);
-  if (opening.setAside.empty()) {
-    opening.status.message =
-        "The song library " + path + " is damaged and cannot be moved aside";
-    return opening;
-  }
-  opening.status = OpenExisting(path);
-  return opening;
 }
 
 sql::Status SongLibrary::OpenExisting(const std::string &path) {
-  put_ = {};
-  putText_ = {};
-  forget_ = {};
-  forgetText_ = {};
-  find_ = {};
-  search_ = {};
-  stamps_ = {};
-  idOf_ = {};
+  Close();
   sql::Status status = db_.Open(path);
   if (!status.Ok()) {
     return status;
@@ -157,7 +117,7 @@ sql::Status SongLibrary::OpenExisting(const std::string &path) {
     status = PrepareAll();
   }
   if (!status.Ok()) {
-    db_.Close();
+    Close();
   }
   return status;
 }
@@ -189,6 +149,7 @@ sql::Status SongLibrary::MakeSchema() {
   if (found == kSchemaVersion) {
     // Every table must be there and readable.
     status = db_.Execute("SELECT count(*) FROM folders; "
+                         "SELECT count(*) FROM notes; "
                          "SELECT id FROM songs LIMIT 1; "
                          "SELECT rowid FROM song_text LIMIT 1");
     if (!status.Ok()) {
@@ -336,6 +297,10 @@ sql::Status SongLibrary::Forget(std::int64_t id) {
   return forgetText_.Bind(1, id).Run();
 }
 
+sql::Status SongLibrary::MarkAllChanged() {
+  return db_.Execute("UPDATE songs SET size = -1, modified = -1");
+}
+
 sql::Status SongLibrary::ForgetUnder(const std::string &folder) {
   std::unordered_map<std::string, StoredStamp> stamps;
   sql::Status status = StampsUnder(folder, stamps);
@@ -399,6 +364,30 @@ sql::Status SongLibrary::SongCount(std::int64_t &count) {
   }
   count = counting.Row(status) ? counting.Int(0) : 0;
   return status;
+}
+
+sql::Status SongLibrary::Note(std::string_view key, std::string &value) {
+  value.clear();
+  sql::Statement note;
+  sql::Status status =
+      db_.Prepare("SELECT value FROM notes WHERE key = ?1", note);
+  if (!status.Ok()) {
+    return status;
+  }
+  if (note.Bind(1, key).Row(status)) {
+    value = note.Text(0);
+  }
+  return status;
+}
+
+sql::Status SongLibrary::SetNote(std::string_view key, std::string_view value) {
+  sql::Statement note;
+  sql::Status status = db_.Prepare(
+      "INSERT OR REPLACE INTO notes(key, value) VALUES(?1, ?2)", note);
+  if (!status.Ok()) {
+    return status;
+  }
+  return note.Bind(1, key).Bind(2, value).Run();
 }
 
 sql::Status SongLibrary::Begin() { return db_.Execute("BEGIN IMMEDIATE"); }

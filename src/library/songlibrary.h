@@ -12,16 +12,7 @@
 
 namespace cantalo {
 
-// What opening a library file did. `setAside` names where a damaged or
-// unreadable file was moved before a new one was made in its place (empty
-// when the file opened as it was); `status` fails only when no library could
-// be made at all.
-struct LibraryOpening {
-  sql::Status status;
-  std::string setAside;
-  // Why the old file was set aside, in SQLite's words.
-  std::string reason;
-};
+using LibraryOpening = sql::Opening;
 
 // The message the program shows when the library was set aside.
 std::string LibrarySetAsideMessage(const LibraryOpening &opening);
@@ -59,6 +50,7 @@ public:
   // Opens the file only if it is a usable library; never sets anything
   // aside (the tool's reading of a library it was given).
   sql::Status OpenExisting(const std::string &path);
+  void Close();
 
   // The folders the user added, in the order added.
   sql::Status AddFolder(const std::string &folder);
@@ -71,6 +63,8 @@ public:
   // Stores `record`, replacing what was stored for its path.
   sql::Status Put(const SongRecord &record);
   sql::Status Forget(std::int64_t id);
+  // Makes every stored song look changed to the next scan.
+  sql::Status MarkAllChanged();
   // Forgets every song under `folder`.
   sql::Status ForgetUnder(const std::string &folder);
 
@@ -85,6 +79,10 @@ public:
                      std::vector<SearchHit> &hits);
 
   sql::Status SongCount(std::int64_t &count);
+
+  // A text the library keeps about itself under `key` (empty when none).
+  sql::Status Note(std::string_view key, std::string &value);
+  sql::Status SetNote(std::string_view key, std::string_view value);
 
   // Groups the writes between them in one transaction.
   sql::Status Begin();

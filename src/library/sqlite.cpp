@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace cantalo::sql {
@@ -22,7 +24,61 @@ Status FailureOf(sqlite3 *db, int code) {
   return status;
 }
 
+// Moves the file at `path` (and its journal files) aside to the first free
+// "PATH.damaged-N"; the name it went to, or empty when it could not move.
+std::string SetAside(const std::string &path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = path + ".damaged-" + std::to_string(n);
+    if (fs::exists(aside, error)) {
+      continue;
+    }
+    fs::rename(path, aside, error);
+    if (error) {
+      return {};
+    }
+    for (const char *journal : {"-wal", "-shm", "-journal"}) {
+      if (fs::exists(path + journal, error)) {
+        fs::rename(path + journal, aside + journal, error);
+      }
+    }
+    return aside;
+  }
+  return {};
+}
+
 } // namespace
+
+Opening OpenSettingAside(const std::string &path,
+                         const std::function<Status()> &open,
+                         const std::function<void()> &beforeAside,
+                         const std::function<void()> &close) {
+  Opening opening;
+  opening.status = open();
+  if (opening.status.Ok() || !opening.status.damaged) {
+    return opening;
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    // Nothing to set aside: the folder is missing or cannot be written.
+    close();
+    return opening;
+  }
+  if (beforeAside) {
+    beforeAside();
+  }
+  close();
+  opening.reason = opening.status.message;
+  opening.setAside = SetAside(path);
+  if (opening.setAside.empty()) {
+    opening.status.message =
+        "the file " + path + " is damaged and cannot be moved aside";
+    return opening;
+  }
+  opening.status = open();
+  return opening;
+}
 
 Database::~Database() { Close(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,26 @@ private:
   sqlite3_stmt *statement_ = nullptr;
   sqlite3 *db_ = nullptr;
 };
+
+// What opening a database file did. `setAside` names where a damaged or
+// unreadable file was moved before a new one was made in its place (empty
+// when the file opened as it was); `status` fails only when no database
+// could be made at all. `reason` says why the old file was set aside.
+struct Opening {
+  Status status;
+  std::string setAside;
+  std::string reason;
+};
+
+// Opens the file at `path` by `open` (which opens it and reads or makes its
+// schema). When that fails because the file is damaged, not a database or
+// of a schema the program cannot use, `beforeAside` may still read from it,
+// `close` closes it, the file (with its journals) is renamed beside itself
+// as "PATH.damaged-N" (the first N free) and `open` makes a new one.
+Opening OpenSettingAside(const std::string &path,
+                         const std::function<Status()> &open,
+                         const std::function<void()> &beforeAside,
+                         const std::function<void()> &close);
 
 // Runs `body` in one transaction on `db`: BEGIN IMMEDIATE, then COMMIT, or
 // ROLLBACK when `body` fails.

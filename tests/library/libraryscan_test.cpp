@@ -215,6 +215,19 @@ TEST_F(LibraryScanTest, StopsWhenAskedAndKeepsWhatItStored) {
   EXPECT_EQ(Scan().read, 10);
 }
 
+TEST_F(LibraryScanTest, ReadsEverySongAgainWhenTheReadingChanges) {
+  WriteSong(songs / "one.kar", LibrarySong("First", "", {"apple"}));
+  EXPECT_EQ(Scan().read, 1);
+  ScanRequest request;
+  request.folders = {songs.string()};
+  request.reading.encoding = TextEncoding::Windows1251;
+  ScanCounts counts;
+  ASSERT_TRUE(ScanFolders(library, request, counts).Ok());
+  EXPECT_EQ(counts.read, 1);
+  ASSERT_TRUE(ScanFolders(library, request, counts = {}).Ok());
+  EXPECT_EQ(counts.read, 0);
+}
+
 TEST(LibrarySongFileName, TakesTheEndingsInAnyCase) {
   struct Case {
     const char *name;
