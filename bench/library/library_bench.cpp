@@ -46,7 +46,8 @@ public:
   explicit Words(std::uint32_t seed) : random_(seed) {
     const char *const starts[] = {"b", "c", "d", "f", "g", "l", "m", "n",
                                   "p", "r", "s", "t", "v", "br", "st", "tr"};
-    const char *const vowels[] = {"a", "e", "i", "o", "u", "ai", "ou", "\xC3\xA9"};
+    // Song texts are 8-bit: "\xE9" is é in Windows-1252.
+    const char *const vowels[] = {"a", "e", "i", "o", "u", "ai", "ou", "\xE9"};
     for (int i = 0; i < 3000; ++i) {
       std::string word;
       const int syllables = 2 + i % 2;
@@ -117,7 +118,7 @@ std::vector<std::string> MakeTree(const fs::path &root, int songs) {
                       std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    titles.push_back(title);
+    titles.push_back(PlainTextToUtf8(title, TextEncoding::Windows1252));
   }
   return titles;
 }
@@ -188,7 +189,8 @@ void SearchAsYouType(const fs::path &libraryFile,
     // Half the searches type a title, half a title's word and an author's.
     const std::string text = phrase % 2 == 0
                                  ? titles[words.Pick(titles.size())]
-                                 : words.Word() + " " + words.Word();
+                                 : PlainTextToUtf8(words.Word() + " " + words.Word(),
+                                                   TextEncoding::Windows1252);
     for (std::size_t typed = 1; typed <= text.size(); ++typed) {
       if ((static_cast<unsigned char>(text[typed - 1]) & 0xC0) == 0x80 &&
           typed < text.size()) {
@@ -198,6 +200,11 @@ void SearchAsYouType(const fs::path &libraryFile,
       const auto start = Clock::now();
       const sql::Status status = library.Search(text.substr(0, typed), 200, hits);
       milliseconds.push_back(Since(start) * 1000);
+      if (std::getenv("CANTALO_BENCH_SLOW") != nullptr &&
+          milliseconds.back() > 16) {
+        std::printf("  %.1f ms: %s\n", milliseconds.back(),
+                    text.substr(0, typed).c_str());
+      }
       hitsShown += hits.size();
       if (!status.Ok()) {
         std::cerr << "search: " << status.message << "\n";
@@ -217,6 +224,24 @@ void SearchAsYouType(const fs::path &libraryFile,
 } // namespace
 
 int main(int argc, char **argv) {
+  // --search LIBRARY: search as you type on a library kept before.
+  if (argc == 3 && std::string_view(argv[1]) == "--search") {
+    SongLibrary library;
+    if (!library.Open(argv[2]).status.Ok()) {
+      return 1;
+    }
+    std::vector<std::string> titles;
+    sql::Statement all;
+    if (!library.Db().Prepare("SELECT title FROM songs", all).Ok()) {
+      return 1;
+    }
+    sql::Status status;
+    while (all.Row(status)) {
+      titles.push_back(all.Text(0));
+    }
+    SearchAsYouType(argv[2], titles, static_cast<int>(titles.size()));
+    return 0;
+  }
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     sizes.push_back(std::atoi(argv[i]));

@@ -64,39 +64,12 @@ sql::Status KaraokeStore::OpenFile(const std::string &path) {
   if (!status.Ok()) {
     return status;
   }
-  sql::Statement version;
-  status = db_.Prepare("PRAGMA user_version", version);
-  std::int64_t found = 0;
-  if (status.Ok() && version.Row(status)) {
-    found = version.Int(0);
-  }
-  version = {};
-  if (status.Ok() && found != 0 && found != kSchemaVersion) {
-    status.ok = false;
-    status.damaged = true;
-    status.message = "it was written by another version (schema " +
-                     std::to_string(found) + ")";
-  }
-  if (status.Ok()) {
-    status = db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-  }
-  if (status.Ok() && found == 0) {
-    status = sql::InTransaction(db_, [&] {
-      sql::Status made = db_.Execute(kSchema);
-      return made.Ok() ? db_.Execute("PRAGMA user_version = 1") : made;
-    });
-  }
-  if (status.Ok()) {
-    status = db_.Execute("SELECT count(*) FROM queue; "
-                         "SELECT count(*) FROM rotation; "
-                         "SELECT count(*) FROM history; "
-                         "SELECT count(*) FROM history_text; "
-                         "SELECT count(*) FROM sung_ways");
-    if (!status.Ok()) {
-      status.damaged = true;
-    }
-  }
-  return status;
+  return sql::UseSchema(db_, kSchemaVersion, kSchema, nullptr,
+                        "SELECT count(*) FROM queue; "
+                        "SELECT count(*) FROM rotation; "
+                        "SELECT count(*) FROM history; "
+                        "SELECT count(*) FROM history_text; "
+                        "SELECT count(*) FROM sung_ways");
 }
 
 sql::Status KaraokeStore::SaveQueue(const SongQueue &queue) {

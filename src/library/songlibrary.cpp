@@ -1,5 +1,7 @@
 #include "library/songlibrary.h"
 
+#include <unordered_set>
+
 
 namespace cantalo {
 
@@ -100,7 +102,8 @@ LibraryOpening SongLibrary::Open(const std::string &path) {
 
 void SongLibrary::Close() {
   for (sql::Statement *statement : {&put_, &putText_, &forget_, &forgetText_,
-                                    &find_, &search_, &stamps_, &idOf_}) {
+                                    &find_, &search_, &searchUnranked_, &probe_,
+                                    &stamps_, &idOf_}) {
     *statement = {};
   }
   db_.Close();
@@ -123,50 +126,11 @@ sql::Status SongLibrary::OpenExisting(const std::string &path) {
 }
 
 sql::Status SongLibrary::MakeSchema() {
-  // Reading the version reads the file's header: a file that is not a
-  // database fails here.
-  sql::Statement version;
-  sql::Status status = db_.Prepare("PRAGMA user_version", version);
-  if (!status.Ok()) {
-    return status;
-  }
-  if (!version.Row(status)) {
-    return status;
-  }
-  const std::int64_t found = version.Int(0);
-  version = {};
-  if (found != 0 && found != kSchemaVersion) {
-    status.ok = false;
-    status.damaged = true;
-    status.message = "the library was written by another version (schema " +
-                     std::to_string(found) + ")";
-    return status;
-  }
-  status = db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-  if (!status.Ok()) {
-    return status;
-  }
-  if (found == kSchemaVersion) {
-    // Every table must be there and readable.
-    status = db_.Execute("SELECT count(*) FROM folders; "
-                         "SELECT count(*) FROM notes; "
-                         "SELECT id FROM songs LIMIT 1; "
-                         "SELECT rowid FROM song_text LIMIT 1");
-    if (!status.Ok()) {
-      status.damaged = true;
-    }
-    return status;
-  }
-  return sql::InTransaction(db_, [&] {
-    sql::Status made = db_.Execute(kSchema);
-    if (made.Ok()) {
-      made = db_.Execute(kRank);
-    }
-    if (made.Ok()) {
-      made = db_.Execute("PRAGMA user_version = 1");
-    }
-    return made;
-  });
+  return sql::UseSchema(db_, kSchemaVersion, kSchema, kRank,
+                        "SELECT count(*) FROM notes; "
+                        "SELECT count(*) FROM folders; "
+                        "SELECT id FROM songs LIMIT 1; "
+                        "SELECT rowid FROM song_text LIMIT 1");
 }
 
 sql::Status SongLibrary::PrepareAll() {
@@ -191,6 +155,12 @@ sql::Status SongLibrary::PrepareAll() {
       {&search_, "SELECT s.id, s.path, s.title, s.author, s.seconds, s.state, "
                  "-t.rank FROM song_text t JOIN songs s ON s.id = t.rowid "
                  "WHERE song_text MATCH ?1 ORDER BY t.rank LIMIT ?2"},
+      {&searchUnranked_,
+       "SELECT s.id, s.path, s.title, s.author, s.seconds, s.state, 0 "
+       "FROM song_text t JOIN songs s ON s.id = t.rowid "
+       "WHERE song_text MATCH ?1 LIMIT ?2"},
+      {&probe_, "SELECT count(*) FROM (SELECT rowid FROM song_text "
+                "WHERE song_text MATCH ?1 LIMIT ?2)"},
       {&stamps_, "SELECT id, path, size, modified, state FROM songs "
                  "WHERE path >= ?1 AND path < ?2"},
   };
@@ -339,20 +309,51 @@ sql::Status SongLibrary::Search(std::string_view words, int limit,
   if (query.empty()) {
     return sql::Status::Done();
   }
-  search_.Bind(1, std::string_view(query)).Bind(2, std::int64_t{limit});
+  // The songs whose title and author hold the words come first.
+  sql::Status status = SearchPart("{title author} : (" + query + ")", limit, hits);
+  if (status.Ok() && static_cast<int>(hits.size()) < limit) {
+    std::vector<SearchHit> more;
+    // It gives the first part's songs again; as many more are asked for.
+    status = SearchPart(query, limit + static_cast<int>(hits.size()), more);
+    std::unordered_set<std::int64_t> shown;
+    for (const SearchHit &hit : hits) {
+      shown.insert(hit.id);
+    }
+    for (SearchHit &hit : more) {
+      if (static_cast<int>(hits.size()) < limit && !shown.contains(hit.id)) {
+        hits.push_back(std::move(hit));
+      }
+    }
+  }
+  return status;
+}
+
+sql::Status SongLibrary::SearchPart(const std::string &query, int limit,
+                                    std::vector<SearchHit> &hits) {
+  // Counting stops past kMostRanked matches, so a broad part costs no more
+  // than a narrow one.
+  probe_.Bind(1, std::string_view(query))
+      .Bind(2, std::int64_t{kMostRanked + 1});
   sql::Status status;
-  while (search_.Row(status)) {
+  const std::int64_t matches = probe_.Row(status) ? probe_.Int(0) : 0;
+  probe_.Reset();
+  if (!status.Ok() || matches == 0) {
+    return status;
+  }
+  sql::Statement &search = matches <= kMostRanked ? search_ : searchUnranked_;
+  search.Bind(1, std::string_view(query)).Bind(2, std::int64_t{limit});
+  while (search.Row(status)) {
     SearchHit hit;
-    hit.id = search_.Int(0);
-    hit.path = search_.Text(1);
-    hit.title = search_.Text(2);
-    hit.author = search_.Text(3);
-    hit.seconds = search_.Real(4);
-    hit.state = static_cast<SongState>(search_.Int(5));
-    hit.score = search_.Real(6);
+    hit.id = search.Int(0);
+    hit.path = search.Text(1);
+    hit.title = search.Text(2);
+    hit.author = search.Text(3);
+    hit.seconds = search.Real(4);
+    hit.state = static_cast<SongState>(search.Int(5));
+    hit.score = search.Real(6);
     hits.push_back(std::move(hit));
   }
-  search_.Reset();
+  search.Reset();
   return status;
 }
 

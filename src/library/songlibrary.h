@@ -72,11 +72,17 @@ public:
   sql::Status Find(const std::string &path, std::optional<SongRecord> &record);
 
   // The songs whose title, author, file name or lyrics hold every word of
-  // `words` (each word also as the start of a longer one), the title
-  // weighing most, then the author, the file name, the lyrics. At most
-  // `limit` hits, best first.
+  // `words` (each word also as the start of a longer one), at most `limit`,
+  // best first: first the songs whose title and author hold the words, then
+  // the others. Each part is ranked by FTS5's bm25 (the title weighing
+  // most, then the author, the file name, the lyrics) when it has at most
+  // kMostRanked matches; a part with more (the first letters of a word,
+  // found in nearly every song) comes in the index's order, since ranking
+  // tens of thousands of songs would take longer than a keystroke may.
   sql::Status Search(std::string_view words, int limit,
                      std::vector<SearchHit> &hits);
+
+  static constexpr int kMostRanked = 2000;
 
   sql::Status SongCount(std::int64_t &count);
 
@@ -92,6 +98,8 @@ public:
   sql::Database &Db() { return db_; }
 
 private:
+  sql::Status SearchPart(const std::string &query, int limit,
+                         std::vector<SearchHit> &hits);
   sql::Status MakeSchema();
   sql::Status PrepareAll();
 
@@ -102,6 +110,8 @@ private:
   sql::Statement forgetText_;
   sql::Statement find_;
   sql::Statement search_;
+  sql::Statement searchUnranked_;
+  sql::Statement probe_;
   sql::Statement stamps_;
   sql::Statement idOf_;
 };

@@ -80,6 +80,53 @@ Opening OpenSettingAside(const std::string &path,
   return opening;
 }
 
+Status UseSchema(Database &db, int version, const char *schema,
+                 const char *extra, const char *check) {
+  // Reading the version reads the file's header: a file that is not a
+  // database fails here.
+  Statement reading;
+  Status status = db.Prepare("PRAGMA user_version", reading);
+  std::int64_t found = 0;
+  if (status.Ok() && reading.Row(status)) {
+    found = reading.Int(0);
+  }
+  reading = {};
+  if (!status.Ok()) {
+    return status;
+  }
+  if (found != 0 && found != version) {
+    status.ok = false;
+    status.damaged = true;
+    status.message = "it was written by another version (schema " +
+                     std::to_string(found) + ")";
+    return status;
+  }
+  status = db.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+  if (!status.Ok()) {
+    return status;
+  }
+  if (found == 0) {
+    const std::string setVersion =
+        "PRAGMA user_version = " + std::to_string(version);
+    status = InTransaction(db, [&] {
+      Status made = db.Execute(schema);
+      if (made.Ok() && extra != nullptr) {
+        made = db.Execute(extra);
+      }
+      return made.Ok() ? db.Execute(setVersion.c_str()) : made;
+    });
+    if (!status.Ok()) {
+      return status;
+    }
+  }
+  status = db.Execute(check);
+  if (!status.Ok()) {
+    // A table that is missing or cannot be read.
+    status.damaged = true;
+  }
+  return status;
+}
+
 Database::~Database() { Close(); }
 
 Database::Database(Database &&other) noexcept

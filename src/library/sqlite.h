@@ -114,6 +114,15 @@ Opening OpenSettingAside(const std::string &path,
                          const std::function<void()> &beforeAside,
                          const std::function<void()> &close);
 
+// Readies an open database for a program's schema `version`: a new file
+// gets `schema` (and any `extra` statements) and the version; an existing
+// one of that version must read `check` (statements touching every table)
+// without error. Another version, or a check that fails, is damage. The
+// file is put in write-ahead mode, so a reader on another connection never
+// waits for a scan's writes.
+Status UseSchema(Database &db, int version, const char *schema,
+                 const char *extra, const char *check);
+
 // Runs `body` in one transaction on `db`: BEGIN IMMEDIATE, then COMMIT, or
 // ROLLBACK when `body` fails.
 template <typename Body> Status InTransaction(Database &db, Body &&body) {

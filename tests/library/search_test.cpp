@@ -114,6 +114,24 @@ TEST_F(SearchTest, GivesAtMostTheLimitBestFirst) {
   }
 }
 
+TEST_F(SearchTest, PutsTitleMatchesFirstWhenThereAreTooManyToRank) {
+  ASSERT_TRUE(library.Begin().Ok());
+  for (int i = 0; i <= SongLibrary::kMostRanked; ++i) {
+    Put("Song " + std::to_string(i), "", "all you need is love");
+  }
+  Put("Lovely Day", "", "");
+  Put("Glove", "Loverboy", "");
+  ASSERT_TRUE(library.Commit().Ok());
+  std::vector<SearchHit> hits;
+  ASSERT_TRUE(library.Search("lov", 50, hits).Ok());
+  ASSERT_EQ(hits.size(), 50u);
+  EXPECT_EQ(hits[0].title, "Lovely Day");
+  EXPECT_EQ(hits[1].title, "Glove");
+  for (std::size_t i = 2; i < hits.size(); ++i) {
+    EXPECT_EQ(hits[i].title.rfind("Song ", 0), 0u) << hits[i].title;
+  }
+}
+
 TEST(SearchQueryText, QuotesEachWordAsAPrefix) {
   EXPECT_EQ(SearchQuery("rain  day"), "\"rain\"* \"day\"*");
   EXPECT_EQ(SearchQuery("a\"b"), "\"a\"\"b\"*");
