@@ -3,6 +3,7 @@
 #include "files/songfile.h"
 #include "files/windows1252.h"
 #include "platform/messagebox.h"
+#include "encoding/textdetection.h"
 #include "song/encodingguess.h"
 #include "song/songchannels.h"
 #include "song/songinforeader.h"
