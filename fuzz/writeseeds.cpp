@@ -90,6 +90,10 @@ int main(int argc, char **argv) {
   Bytes riff = ToBytes("RIFF");
   riff.insert(riff.end(), song.begin(), song.end());
   Write(dir, "riff.kar", riff);
+  Write(dir, "rmid.rmi",
+        RiffMidi(
+            {RiffChunk("DISP", {1, 0, 0, 0, 'x'}), RiffChunk("data", song)}));
+  Write(dir, "rmid-no-data.rmi", RiffMidi({RiffChunk("DISP", {1, 2, 3})}));
 
   Write(dir, "two-tracks.kar",
         MidiBuilder()

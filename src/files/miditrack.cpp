@@ -1,5 +1,6 @@
 #include "files/miditrack.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace cantalo {
@@ -39,6 +40,48 @@ bool MidiChunkReader::Next(MidiChunk &chunk) {
   chunk.data = cursor_.Peek(chunk.length);
   cursor_.Seek(cursor_.Position() + chunk.length);
   return true;
+}
+
+namespace {
+
+std::uint32_t LittleEndian32(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) |
+         static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 |
+         static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool HasTag(std::span<const std::uint8_t> bytes, std::uint64_t at,
+            std::string_view tag) {
+  return bytes.size() >= at + 4 &&
+         std::equal(tag.begin(), tag.end(), bytes.begin() + at,
+                    [](char a, std::uint8_t b) {
+                      return static_cast<std::uint8_t>(a) == b;
+                    });
+}
+
+} // namespace
+
+std::span<const std::uint8_t>
+StandardMidiFile(std::span<const std::uint8_t> bytes) {
+  if (!HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "RMID")) {
+    return bytes;
+  }
+  // The chunks inside the RIFF chunk, as far as the file holds them.
+  const std::uint64_t end = std::min<std::uint64_t>(
+      8 + std::uint64_t{LittleEndian32(bytes.subspan(4, 4))}, bytes.size());
+  std::uint64_t at = 12;
+  while (at + 8 <= end) {
+    const std::uint64_t size = LittleEndian32(bytes.subspan(at + 4, 4));
+    if (HasTag(bytes, at, "data")) {
+      const std::uint64_t start = at + 8;
+      return bytes.subspan(
+          static_cast<std::size_t>(start),
+          static_cast<std::size_t>(std::min<std::uint64_t>(size, end - start)));
+    }
+    at += 8 + size + (size & 1);
+  }
+  return bytes;
 }
 
 namespace {

@@ -59,6 +59,15 @@ private:
   ByteCursor cursor_;
 };
 
+// The standard MIDI file that `bytes` hold: the bytes themselves, or the
+// "data" chunk of a RIFF MIDI file ("RIFF", its size, "RMID", then chunks of
+// a tag, a little-endian size and data padded to an even length), as far as
+// the file holds it. A RIFF MIDI file without a "data" chunk is given back
+// whole, so a reader refuses it as it refuses any file without a MIDI
+// header.
+std::span<const std::uint8_t>
+StandardMidiFile(std::span<const std::uint8_t> bytes);
+
 // The data of a chunk whose length the cursor has just read: up to `length`
 // bytes from its position, fewer when the data ends sooner.
 inline std::span<const std::uint8_t> ChunkData(const ByteCursor &cursor,

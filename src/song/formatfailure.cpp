@@ -35,7 +35,7 @@ std::string UpperCasePath(std::string_view path) {
 ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
                         std::string_view path, std::string_view suffix) {
   std::string text(prefix);
-  text += UpperCasePath(path);
+  text += path;
   text += suffix;
   messages.Show(text, std::string(kReaderTitle), MessageIcon::Exclamation);
   return {ReadOutcome::Refused, text};

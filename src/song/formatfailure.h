@@ -24,13 +24,13 @@ inline constexpr std::string_view kMissingTrack2 = "Missing MIDI Track 2 in ";
 // not fit 31 bits". `chunk` is "the header", "track 0" and so on.
 std::string ChunkLengthOverflow(std::string_view chunk);
 
-// A UTF-8 path in upper case, as the readers' messages show it: ASCII
+// A UTF-8 path in upper case, as the player's caption shows it: ASCII
 // letters and the letters of the Latin-1 range (a grave to thorn, y
 // diaeresis) are upper-cased; every other byte is kept as it is.
 std::string UpperCasePath(std::string_view path);
 
-// Shows a reader's format message (prefix, upper-cased path, suffix) in an
-// exclamation box and returns the Refused result that carries it.
+// Shows a reader's format message (prefix, the path as the user gave it,
+// suffix) in an exclamation box and returns the Refused result that carries it.
 ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
                         std::string_view path, std::string_view suffix);
 

@@ -195,6 +195,7 @@ SongChannels ReadSongChannels(std::span<const std::uint8_t> bytes) {
   }
   std::array<std::int64_t, 16> programTick;
   programTick.fill(INT64_MAX);
+  bytes = StandardMidiFile(bytes);
   ByteCursor cursor(bytes);
   std::uint32_t headerLength = 0;
   if (!cursor.ReadTag("MThd") || !cursor.ReadUint32(headerLength) ||

@@ -218,6 +218,7 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
                             const std::string &path, std::string &fileInfo,
                             std::string &songInfo, MessageBox &messages,
                             SongReadOptions options) {
+  data = StandardMidiFile(data);
   if (!options.otherFormats) {
     return ReadKaraokeInfo(data, path, fileInfo, songInfo, messages);
   }

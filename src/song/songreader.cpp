@@ -473,6 +473,7 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
                         const std::string &path, SyllableArray &syllables,
                         std::int16_t &division, TempoMap &tempoMap,
                         MessageBox &messages, SongReadOptions options) {
+  data = StandardMidiFile(data);
   if (!options.otherFormats) {
     return ReadKaraokeLayout(data, path, syllables, division, tempoMap,
                              messages, options.textEncoding);

@@ -220,5 +220,35 @@ TEST(MidiTrackReader, ATickSumBeyond32BitsOverflowsUnderTheKaraokeRules) {
   EXPECT_EQ(Walk(track, kKaraoke).last, TrackStep::Overflow);
 }
 
+TEST(StandardMidiFile, TakesTheDataChunkOfARiffMidiFileAndLeavesOthersWhole) {
+  using testing::RiffChunk;
+  using testing::RiffMidi;
+  const Bytes smf = MidiBuilder().AddTrack(Track().End()).Build();
+  Bytes cut = RiffMidi({RiffChunk("data", smf)});
+  cut.resize(cut.size() - 3);
+  Bytes notRmid = RiffMidi({RiffChunk("data", smf)});
+  notRmid[8] = 'W';
+  const Bytes noData = RiffMidi({RiffChunk("DISP", {1, 2, 3})});
+  struct Case {
+    const char *name;
+    Bytes file;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"a standard file", smf, smf},
+      {"RMID with its data chunk", RiffMidi({RiffChunk("data", smf)}), smf},
+      {"after an odd-sized chunk, padded",
+       RiffMidi({RiffChunk("DISP", {1, 2, 3}), RiffChunk("data", smf)}), smf},
+      {"a data chunk the file cuts", cut, Bytes(smf.begin(), smf.end() - 3)},
+      {"no data chunk: whole", noData, noData},
+      {"another RIFF form: whole", notRmid, notRmid},
+      {"too short for a RIFF header", testing::ToBytes("RIFF"),
+       testing::ToBytes("RIFF")},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Of(StandardMidiFile(c.file)), c.expected) << c.name;
+  }
+}
+
 } // namespace
 } // namespace cantalo

@@ -249,11 +249,11 @@ TEST(ReadSongOtherFormats, RefusesLyricEventFilesAsBeforeWhenOff) {
       Read(LyricEventFile(Track().Lyric(0, "la").End()), {});
   EXPECT_EQ(lyricTrack.result.outcome, ReadOutcome::Refused);
   EXPECT_EQ(lyricTrack.result.message,
-            "No lyrics in /SONGS/OTHER.MID.  It is not a valid KAR file.");
+            "No lyrics in /songs/other.mid.  It is not a valid KAR file.");
   const SongRead formatZero =
       Read(FormatZero(Track().Lyric(0, "la").End()), {});
   EXPECT_EQ(formatZero.result.message,
-            "Missing MIDI Track 1 in /SONGS/OTHER.MID.  It is not a valid KAR "
+            "Missing MIDI Track 1 in /songs/other.mid.  It is not a valid KAR "
             "file.");
   EXPECT_EQ(formatZero.messages.messages.size(), 1u);
 }
@@ -328,7 +328,7 @@ TEST(ReadSongInfoOtherFormats, TakesAFormatZeroFileWithoutABoxAndNamesIt) {
   EXPECT_EQ(off.result.outcome, ReadOutcome::Refused);
   ASSERT_EQ(off.messages.messages.size(), 1u);
   EXPECT_EQ(off.messages.messages[0].text,
-            "Missing MIDI Track 1 in /SONGS/OTHER.MID.  It is not a valid "
+            "Missing MIDI Track 1 in /songs/other.mid.  It is not a valid "
             "Karaoke file.");
 }
 

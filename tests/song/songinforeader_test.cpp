@@ -42,7 +42,7 @@ InfoRead ReadInfo(const Bytes &bytes, const std::string &path = kPath) {
 }
 
 std::string Message(const std::string &prefix) {
-  return prefix + "/MUSIC/SONG.KAR" + kSuffix;
+  return prefix + kPath + kSuffix;
 }
 
 TEST(ReadSongInfo, CollectsTheIInfoTextsOfTrackOne) {
@@ -453,7 +453,7 @@ TEST(ReadSongInfoFromAFile, ReadsTheFileAtThePath) {
   EXPECT_EQ(songInfo, "title\r\n");
 }
 
-TEST(ReadSongInfoFromAFile, ShowsTheFullPathInUpperCase) {
+TEST(ReadSongInfoFromAFile, ShowsTheFullPathAsTheUserGaveIt) {
   TempDir dir;
   const auto path = dir.Write("bad.kar", testing::ToBytes("RIFF...."));
   std::string fileInfo;
@@ -463,7 +463,7 @@ TEST(ReadSongInfoFromAFile, ShowsTheFullPathInUpperCase) {
             ReadOutcome::Refused);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
-            "Missing MIDI Header Track in " + UpperCasePath(path) + kSuffix);
+            "Missing MIDI Header Track in " + path + kSuffix);
 }
 
 TEST(ReadSongInfoFromAFile, FailsWithoutAMessageWhenTheFileCannotBeRead) {

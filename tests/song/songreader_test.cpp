@@ -42,7 +42,7 @@ SongRead Read(const Bytes &bytes) {
 }
 
 std::string Message(const std::string &prefix) {
-  return prefix + "/MUSIC/SONG.KAR" + kSuffix;
+  return prefix + kPath + kSuffix;
 }
 
 // Syllables 1..N as (text, kind, tick), without the sentinels.
@@ -791,7 +791,7 @@ TEST(ReadSong, RefusesAFileCutAtAnyOffsetWithAMessage) {
   }
 }
 
-TEST(ReadSongFromAFile, ReadsTheFileAtThePathAndShowsItInUpperCase) {
+TEST(ReadSongFromAFile, ReadsTheFileAtThePathAndShowsItAsTheUserGaveIt) {
   TempDir dir;
   const auto good =
       dir.Write("good.kar", WithLyrics(Track().Text(0, "la").End()));
@@ -807,12 +807,8 @@ TEST(ReadSongFromAFile, ReadsTheFileAtThePathAndShowsItInUpperCase) {
           .outcome,
       ReadOutcome::Refused);
   ASSERT_EQ(read.messages.messages.size(), 1u);
-  std::string upper = bad;
-  for (auto &c : upper) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
   EXPECT_EQ(read.messages.messages[0].text,
-            "Missing MIDI Track 1 in " + upper + kSuffix);
+            "Missing MIDI Track 1 in " + bad + kSuffix);
 }
 
 TEST(ReadSongFromAFile, FailsWithoutAMessageWhenTheFileCannotBeRead) {

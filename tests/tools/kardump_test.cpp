@@ -158,27 +158,20 @@ TEST(Kardump, LeavesOutWhatARefusingReaderDidNotReachAndExitsOne) {
                                .AddTrack(Track().End())
                                .AddTrack(Track().Text(0, "@Iinfo").End())
                                .Build());
-  const std::string upper = [&] {
-    std::string u = path;
-    for (auto &c : u) {
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return u;
-  }();
   const auto run = RunKardump(Quoted(path));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "{\n"
                      "  \"info\": {\n"
                      "    \"outcome\": \"refused\",\n"
                      "    \"message\": \"Missing MIDI Track 2 in " +
-                         upper +
+                         path +
                          ".  It is not a valid Karaoke file.\",\n"
                          "    \"fileInfo\": \"info\\r\\n\"\n"
                          "  },\n"
                          "  \"song\": {\n"
                          "    \"outcome\": \"refused\",\n"
                          "    \"message\": \"Missing MIDI Track 2 in " +
-                         upper +
+                         path +
                          ".  It is not a valid KAR file.\",\n"
                          "    \"division\": 480,\n"
                          "    \"tempoMap\": [\n"

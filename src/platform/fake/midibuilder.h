@@ -309,4 +309,29 @@ inline Bytes KaraokeFile(const KaraokeSong &song) {
   return builder.Build();
 }
 
+// A RIFF chunk: its tag, little-endian size and data, padded to an even
+// length.
+inline Bytes RiffChunk(std::string_view tag, const Bytes &data) {
+  Bytes chunk = ToBytes(tag);
+  const auto size = static_cast<std::uint32_t>(data.size());
+  for (int shift = 0; shift < 32; shift += 8) {
+    chunk.push_back(static_cast<std::uint8_t>(size >> shift));
+  }
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  if (data.size() % 2 != 0) {
+    chunk.push_back(0);
+  }
+  return chunk;
+}
+
+// A RIFF MIDI file ("RIFF", size, "RMID") holding `chunks` written whole,
+// such as RiffChunk("data", a standard file).
+inline Bytes RiffMidi(const std::vector<Bytes> &chunks) {
+  Bytes inside = ToBytes("RMID");
+  for (const Bytes &chunk : chunks) {
+    inside.insert(inside.end(), chunk.begin(), chunk.end());
+  }
+  return RiffChunk("RIFF", inside);
+}
+
 } // namespace cantalo::testing

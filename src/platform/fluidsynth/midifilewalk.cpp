@@ -91,6 +91,8 @@ MidiFileFacts WalkMidiFile(std::string_view bytes, std::string *clean) {
     clean->clear();
   }
   std::string tracks;
+  const std::span<const std::uint8_t> file = StandardMidiFile(AsBytes(bytes));
+  bytes = {reinterpret_cast<const char *>(file.data()), file.size()};
   if (bytes.size() < 14 || bytes.substr(0, 4) != "MThd") {
     return facts;
   }

@@ -21,8 +21,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,8 +257,8 @@ TEST_F(BrowserControllerTest,
   ASSERT_EQ(messages.messages.size(), 1u);
   // The path has one separator between folder and name.
   EXPECT_EQ(messages.messages[0].text,
-            "Missing MIDI Header Track in " + Upper(songs) +
-                "/PLAIN.KAR.  It is not a valid Karaoke file.");
+            "Missing MIDI Header Track in " + songs +
+                "/plain.kar.  It is not a valid Karaoke file.");
   EXPECT_EQ(messages.messages[0].title, "Cantalo Player 1.5");
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(view.label1, "");
@@ -688,8 +688,8 @@ TEST_F(BrowserControllerTest, ASongNamedAtStartUpThatCannotBeOpenedSaysSo) {
            "/notes.txt cannot be opened: it is not a karaoke file (.kar).",
        MessageIcon::Exclamation},
       {songs + "/plain.kar", songs, "plain.kar",
-       "Missing MIDI Header Track in " + Upper(songs) +
-           "/PLAIN.KAR.  It is not a valid Karaoke file.",
+       "Missing MIDI Header Track in " + songs +
+           "/plain.kar.  It is not a valid Karaoke file.",
        MessageIcon::Exclamation},
   };
   StorePath(root);

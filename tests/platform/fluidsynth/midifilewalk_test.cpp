@@ -1,10 +1,13 @@
 #include "platform/fluidsynth/midifilewalk.h"
 
 #include "platform/fake/midibuilder.h"
+#include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 namespace cantalo {
 namespace {
@@ -169,6 +172,41 @@ TEST(WalkMidiFile, RefusesWhatIsNotASongWithTicksPerQuarter) {
   for (const auto &bytes : cases) {
     EXPECT_FALSE(WalkMidiFile(bytes).valid) << bytes.size();
   }
+}
+
+// The copy the synthesizer gets of a RIFF MIDI file is the one it gets of
+// the standard file inside, for every song of the corpus.
+TEST(WalkMidiFile, ReadsEveryRiffRMIDCopyOfTheCorpusAsThePlainFile) {
+  CANTALO_REQUIRE_CORPUS();
+  int compared = 0;
+  for (const auto &file : testing::CorpusFiles()) {
+    std::ifstream in(file, std::ios::binary);
+    const testing::Bytes plain{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    const std::string wrapped = AsString(
+        testing::RiffMidi({testing::RiffChunk("DISP", {1, 0, 0, 0, 'x'}),
+                           testing::RiffChunk("data", plain)}));
+    std::string plainCopy;
+    std::string riffCopy;
+    const MidiFileFacts expected = WalkMidiFile(AsString(plain), &plainCopy);
+    const MidiFileFacts facts = WalkMidiFile(wrapped, &riffCopy);
+    EXPECT_EQ(facts.valid, expected.valid) << file.filename();
+    EXPECT_EQ(facts.division, expected.division) << file.filename();
+    EXPECT_EQ(facts.totalTicks, expected.totalTicks) << file.filename();
+    EXPECT_EQ(facts.trackCount, expected.trackCount) << file.filename();
+    EXPECT_EQ(facts.tracksCut, expected.tracksCut) << file.filename();
+    EXPECT_EQ(riffCopy, plainCopy) << file.filename();
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+TEST(WalkMidiFile, RefusesARiffMidiFileWithoutADataChunk) {
+  const std::string noData =
+      AsString(testing::RiffMidi({testing::RiffChunk("DISP", {1, 2, 3, 4})}));
+  std::string clean;
+  EXPECT_FALSE(WalkMidiFile(noData, &clean).valid);
+  EXPECT_TRUE(clean.empty());
 }
 
 } // namespace
