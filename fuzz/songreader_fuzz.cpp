@@ -24,8 +24,15 @@ ReadAndCheck(const std::uint8_t *data, std::size_t size,
   const auto result =
       cantalo::ReadSongData(std::span(data, size), "/fuzz/input.kar", syllables,
                             division, tempoMap, messages, options);
-  cantalo::fuzz::CheckMessages(result, messages,
-                               ".  It is not a valid KAR file.");
+  if (options.otherFormats && result.Ok() && messages.count == 1) {
+    // Lyrics of another format cut before damage say so once.
+    Check(messages.lastText.starts_with(
+              "The file /fuzz/input.kar is damaged after syllable "),
+          "the damage notice");
+  } else {
+    cantalo::fuzz::CheckMessages(result, messages,
+                                 ".  It is not a valid KAR file.");
+  }
   switch (result.outcome) {
   case cantalo::ReadOutcome::Read: {
     Check(division > 0, "division above 0");
@@ -68,5 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   const auto other = ReadAndCheck(data, size, {.otherFormats = true});
   // A song the karaoke layout reads reads the same with other formats on.
   Check(!karaoke || karaoke == other, "other formats leave karaoke songs");
+  if (!karaoke && other) {
+    // Lyrics of another format hold no control byte but tab, and no 0xFF.
+    for (int i = 1; i < other->Upper(); ++i) {
+      for (const char c : (*other)[i].text) {
+        const auto byte = static_cast<unsigned char>(c);
+        Check((byte >= 0x20 || byte == '\t') && byte != 0xFF,
+              "no damaged bytes in lyrics of another format");
+      }
+    }
+  }
   return 0;
 }

@@ -112,6 +112,22 @@ int main(int argc, char **argv) {
                           .End())
             .Build());
 
+  // A lyric whose length swallows the events after it.
+  const Bytes swallowed =
+      Track().NoteOn(0, 0, 60, 100).Lyric(0, "boat").NoteOff(48, 0, 60).Data();
+  Write(dir, "damaged-lyrics.mid",
+        MidiBuilder()
+            .AddTrack(Track().End())
+            .AddTrack(Track().End())
+            .AddTrack(Track().End())
+            .AddTrack(Track()
+                          .Lyric(0, "\\Row ")
+                          .Lyric(48, "row ")
+                          .Raw({48, 0xFF, 0x05,
+                                static_cast<std::uint8_t>(swallowed.size())})
+                          .Raw(swallowed))
+            .Build());
+
   Write(dir, "header-extra.kar",
         MidiBuilder()
             .HeaderExtra({0, 0, 0, 0})

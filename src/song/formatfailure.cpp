@@ -41,6 +41,12 @@ ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
   return {ReadOutcome::Refused, text};
 }
 
+std::string DamagedLyricsMessage(std::string_view path, int syllables) {
+  return "The file " + std::string(path) + " is damaged after syllable " +
+         std::to_string(syllables) +
+         " of its lyrics: the song opens with the lyrics before that point.";
+}
+
 std::string ChunkLengthOverflow(std::string_view chunk) {
   return "The length of the chunk of " + std::string(chunk) +
          " does not fit 31 bits";

@@ -34,6 +34,10 @@ std::string UpperCasePath(std::string_view path);
 ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
                         std::string_view path, std::string_view suffix);
 
+// The notice of a song whose lyrics are damaged after its first `syllables`
+// syllables, which are shown.
+std::string DamagedLyricsMessage(std::string_view path, int syllables);
+
 // A message box that keeps its messages back until PassOn shows them on a
 // real one: for a reading whose refusal may yet be taken back.
 class HeldMessages final : public MessageBox {

@@ -393,6 +393,16 @@ std::vector<TimedText> OtherFormatTexts(const std::vector<TrackTexts> &tracks,
   return {};
 }
 
+// Whether `text` holds bytes that no lyric holds: control bytes other than
+// CR, LF and tab, or 0xFF (in no encoding offered a character of its own).
+bool IsDamagedText(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\t') ||
+           byte == 0xFF;
+  });
+}
+
 // How many line breaks (CR LF, CR or LF, each one) `text` starts with; they
 // are taken off it.
 int TakeLeadingBreaks(std::string_view &text) {
@@ -487,7 +497,16 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
     const bool formatZero = data.size() >= 10 && data[8] == 0 && data[9] == 0;
     const std::vector<TrackTexts> tracks =
         CollectTrackTexts(data, options.textEncoding);
-    const std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
+    std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
+    // Lyrics end before the first text that no lyric holds: the events
+    // after it are mis-sized, and what reads as text there is the rest of
+    // the track.
+    const auto damaged =
+        std::find_if(texts.begin(), texts.end(), [](const TimedText &text) {
+          return IsDamagedText(text.text);
+        });
+    const bool isDamaged = damaged != texts.end();
+    texts.erase(damaged, texts.end());
     syllables.Clear();
     syllables.Append({kSentinelText, Joined, 0});
     if (!AppendOtherFormatSyllables(texts, syllables)) {
@@ -495,7 +514,12 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
     }
     if (syllables.Upper() > 0) {
       SongDataReader closer(data, path, messages);
-      return closer.Close(division, syllables);
+      ReadResult closed = closer.Close(division, syllables);
+      if (closed.Ok() && isDamaged) {
+        messages.Show(DamagedLyricsMessage(path, syllables.Upper() - 1),
+                      std::string(kReaderTitle), MessageIcon::Exclamation);
+      }
+      return closed;
     }
   }
   held.PassOn(messages);

@@ -230,6 +230,95 @@ std::vector<RefusalCase> RefusedFiles() {
   };
 }
 
+// A damaged file: a Lyric event whose length swallows the events after it,
+// so that the rest of the track reads as its text.
+Bytes DamagedFile() {
+  Track track;
+  track.Lyric(0, "\\Row ").Lyric(48, "row ").Lyric(48, "your ");
+  // The length runs over the note events and the next lyric to the end.
+  const Bytes rest = Track()
+                         .NoteOn(0, 0, 60, 100)
+                         .Lyric(0, "boat")
+                         .NoteOff(48, 0, 60)
+                         .Raw({0xFF, 0xFF, 0x00})
+                         .Data();
+  track.Raw({48, 0xFF, 0x05, static_cast<std::uint8_t>(rest.size())});
+  track.Raw(rest);
+  return LyricEventFile(track);
+}
+
+TEST(ReadSongOtherFormatsDamaged, EndsTheLyricsBeforeTheDamageWithOneMessage) {
+  const SongRead read = Read(DamagedFile(), kOther);
+  ExpectSyllables(read, {{"Row ", ParagraphStart, 0},
+                         {"row ", Joined, 48},
+                         {"your ", Joined, 96}});
+  ASSERT_EQ(read.messages.messages.size(), 1u);
+  EXPECT_EQ(read.messages.messages[0].text,
+            std::string("The file ") + kPath +
+                " is damaged after syllable 3 of its lyrics: the song opens "
+                "with the lyrics before that point.");
+  EXPECT_EQ(read.messages.messages[0].title, "Cantalo Player 1.5");
+  EXPECT_EQ(read.messages.messages[0].icon, MessageIcon::Exclamation);
+}
+
+TEST(ReadSongOtherFormatsDamaged, TakesNoTextWithControlBytesOr0xFF) {
+  struct Case {
+    const char *name;
+    std::string damaged;
+    bool cuts;
+  };
+  const Case cases[] = {
+      {"a NUL", std::string("a\0b", 3), true},
+      {"an escape", "a\x1B", true},
+      {"0xFF", "\xFF", true},
+      {"CR, LF and tab are lyrics", "a\tb\r\n", false},
+      {"Windows-1252 letters are lyrics", "\xE9t\xE9", false},
+  };
+  for (const Case &c : cases) {
+    const SongRead read = Read(FormatZero(Track()
+                                              .Lyric(0, "one ")
+                                              .Lyric(10, c.damaged)
+                                              .Lyric(10, "two")
+                                              .End()),
+                               kOther);
+    ASSERT_TRUE(read.result.Ok()) << c.name;
+    EXPECT_EQ(read.syllables.Upper(), c.cuts ? 2 : 4) << c.name;
+    EXPECT_EQ(read.messages.messages.size(), c.cuts ? 1u : 0u) << c.name;
+    for (int i = 1; i < read.syllables.Upper(); ++i) {
+      for (const char byte : read.syllables[i].text) {
+        const auto value = static_cast<unsigned char>(byte);
+        EXPECT_TRUE((value >= 0x20 || value == '\t') && value != 0xFF)
+            << c.name << " syllable " << i;
+      }
+    }
+  }
+}
+
+TEST(ReadSongOtherFormatsDamaged, ADamagedFirstLyricKeepsTheRefusalAlone) {
+  const SongRead read =
+      Read(FormatZero(Track().Lyric(0, std::string("\0\0", 2)).End()), kOther);
+  EXPECT_EQ(read.result.outcome, ReadOutcome::Refused);
+  ASSERT_EQ(read.messages.messages.size(), 1u);
+  EXPECT_EQ(read.messages.messages[0].text, read.result.message);
+}
+
+TEST(ReadSongOtherFormatsDamaged, TheKaraokeReaderReadsSuchTextsAsBefore) {
+  const Bytes file =
+      MidiBuilder()
+          .AddTrack(Track().End())
+          .AddTrack(Track().End())
+          .AddTrack(
+              Track().Text(0, "la").Text(10, std::string("\x01\xFF", 2)).End())
+          .Build();
+  for (const SongReadOptions options : {SongReadOptions{}, kOther}) {
+    const SongRead read = Read(file, options);
+    ASSERT_TRUE(read.result.Ok());
+    EXPECT_EQ(read.syllables.Upper(), 3);
+    EXPECT_EQ(read.syllables[2].text, std::string("\x01\xFF", 2));
+    EXPECT_TRUE(read.messages.messages.empty());
+  }
+}
+
 TEST(ReadSongOtherFormats, KeepsEveryRefusalWithoutLyricsElsewhere) {
   for (const RefusalCase &c : RefusedFiles()) {
     for (bool other : {false, true}) {
