@@ -7,6 +7,7 @@
 #include "browser/form4.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/qt/drivelistbox.h"
+#include "player/ui/mprisservice.h"
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
@@ -31,6 +32,7 @@ Program::~Program() = default;
 
 void Program::Start(std::string song) {
   reads_.emplace();
+  mpris_ = std::make_unique<MprisService>();
   song_ = std::move(song);
   BrowserWindows windows;
   // The player window, with a device of its own for each opening, made as
@@ -42,7 +44,14 @@ void Program::Start(std::string song) {
     const Form3Source source{PathBytes(browser.FileDirectory()),
                              PathBytes(browser.FileName()),
                              browser.SongInfoText(), browser.Lyrics()};
-    return ShowForm3(
+    // The desktop's media controls reach the player while it is open.
+    const auto shown = [this](Form3 &player) {
+      mpris_->Attach(player);
+      if (seams_.playerShown) {
+        seams_.playerShown(player);
+      }
+    };
+    const bool played = ShowForm3(
         browser, source, settings_, messages_, clock_,
         [this, &options]() -> std::unique_ptr<Sequencer> {
           if (seams_.makeDevice) {
@@ -51,7 +60,9 @@ void Program::Start(std::string song) {
           return std::make_unique<FluidSynthSequencer>(
               messages_, soundFontNotice_, options);
         },
-        seams_.playerShown);
+        shown);
+    mpris_->Detach();
+    return played;
   };
   // The options dialog, built afresh for each opening and destroyed after.
   windows.showOptions = [this](Form1 &browser) {

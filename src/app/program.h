@@ -19,6 +19,7 @@ namespace cantalo {
 
 class Form1;
 class Form3;
+class MprisService;
 
 // What a test may put in place of the program's own parts; every part left
 // empty is the real one.
@@ -70,6 +71,8 @@ private:
   // the player first has cause.
   SoundFontNotice soundFontNotice_;
   std::unique_ptr<Form1> browser_;
+  // The player on the session bus, for the desktop's media controls.
+  std::unique_ptr<MprisService> mpris_;
   std::string song_;
   // Made by Start, before the splash; ends (waiting for its threads) before
   // the windows above.

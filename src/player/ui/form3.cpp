@@ -1,11 +1,13 @@
 #include "player/ui/form3.h"
 
+#include "platform/qt/drivelistbox.h"
 #include "platform/qt/mmcontrol.h"
 #include "platform/qt/qtlabel.h"
 #include "platform/qt/qtpositionbar.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/windows1252.h"
 #include "platform/rounding.h"
+#include "player/songtime.h"
 #include "player/ui/channelsdialog.h"
 #include "player/ui/keybox.h"
 #include "ui/formlayout.h"
@@ -208,6 +210,8 @@ void Form3::ShowChannels() {
 Form3LoadOutcome Form3::Load(const Form3Source &source) {
   const Form3LoadOutcome outcome = controller_->Load(source);
   loaded_ = true;
+  songInfo_ = source.songInfo;
+  songPath_ = SongPath(source.directory, source.fileName);
   if (sound_ && outcome == Form3LoadOutcome::Loaded) {
     sound_->SongOpened(SongPath(source.directory, source.fileName));
   }
@@ -236,6 +240,85 @@ void Form3::done(int result) {
   }
   QDialog::done(result);
 }
+
+void Form3::Press(Transport button) {
+  QPushButton *pressed = button == Transport::Play ? MMControl1->PlayButton()
+                         : button == Transport::Pause
+                             ? MMControl1->PauseButton()
+                             : MMControl1->PrevButton();
+  // The buttons follow the device's mode on a timer; bring them up to date
+  // so that a request right after another is judged by the mode now.
+  MMControl1->RefreshButtons();
+  if (pressed->isEnabled()) {
+    pressed->click();
+  }
+}
+
+bool Form3::Playing() const {
+  return state_.songRead && device_.Mode() == kModePlaying;
+}
+
+std::int64_t Form3::PositionMicroseconds() const {
+  if (!state_.songRead || state_.division <= 0) {
+    return 0;
+  }
+  const std::int64_t tick =
+      static_cast<std::int64_t>(device_.Position()) * state_.division / 4;
+  return MicrosecondsAtTick(state_.tempoMap, state_.division, tick);
+}
+
+std::int64_t Form3::LengthMicroseconds() const {
+  if (!state_.songRead || state_.division <= 0) {
+    return 0;
+  }
+  const std::int64_t tick =
+      static_cast<std::int64_t>(device_.Length()) * state_.division / 4;
+  return MicrosecondsAtTick(state_.tempoMap, state_.division, tick);
+}
+
+void Form3::SeekToMicroseconds(std::int64_t microseconds) {
+  if (!state_.songRead) {
+    return;
+  }
+  const std::int64_t tick =
+      TickAtMicroseconds(state_.tempoMap, state_.division, microseconds);
+  int syllable = VScroll1->Min();
+  for (int i = VScroll1->Min(); i <= VScroll1->Max(); ++i) {
+    if (i > state_.syllables.Upper() || state_.syllables[i].tick > tick) {
+      break;
+    }
+    syllable = i;
+  }
+  VScroll1->SetValue(syllable);
+}
+
+namespace {
+
+// The `index`th text of song information (texts end with CR LF).
+std::string InfoText(const std::string &info, int index) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    const std::size_t end = info.find('\r', start);
+    if (end == std::string::npos) {
+      return {};
+    }
+    start = end + (info.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  const std::size_t end = info.find('\r', start);
+  return info.substr(start, end == std::string::npos ? end : end - start);
+}
+
+} // namespace
+
+QString Form3::SongTitle() const {
+  return decoder_.Decode(InfoText(songInfo_, 0)).trimmed();
+}
+
+QString Form3::SongAuthor() const {
+  return decoder_.Decode(InfoText(songInfo_, 1)).trimmed();
+}
+
+QString Form3::SongFile() const { return PathText(songPath_); }
 
 void Form3::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);

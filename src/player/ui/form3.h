@@ -71,6 +71,24 @@ public:
   // Closing stops the device, so no note rings on and no tick comes after.
   void done(int result) override;
 
+  // For the desktop's media controls: the transport's own buttons, pressed
+  // as a click presses them (nothing while a button is disabled).
+  enum class Transport { Rewind, Play, Pause };
+  void Press(Transport button);
+  bool Playing() const;
+  // Where the song is and how long it is, in microseconds at its own tempo.
+  std::int64_t PositionMicroseconds() const;
+  std::int64_t LengthMicroseconds() const;
+  // Moves the position bar to the syllable heard at `microseconds` (the
+  // last one that starts by then), as a click on the bar does: its Change
+  // seeks.
+  void SeekToMicroseconds(std::int64_t microseconds);
+  // The song's title and author (its first two "@T" texts, as the browser
+  // shows them) and its file's full path.
+  QString SongTitle() const;
+  QString SongAuthor() const;
+  QString SongFile() const;
+
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
@@ -157,6 +175,9 @@ private:
   // and position Load sets are the window's normal placement.
   bool maximisePending_ = false;
   bool loaded_ = false;
+  // The song information and the song's path Load was given.
+  std::string songInfo_;
+  std::string songPath_;
   // What Load placed, in pixels with the frame, until the frame is known.
   std::optional<QRect> outer_;
 };
