@@ -258,22 +258,21 @@ bool Form3::Playing() const {
   return state_.songRead && device_.Mode() == kModePlaying;
 }
 
-std::int64_t Form3::PositionMicroseconds() const {
+std::int64_t Form3::MicrosecondsAt(std::int32_t songPointer) const {
   if (!state_.songRead || state_.division <= 0) {
     return 0;
   }
   const std::int64_t tick =
-      static_cast<std::int64_t>(device_.Position()) * state_.division / 4;
+      static_cast<std::int64_t>(songPointer) * state_.division / 4;
   return MicrosecondsAtTick(state_.tempoMap, state_.division, tick);
 }
 
+std::int64_t Form3::PositionMicroseconds() const {
+  return MicrosecondsAt(device_.Position());
+}
+
 std::int64_t Form3::LengthMicroseconds() const {
-  if (!state_.songRead || state_.division <= 0) {
-    return 0;
-  }
-  const std::int64_t tick =
-      static_cast<std::int64_t>(device_.Length()) * state_.division / 4;
-  return MicrosecondsAtTick(state_.tempoMap, state_.division, tick);
+  return MicrosecondsAt(device_.Length());
 }
 
 void Form3::SeekToMicroseconds(std::int64_t microseconds) {

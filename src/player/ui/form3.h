@@ -131,6 +131,8 @@ private:
   double MMControl1Width() const override;
   void SetMMControl1Left(double left) override;
 
+  // Microseconds of the song at a position in song-pointer units.
+  std::int64_t MicrosecondsAt(std::int32_t songPointer) const;
   void BuildControls();
   // The key, tempo, guide melody and channel controls in the top band's
   // left part, beside the logo and the transport.

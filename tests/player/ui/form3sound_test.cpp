@@ -159,13 +159,12 @@ TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
       EXPECT_TRUE(form->isVisible()) << name;
       EXPECT_EQ(form->isFullScreen(), fullScreen) << name;
       EXPECT_EQ(device.Mode(), kModePlaying) << name;
-      EXPECT_FALSE(box->hasFocus()) << name;
-      if (play != nullptr) {
-        EXPECT_TRUE(play->hasFocus()) << name;
-      }
+      // The window's focus, whether or not the window is active.
+      EXPECT_EQ(form->focusWidget(), play) << name;
     }
   }
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_NE(play, nullptr);
+  QTest::keyClick(play, Qt::Key_Escape);
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->isFullScreen());
   EXPECT_TRUE(form->isVisible());
