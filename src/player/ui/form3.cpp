@@ -365,8 +365,16 @@ bool Form3::eventFilter(QObject *watched, QEvent *event) {
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
       static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
     // What was typed holds (the box applies it as it is typed); the
-    // keyboard returns to the transport.
-    MMControl1->PlayButton()->setFocus(Qt::ShortcutFocusReason);
+    // keyboard returns to the transport, on its first enabled button (play
+    // is disabled while the song plays).
+    for (QPushButton *button :
+         {MMControl1->PlayButton(), MMControl1->PauseButton(),
+          MMControl1->PrevButton()}) {
+      if (button->isEnabled()) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        break;
+      }
+    }
     return true;
   }
   if (controller_ && watched == Picture1 &&

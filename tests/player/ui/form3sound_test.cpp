@@ -8,6 +8,7 @@
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
+#include "platform/qt/mmcontrol.h"
 #include "support/tempdir.h"
 
 #include <gmock/gmock.h>
@@ -150,6 +151,8 @@ TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
       ASSERT_TRUE(form->isFullScreen());
     }
     device.mode = kModePlaying;
+    // The buttons follow the device: play disabled, pause enabled.
+    form->findChild<MMControl *>("MMControl1")->RefreshButtons();
     for (const char *name : {"Key", "Tempo"}) {
       auto *box = Control<QSpinBox>(*form, name);
       box->setFocus();
@@ -159,12 +162,15 @@ TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
       EXPECT_TRUE(form->isVisible()) << name;
       EXPECT_EQ(form->isFullScreen(), fullScreen) << name;
       EXPECT_EQ(device.Mode(), kModePlaying) << name;
-      // The window's focus, whether or not the window is active.
-      EXPECT_EQ(form->focusWidget(), play) << name;
+      // The window's focus, whether or not the window is active: on the
+      // transport's first enabled button, pause while the song plays.
+      EXPECT_EQ(form->focusWidget(),
+                form->findChild<QPushButton *>("PauseButton"))
+          << name;
     }
   }
   ASSERT_NE(play, nullptr);
-  QTest::keyClick(play, Qt::Key_Escape);
+  QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->isFullScreen());
   EXPECT_TRUE(form->isVisible());
