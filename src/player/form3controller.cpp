@@ -98,32 +98,35 @@ Form3Controller::Form3Controller(PlayerState &state, Form3View &view,
 
 Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   DisplayOptions &options = state_.options;
-  // The failure record: a failing step is skipped and remembered.
+  // Whether a step failed: one that fails is skipped and remembered, and
+  // the window says so once, at the end.
   bool failed = false;
 
-  // Steps 1, 3 and 5: the font, the colours, then Ball, Bitmap, FileName,
-  // NumLines and VertJust. A text that cannot be converted leaves its field.
+  // The display options: the font, the colours, then Ball, Bitmap,
+  // FileName, NumLines and VertJust. A stored text that cannot be converted
+  // leaves its field as it was.
   failed = ReadPlayerOptions(store_, options).Any();
   // The player's own section: the highlight style, the count-in, the
   // singers' screen and the transport that plays on.
   if (ReadPlayerSettings(store_, state_.player).Any()) {
     failed = true;
   }
-  // Step 2.
+  // The lyric surface and the interim label print in the options' font and
+  // colours.
   const SurfaceFont font = ToSurfaceFont(options.font);
   picture1_.SetFont(font);
   label1_.SetFont(font);
-  // Step 4.
   picture1_.SetBackColor(options.backColor);
   picture1_.SetForeColor(options.fontColor);
   label1_.SetForeColor(options.fontColor);
 
-  // Step 6.
+  // The device counts positions in song-pointer units, as the synchronisation
+  // does.
   device_.SetDeviceType("Sequencer");
   device_.SetTimeFormat(kTimeFormatSongPointer);
 
-  // Steps 7 and 8. A refused song has shown its message; one that could
-  // not be read is a failed step. Either way nothing of the player runs on
+  // The song. A refused song has shown its message; one that could not be
+  // read is a failed step. Either way nothing of the player runs on
   // it and the window closes after the report.
   const std::string path = SongPath(source.directory, source.fileName);
   TextEncoding encoding = source.lyrics.encoding;
@@ -149,25 +152,26 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   // anything is measured.
   view_.SetTextEncoding(encoding);
 
-  // Step 9.
+  // The caption: the song's title line, or the file name.
   CaptionText kind = CaptionText::Song;
   const std::string caption = Form3Caption(source, kind);
   view_.SetCaption(caption, kind);
 
-  // Step 10.
+  // The device opens the song, its ticks off until play is pressed.
   device_.SetFileName(path);
   device_.SetUpdateInterval(0);
   device_.SetCommand("Open");
 
-  // Steps 11 to 14.
+  // The source lines, the display lines for the surface's width, and the
+  // position bar over the syllables.
   core_->PrepareLines();
 
-  // Step 15.
+  // The window where it was last closed (its size changes lay it out).
   if (RestorePlacement()) {
     failed = true;
   }
 
-  // Step 16.
+  // The background picture, when one is chosen: the window takes its size.
   if (options.useBitmap) {
     // A new failure record: what failed before is forgotten.
     failed = false;
@@ -185,10 +189,10 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
     }
   }
 
-  // Steps 17 and 18.
+  // The synchronisation and the ball start from the top, measured in the
+  // surface's font.
   core_->SetStartingValues();
 
-  // Step 19.
   if (failed) {
     messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
   }
@@ -299,24 +303,28 @@ void Form3Controller::Resize() {
   if (core_ == nullptr || unloaded_) {
     return;
   }
-  // Step 1: a playing song stops, even when the window is being minimised.
+  // A playing song stops, even when the window is being minimised: the
+  // lines are laid out again for the new width before play goes on.
   core_->StopForResize();
-  // Step 2.
+  // A minimised window has nothing to lay out.
   if (view_.WindowState() == kWindowMinimised) {
     return;
   }
-  // Step 3: setting the height resizes again, inside this run.
+  // Too low a window springs back; setting the height resizes again, inside
+  // this run.
   if (view_.Height() < kMinimumWindowHeight) {
     view_.SetHeight(kMinimumWindowHeight);
   }
   const double reserve = view_.SurfaceReserve();
   const double barWidth = view_.VScroll1Width();
 
-  // Step 4.
+  // The lyric surface fills the room beside the bar, between the controls
+  // above and the status bar below.
   view_.SetPicture1Size(NonNegative(view_.ScaleWidth() - barWidth),
                         NonNegative(view_.ScaleHeight() - reserve));
 
-  // Steps 5 to 7: the interim label over the lyric surface.
+  // The interim label over the lyric surface, inside its indents, as high
+  // as the page it shows.
   label1_.SetVisible(false);
   const double indentWidth = picture1_.TextWidth(kIndent);
   const double topMargin = TopMargin(picture1_);
@@ -335,16 +343,17 @@ void Form3Controller::Resize() {
   }
   label1_.SetVisible(true);
 
-  // Step 8.
+  // The position bar along the right edge.
   view_.SetVScroll1Height(NonNegative(view_.ScaleHeight() - reserve));
   view_.SetVScroll1Left(view_.ScaleWidth() - barWidth);
 
-  // Step 9.
+  // The logo and the transport centred across the top.
   view_.SetImage1Left(CentredLeft(view_.ScaleWidth(), view_.Image1Width()));
   view_.SetMMControl1Left(
       CentredLeft(view_.ScaleWidth(), view_.MMControl1Width()));
 
-  // Steps 10 and 11.
+  // The page that was showing, in the label, until play wraps the lines
+  // again.
   core_->ShowInterimPage();
 }
 

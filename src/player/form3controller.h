@@ -177,7 +177,8 @@ public:
 private:
   // The placement as Unload writes it.
   WindowPlacement CurrentPlacement() const;
-  // Step 15; true when a step of it failed.
+  // The stored window state, size and place, on a screen that is there;
+  // true when a value could not be read or made no sense.
   bool RestorePlacement();
   // The picture's part of Load that the window does: its size, then
   // maximised or centred. False when slot 1 holds no picture.

@@ -12,8 +12,8 @@
 
 namespace cantalo {
 
-// One loaded background picture, with the integer the design reserves
-// beside it.
+// One loaded background picture, with an integer kept beside it for later
+// use (always 0).
 struct BitmapSlot {
   PictureHandle picture;
   std::int32_t reserved = 0;
@@ -52,7 +52,8 @@ struct LitSyllable {
   bool filling = false;
 };
 
-// The player window's state, in the design's field order.
+// The player window's state: the song as read, where the synchronisation
+// is, the lines, the options of this opening.
 struct PlayerState {
   SyllableArray syllables;
   // The next syllable to highlight; -1: take it from the position bar at the

@@ -106,7 +106,8 @@ public:
     Clear();
   }
 
-  // Resize steps 1, 10 and 11 around a new surface size.
+  // The core's part of a resize around a new surface size: a playing song
+  // stops, then the interim page shows.
   void Resize(double width, double height) {
     core->StopForResize();
     surface.Resize(width, height);

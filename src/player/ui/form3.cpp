@@ -34,7 +34,8 @@ namespace cantalo {
 
 namespace {
 
-// The design's places, twips.
+// Where the lyric surface begins below the controls, and the status bar's
+// height, twips.
 constexpr int kPicture1Top = 2160;
 constexpr int kStatusBarHeight = 375;
 

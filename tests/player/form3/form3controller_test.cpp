@@ -46,7 +46,7 @@ constexpr double kFrameWidth = 8;
 constexpr double kFrameHeight = 30;
 
 // The window as a toolkit would keep it, at 15 twips per pixel: a change of
-// its size or state runs Resize at once, as the design's toolkit does. A
+// its size or state runs Resize at once, inside the call that made it. A
 // maximised window has the screen's size; sizes set meanwhile are its
 // normal size. In full screen it covers the screen without a frame, and
 // leaving it gives back the state and placement it had.
@@ -141,7 +141,7 @@ public:
 
   std::vector<TwipsRectangle> screens{
       TwipsRectangle{0, 0, kScreenWidth, kScreenHeight}};
-  // The design's place and size before Load.
+  // The place and size the window is built with, before Load.
   std::int16_t state = kWindowNormal;
   bool fullScreen = false;
   double top = 2310, left = 1935, width = 8055, height = 5535;
