@@ -7,6 +7,7 @@
 #include "browser/form4.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/qt/drivelistbox.h"
+#include "player/ui/form3.h"
 #include "player/ui/mprisservice.h"
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
@@ -30,6 +31,16 @@ Program::Program(ProgramSeams seams)
 
 Program::~Program() = default;
 
+void Program::NoteOutput(const Sequencer *device, AudioOutput chosen) {
+  const auto *synthesizer = dynamic_cast<const FluidSynthSequencer *>(device);
+  if (synthesizer == nullptr) {
+    return;
+  }
+  outputInUse_ = OutputInUseText(chosen, synthesizer->OutputName());
+  outputFellBack_ =
+      chosen == AudioOutput::System && synthesizer->OutputName() == "silent";
+}
+
 void Program::Start(std::string song) {
   reads_.emplace();
   mpris_ = std::make_unique<MprisService>();
@@ -44,9 +55,21 @@ void Program::Start(std::string song) {
     const Form3Source source{PathBytes(browser.FileDirectory()),
                              PathBytes(browser.FileName()),
                              browser.SongInfoText(), browser.Lyrics()};
-    // The desktop's media controls reach the player while it is open.
+    // The desktop's media controls reach the player while it is open; a
+    // device that could not open the system's output says so at the first
+    // play of the run.
     const auto shown = [this](Form3 &player) {
       mpris_->Attach(player);
+      if (outputFellBack_ && !outputNoticeShown_) {
+        QObject::connect(
+            &player, &Form3::PlayPressed, &player,
+            [this] {
+              if (!std::exchange(outputNoticeShown_, true)) {
+                messages_.Show(kNoSoundOutputText, "", MessageIcon::None);
+              }
+            },
+            Qt::SingleShotConnection);
+      }
       if (seams_.playerShown) {
         seams_.playerShown(player);
       }
@@ -54,11 +77,13 @@ void Program::Start(std::string song) {
     const bool played = ShowForm3(
         browser, source, settings_, messages_, clock_,
         [this, &options]() -> std::unique_ptr<Sequencer> {
-          if (seams_.makeDevice) {
-            return seams_.makeDevice(messages_, soundFontNotice_, options);
-          }
-          return std::make_unique<FluidSynthSequencer>(
-              messages_, soundFontNotice_, options);
+          std::unique_ptr<Sequencer> device =
+              seams_.makeDevice
+                  ? seams_.makeDevice(messages_, soundFontNotice_, options)
+                  : std::make_unique<FluidSynthSequencer>(
+                        messages_, soundFontNotice_, options);
+          NoteOutput(device.get(), options.output);
+          return device;
         },
         shown);
     mpris_->Detach();
@@ -71,6 +96,7 @@ void Program::Start(std::string song) {
                  {MountedVolumes(), &driveMemory_}, &browser);
     dialogs.SetParent(&dialog);
     dialog.SetSoundFontCheck(SoundFontLoads);
+    dialog.SetOutputInUse(outputInUse_);
     dialog.exec();
     return true;
   };

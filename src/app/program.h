@@ -59,6 +59,9 @@ public:
   Form1 *Browser() { return browser_.get(); }
 
 private:
+  // Notes which output a device just made plays through.
+  void NoteOutput(const Sequencer *device, AudioOutput chosen);
+
   ProgramSeams seams_;
   QtSettingsBacking settings_;
   QtMessageBox qtMessages_;
@@ -73,6 +76,12 @@ private:
   std::unique_ptr<Form1> browser_;
   // The player on the session bus, for the desktop's media controls.
   std::unique_ptr<MprisService> mpris_;
+  // The output the last device made plays through, for the Sound dialog
+  // (empty until a player has opened), and whether its system output could
+  // not be opened; that is told once in the run, at the first play.
+  std::string outputInUse_;
+  bool outputFellBack_ = false;
+  bool outputNoticeShown_ = false;
   std::string song_;
   // Made by Start, before the splash; ends (waiting for its threads) before
   // the windows above.

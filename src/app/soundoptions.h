@@ -5,6 +5,8 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "settings/soundsettings.h"
 
+#include <string>
+
 namespace cantalo {
 
 inline FluidSynthOptions ToFluidSynthOptions(const SoundSettings &sound) {
@@ -42,6 +44,33 @@ inline SoundSettings ApplySoundSettings(FluidSynthSequencer &device,
   device.SetChorus(chosen.chorus);
   device.SetLyricOffset(chosen.lyricOffset);
   return applied;
+}
+
+// Told once in a run, at the first play on a device whose system output
+// could not be opened and that plays silently instead.
+inline constexpr const char *kNoSoundOutputText =
+    "No sound output could be opened; the song plays without sound.";
+
+// Which output a device made with `chosen` plays through, for the Sound
+// dialog: from its output's name ("pulseaudio", "alsa", "silent", ...).
+inline std::string OutputInUseText(AudioOutput chosen,
+                                   const std::string &outputName) {
+  if (outputName == "pulseaudio") {
+    return "The system's sound server";
+  }
+  if (outputName == "alsa") {
+    return "The sound card (ALSA)";
+  }
+  if (outputName == "silent") {
+    return chosen == AudioOutput::Silent
+               ? "Silent, as chosen"
+               : "None: no sound output could be opened, songs play "
+                 "without sound";
+  }
+  if (outputName == "manual") {
+    return "The test clock";
+  }
+  return "None: the synthesizer could not start";
 }
 
 } // namespace cantalo

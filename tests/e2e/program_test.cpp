@@ -470,6 +470,81 @@ TEST_F(WholeProgram, TheSoundDialogsChoicesReachThePlayerWhoseControlsWork) {
   ForgetSound();
 }
 
+// No sound server and no sound card: the device plays silently, the first
+// play of the run says so once (not the second, nor in a second opening),
+// and the Sound dialog shows that no output is in use.
+TEST_F(WholeProgram, WithoutAnySoundOutputTheFirstPlaySaysSoOnce) {
+  OpenOnTheSongs();
+  ProgramSeams seams = Seams();
+  std::string outputName;
+  seams.makeDevice = [this, &outputName](MessageBox &boxes,
+                                         SoundFontNotice &notice,
+                                         const FluidSynthOptions &chosen) {
+    auto made = std::make_unique<FluidSynthSequencer>(boxes, notice, chosen);
+    device = made.get();
+    outputName = made->OutputName();
+    return made;
+  };
+  // A sound server that is not there.
+  const QByteArray pulseBefore = qgetenv("PULSE_SERVER");
+  qputenv("PULSE_SERVER", QFile::encodeName(QString::fromStdString(
+                              "unix:" + (temp.Path() / "no-server").string())));
+  Program program(seams);
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  int plays = 0;
+  QString inUse;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    playerScript = [&](Form3 &player) {
+      auto *play = player.findChild<QPushButton *>("PlayButton");
+      auto *pause = player.findChild<QPushButton *>("PauseButton");
+      ASSERT_NE(play, nullptr);
+      ASSERT_NE(pause, nullptr);
+      for (int i = 0; i < 2 && outputName == "silent"; ++i) {
+        play->click();
+        ++plays;
+        pause->click();
+      }
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+      browser->findChild<QPushButton *>("Command1(1)")->click();
+    }
+    device = nullptr;
+    // Options, then Sound...: the output in use.
+    QTimer::singleShot(0, [&inUse] {
+      auto *options = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+      ASSERT_NE(options, nullptr);
+      QTimer::singleShot(0, [options, &inUse] {
+        auto *sound = options->findChild<SoundDialog *>("Sound");
+        ASSERT_NE(sound, nullptr);
+        inUse = sound->findChild<QLabel *>("OutputInUse")->text();
+        sound->reject();
+      });
+      options->findChild<QPushButton *>("Sound")->click();
+      options->findChild<QPushButton *>("Command1(0)")->click();
+    });
+    browser->findChild<QPushButton *>("Command1(0)")->click();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  qputenv("PULSE_SERVER", pulseBefore);
+  if (outputName != "silent") {
+    GTEST_SKIP() << "this machine has a sound output (" << outputName
+                 << ") without a sound server; the test needs none";
+  }
+  EXPECT_EQ(plays, 4);
+  int told = 0;
+  for (const auto &message : messages.messages) {
+    told += message.text ==
+            "No sound output could be opened; the song plays without sound.";
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(inUse.contains("no sound output could be opened"))
+      << inUse.toStdString();
+}
+
 TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   {
     OpenOnTheSongs();

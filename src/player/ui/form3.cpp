@@ -99,6 +99,8 @@ void Form3::BuildControls() {
         MMControl1->PauseButton()}) {
     button->setAutoDefault(true);
   }
+  connect(MMControl1->PlayButton(), &QPushButton::clicked, this,
+          &Form3::PlayPressed);
 
   Picture1 = new QtSurface(this);
   Picture1->setObjectName("Picture1");

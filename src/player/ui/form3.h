@@ -71,6 +71,12 @@ public:
   // Closing stops the device, so no note rings on and no tick comes after.
   void done(int result) override;
 
+signals:
+  // The transport's play button was pressed (by a click, the keyboard or
+  // the media controls), after the device was asked to play.
+  void PlayPressed();
+
+public:
   // For the desktop's media controls: the transport's own buttons, pressed
   // as a click presses them (nothing while a button is disabled).
   enum class Transport { Rewind, Play, Pause };

@@ -270,6 +270,7 @@ void Form2::SetSoundFontCheck(SoundFontCheck check) {
 
 void Form2::ShowSound() {
   SoundDialog dialog(store_, messages_, dialogs_, soundFontCheck_, this);
+  dialog.SetOutputInUse(outputInUse_);
   dialog.exec();
 }
 

@@ -46,6 +46,8 @@ public:
   // How the "Sound" dialog checks a SoundFont chosen there; by default, only
   // that the file exists.
   void SetSoundFontCheck(SoundFontCheck check);
+  // What the Sound dialog shows as the output in use (empty: not known yet).
+  void SetOutputInUse(std::string text) { outputInUse_ = std::move(text); }
   // "Sound...": the "Sound" dialog, modal over this one.
   void ShowSound();
 
@@ -86,6 +88,7 @@ private:
   MessageBox &messages_;
   CommonDialogs &dialogs_;
   SoundFontCheck soundFontCheck_;
+  std::string outputInUse_;
   double dpi_ = 96;
 
   QLabel *Image1 = nullptr;

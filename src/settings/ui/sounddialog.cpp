@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -49,6 +50,11 @@ void SoundDialog::BuildControls() {
   output_->addItem(QStringLiteral("System sound server"));
   output_->addItem(QStringLiteral("Silent"));
 
+  inUse_ = new QLabel(this);
+  inUse_->setObjectName("OutputInUse");
+  inUse_->setWordWrap(true);
+  SetOutputInUse({});
+
   gain_ = new QDoubleSpinBox(this);
   gain_->setObjectName("Gain");
   gain_->setRange(0, 10);
@@ -75,6 +81,7 @@ void SoundDialog::BuildControls() {
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("SoundFont"), soundFontRow);
   form->addRow(QStringLiteral("Output"), output_);
+  form->addRow(QStringLiteral("In use"), inUse_);
   form->addRow(QStringLiteral("Gain"), gain_);
   form->addRow(QStringLiteral("Effects"), effects);
   form->addRow(QStringLiteral("Lyric offset"), lyricOffset_);
@@ -99,6 +106,12 @@ void SoundDialog::BuildControls() {
     controller_.UseDefaultSoundFont();
     soundFont_->clear();
   });
+}
+
+void SoundDialog::SetOutputInUse(const std::string &text) {
+  inUse_->setText(text.empty()
+                      ? QStringLiteral("Known once a song has been opened")
+                      : QString::fromStdString(text));
 }
 
 void SoundDialog::ShowWorking() {

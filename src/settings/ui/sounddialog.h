@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -33,6 +34,10 @@ public:
 
   const SoundSettings &Working() const { return controller_.Working(); }
 
+  // Shows which output the player plays through (empty: not known until a
+  // song has been opened).
+  void SetOutputInUse(const std::string &text);
+
 private:
   void BuildControls();
   void ShowWorking();
@@ -43,6 +48,7 @@ private:
   QPushButton *browse_ = nullptr;
   QPushButton *defaultSoundFont_ = nullptr;
   QComboBox *output_ = nullptr;
+  QLabel *inUse_ = nullptr;
   QDoubleSpinBox *gain_ = nullptr;
   QCheckBox *reverb_ = nullptr;
   QCheckBox *chorus_ = nullptr;
