@@ -120,8 +120,8 @@ std::size_t LineSplitter::FirstTooWide() {
   if (foundValid_) {
     return found_;
   }
-  // The steps measure the heads at the break points in turn and stop at the
-  // first that is too wide. The sums of the pieces tell where that is; the
+  // The plain way measures the heads at the break points in turn and stops
+  // at the first that is too wide. The sums of the pieces tell where that is; the
   // exact widths of the heads there settle it, moving on or back where the
   // sums were wrong.
   const std::size_t count = bounds_.size();

@@ -93,7 +93,7 @@ private:
 
   // The dialog's own copy of the options, written only by OK.
   DisplayOptions workingOptions;
-  // Label2's caption, the custom line count shown; "1" at design.
+  // Label2's caption, the custom line count shown; "1" as built.
   std::string label2Text_ = "1";
   // While Form_Load runs: the lists' changes are the dialog's own.
   bool loading_ = false;

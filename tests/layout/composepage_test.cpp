@@ -429,7 +429,7 @@ TEST(ComposeInterimPage, AgreesWithTheStepsWhereWidthsAreNotSums) {
   }
 }
 
-// ComposePage as its steps read, measuring the whole page after each line.
+// ComposePage the plain way, measuring the whole page after each line.
 std::string ReferenceComposePage(const Surface &surface,
                                  const LyricLineArray &displayLines, int k,
                                  std::int16_t numLines) {

@@ -16,7 +16,7 @@
 
 namespace cantalo::testing {
 
-// FindRemainderStart as its steps read: every tail joined afresh, trimmed and
+// FindRemainderStart the plain way: every tail joined afresh, trimmed and
 // searched for. The library joins once and looks at suffixes instead; the
 // tests that compare with this guard that the two always agree.
 inline int ReferenceFindRemainderStart(const SyllableArray &syllables,
@@ -37,7 +37,7 @@ inline int ReferenceFindRemainderStart(const SyllableArray &syllables,
   return kNoSyllable;
 }
 
-// SplitAtWidth as its steps read: the head up to each space in turn measured
+// SplitAtWidth the plain way: the head up to each space in turn measured
 // from its first byte, until one is too wide. The library measures each piece
 // once and the heads only where it breaks; the tests that compare with this
 // guard that the two always agree.
@@ -76,7 +76,7 @@ inline std::string ReferenceSplitAtWidth(const Surface &surface,
   }
 }
 
-// WrapLines as its steps read, with SplitAtWidth measuring every head and
+// WrapLines the plain way, with SplitAtWidth measuring every head and
 // FindRemainderStart joining every tail afresh.
 inline void ReferenceWrapLines(const Surface &surface, SyllableArray &syllables,
                                const LyricLineArray &sourceLines,
@@ -131,7 +131,7 @@ inline void ReferenceWrapLines(const Surface &surface, SyllableArray &syllables,
   displayLines.ResizePreserve(j);
 }
 
-// ComposeInterimPage as its steps read, with SplitAtWidth measuring every
+// ComposeInterimPage the plain way, with SplitAtWidth measuring every
 // head and FindRemainderStart joining every tail afresh (and, as the library,
 // ending the wrap on an empty rest below a zero width).
 inline std::string ReferenceInterimPage(const Surface &surface,

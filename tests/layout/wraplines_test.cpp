@@ -395,8 +395,8 @@ TEST(RemainderFinder, AgreesWithJoiningEveryTailAfreshOverShorteningRests) {
 
 // Random songs of up to `maxCount` syllables wrapped twice each, at random
 // widths from -3 to `widths` - 4 on the surface `room` gives for a width,
-// both by WrapLines and by the steps; the second run also clears the first's
-// marks.
+// both by WrapLines and by the plain way; the second run also clears the
+// first's marks.
 template <typename MakeRoom>
 void ExpectWrapsAsTheSteps(std::mt19937 &random,
                            std::span<const char *const> pieces, int maxCount,
@@ -519,7 +519,7 @@ TEST(WrapLines, AgreesWithTheStepsWhereWidthsAreNotSums) {
 
 TEST(WrapLines, WrapsSourceLinesThatAreNotTheirSyllablesJoined) {
   // A caller's own source lines: the rests are looked for in the syllables'
-  // texts as the steps look, not taken for parts of them.
+  // texts as the plain way looks, not taken for parts of them.
   std::mt19937 random(29);
   const char *pieces[] = {"la ", "love ", "you ", "o", "lo", " "};
   for (int round = 0; round < 500; ++round) {

@@ -155,7 +155,8 @@ TEST(HostileSettings, TheWindowKeysGiveDefaultsForEveryBadText) {
   }
 }
 
-// The values of the design's edges are taken; one step past them is not.
+// The values at the edges of each range are taken; one step past them is
+// not.
 TEST(HostileSettings, TheRangesEndWhereTheDialogsEnd) {
   struct Case {
     std::string_view key;

@@ -75,7 +75,7 @@ public:
 
   OptionsDialogController *controller = nullptr;
   bool centred = false;
-  // As at design: the ball shown, Auto, Top, Label2 "1".
+  // As the dialog is built: the ball shown, Auto, Top, Label2 "1".
   std::array<bool, 2> check1{true, false};
   int option1 = 0;
   int option2 = 0;

@@ -85,8 +85,8 @@ const SurfaceFont kFonts[] = {
     {}, {"DejaVu Sans", 18, true, false}, {"DejaVu Sans", 36, true, false}};
 
 // Real fonts kern and shape, so a line is not always as wide as its words
-// measured one by one: the wrap still gives what the steps give, measuring
-// every head from its first byte.
+// measured one by one: the wrap still gives what the plain way gives,
+// measuring every head from its first byte.
 TEST(WrapLinesOnTheQtSurface, AgreesWithTheStepsMeasuringEveryHead) {
   CANTALO_REQUIRE_CORPUS();
   const auto songs = testing::CorpusSongs();

@@ -296,7 +296,7 @@ TEST_F(Form2Test, HasTheCaptionAndTheControlsInTheirPlaces) {
 namespace cantalo::testing {
 namespace {
 
-// At the fonts here the design's places are too tight for some captions
+// At the fonts here the places in twips are too tight for some captions
 // and for the frames' titles: every framed control still lies inside its
 // frame, below the frame's title, with its caption whole, overlapping no
 // other control, and the frames stay inside the dialog apart.
@@ -308,7 +308,7 @@ TEST_F(Form2Test, FramedControlsFitInsideTheirFramesWithTheirCaptionsWhole) {
            "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
   };
-  // The design's places let neighbours share a pixel's line.
+  // The places in twips let neighbours share a pixel's line.
   auto Overlap = [](const QWidget *a, const QWidget *b) {
     const QRect shared = a->geometry().intersected(b->geometry());
     return shared.width() > 1 && shared.height() > 1;

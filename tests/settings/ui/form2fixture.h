@@ -75,7 +75,7 @@ protected:
     int vertical; // the Option2 button selected
     QString label2;
   };
-  // As at design: the ball shown, Auto, Top.
+  // As the dialog is built: the ball shown, Auto, Top.
   static Shown AsAtDesign(const QString &label2 = "1") {
     return {true, false, 0, 0, label2};
   }
