@@ -96,67 +96,31 @@ void Drag(PlayerParts &parts) {
   Stop(parts.device);
 }
 
-void Seek(PlayerParts &parts) {
+namespace {
+
+// The bar moved to 0: the first page, nothing lit, the ball at its start
+// and the device at the song's start.
+void SeekToTheStart(PlayerParts &parts, std::int16_t top) {
+  PlayerState &state = parts.state;
+  state.pageText = ComposePage(parts.picture1, state.displayLines,
+                               PageLine(state, 1), state.options.numLines);
+  PrintPage(parts, top);
+  parts.picture1.SetCurrentX(IndentWidth(parts.picture1));
+  parts.device.SetFrom(0);
+  ResetBall(parts);
+  state.syllableIndex = -1;
+  state.tempoIndex = 1;
+  state.lineIndex = 0;
+}
+
+// Syllable `v`, sought, lit on the page just printed (with the syllables
+// sung before it on its line in the styles that light them), and the ball
+// resting over it.
+void LightTheSyllableSought(PlayerParts &parts, int v, std::int16_t top) {
   PlayerState &state = parts.state;
   Surface &surface = parts.picture1;
-  PositionBar &bar = parts.vscroll1;
-  if (bar.Value() == state.syllableIndex) {
-    // The tick's own updates of the bar.
-    return;
-  }
-  parts.label1.SetCaption("");
-  if (parts.device.Mode() == kModePlaying) {
-    // Clicked during playback, or moved by a pause: one more step back (at
-    // 0 the bar holds the -1 asked for at 0, and nothing runs).
-    Stop(parts.device);
-    bar.SetValue(bar.Value() - 1);
-  }
-  surface.Cls();
-  if (state.relayoutPending) {
-    WrapLines(surface, state.syllables, state.sourceLines, state.displayLines,
-              state.lineIndex, static_cast<std::int16_t>(bar.Value()));
-    state.relayoutPending = false;
-  }
-  const int v = bar.Value();
-  state.syllableIndex = v;
-  const std::int16_t top =
-      PageTop(surface, state.options.numLines, state.options.vertJust);
-  const double indentWidth = IndentWidth(surface);
-
-  if (v == 0) {
-    state.pageText = ComposePage(surface, state.displayLines,
-                                 PageLine(state, 1), state.options.numLines);
-    PrintPage(parts, top);
-    surface.SetCurrentX(indentWidth);
-    parts.device.SetFrom(0);
-    ResetBall(parts);
-    state.syllableIndex = -1;
-    state.tempoIndex = 1;
-    state.lineIndex = 0;
-    return;
-  }
-
   const Syllable &syllable = state.syllables[v];
-  FollowTempo(state, syllable.tick);
-  int lines = 0;
-  for (int k = 0; k <= v; ++k) {
-    if (state.syllables[k].kind != Joined) {
-      ++lines;
-    }
-  }
-  state.lineIndex = static_cast<std::int16_t>(lines);
-  state.pageText = ComposePage(surface, state.displayLines,
-                               PageLine(state, lines), state.options.numLines);
-  PrintPage(parts, top);
-
-  if (v == LastSyllable(state)) {
-    // The trailing sentinel: nothing highlighted, and play starts nothing
-    // until the bar moves back.
-    parts.device.SetFrom(parts.device.Length());
-    state.syllableIndex = v + 1;
-    return;
-  }
-
+  const double indentWidth = IndentWidth(surface);
   // v's left edge: the indent and the widths of the syllables before it on
   // its display line, rounded after each one. A syllable that opens the line
   // is measured without its leading spaces, as the page prints it (display
@@ -191,7 +155,64 @@ void Seek(PlayerParts &parts) {
   }
   LightSyllable(parts, v, ct, syllable.text, x, exactLeft, top);
   FinishLit(parts);
-  ball.timeMark = 0;
+}
+
+} // namespace
+
+void Seek(PlayerParts &parts) {
+  PlayerState &state = parts.state;
+  Surface &surface = parts.picture1;
+  PositionBar &bar = parts.vscroll1;
+  if (bar.Value() == state.syllableIndex) {
+    // The tick's own updates of the bar.
+    return;
+  }
+  parts.label1.SetCaption("");
+  if (parts.device.Mode() == kModePlaying) {
+    // Clicked during playback, or moved by a pause: one more step back (at
+    // 0 the bar holds the -1 asked for at 0, and nothing runs).
+    Stop(parts.device);
+    bar.SetValue(bar.Value() - 1);
+  }
+  surface.Cls();
+  if (state.relayoutPending) {
+    WrapLines(surface, state.syllables, state.sourceLines, state.displayLines,
+              state.lineIndex, static_cast<std::int16_t>(bar.Value()));
+    state.relayoutPending = false;
+  }
+  const int v = bar.Value();
+  state.syllableIndex = v;
+  const std::int16_t top =
+      PageTop(surface, state.options.numLines, state.options.vertJust);
+
+  if (v == 0) {
+    SeekToTheStart(parts, top);
+    return;
+  }
+
+  const Syllable &syllable = state.syllables[v];
+  FollowTempo(state, syllable.tick);
+  int lines = 0;
+  for (int k = 0; k <= v; ++k) {
+    if (state.syllables[k].kind != Joined) {
+      ++lines;
+    }
+  }
+  state.lineIndex = static_cast<std::int16_t>(lines);
+  state.pageText = ComposePage(surface, state.displayLines,
+                               PageLine(state, lines), state.options.numLines);
+  PrintPage(parts, top);
+
+  if (v == LastSyllable(state)) {
+    // The trailing sentinel: nothing highlighted, and play starts nothing
+    // until the bar moves back.
+    parts.device.SetFrom(parts.device.Length());
+    state.syllableIndex = v + 1;
+    return;
+  }
+
+  LightTheSyllableSought(parts, v, top);
+  state.ball.timeMark = 0;
   parts.device.SetFrom(SongPointer(syllable.tick, state.division));
   state.syllableIndex = -1;
 }
