@@ -1,5 +1,6 @@
 // Fuzz target: ReadSong on any bytes, with the promises of its outcomes
-// checked, without and with the reading of other lyric formats.
+// checked, without and with the reading of other lyric formats (RIFF MIDI
+// files and XF songs among them), in Windows-1252 and in Shift_JIS.
 #include "fuzzcheck.h"
 
 #include "song/songreader.h"
@@ -73,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
   const auto karaoke = ReadAndCheck(data, size, {});
   const auto other = ReadAndCheck(data, size, {.otherFormats = true});
+  // XF lyrics' marks in a double-byte set count as whole characters only.
+  ReadAndCheck(
+      data, size,
+      {.otherFormats = true, .textEncoding = cantalo::TextEncoding::ShiftJis});
   // A song the karaoke layout reads reads the same with other formats on.
   Check(!karaoke || karaoke == other, "other formats leave karaoke songs");
   if (!karaoke && other) {

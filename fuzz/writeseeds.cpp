@@ -94,6 +94,8 @@ int main(int argc, char **argv) {
         RiffMidi(
             {RiffChunk("DISP", {1, 0, 0, 0, 'x'}), RiffChunk("data", song)}));
   Write(dir, "rmid-no-data.rmi", RiffMidi({RiffChunk("DISP", {1, 2, 3})}));
+  Write(dir, "xf.mid", XfKaraokeFile());
+  Write(dir, "xf.rmi", RiffMidi({RiffChunk("data", XfKaraokeFile())}));
 
   Write(dir, "two-tracks.kar",
         MidiBuilder()

@@ -78,6 +78,12 @@ std::vector<MelodyScore> MelodyScores(const SongChannels &song,
 std::optional<int> FindMelodyChannel(const SongChannels &song,
                                      const SyllableArray &syllables,
                                      int division) {
+  // An XF song names its melody; it stands when that channel plays.
+  if (song.guideChannel &&
+      song.channels[static_cast<std::size_t>(*song.guideChannel)].noteCount >
+          0) {
+    return song.guideChannel;
+  }
   const std::vector<MelodyScore> scores =
       MelodyScores(song, syllables, division);
   if (scores.empty() || scores.front().score < kMelodyThreshold) {

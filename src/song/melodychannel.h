@@ -38,7 +38,8 @@ std::vector<MelodyScore> MelodyScores(const SongChannels &song,
                                       const SyllableArray &syllables,
                                       int division);
 
-// The channel that carries the melody the lyrics are sung to: the best of
+// The channel that carries the melody the lyrics are sung to: the one an
+// XF Guide Track event names when it has notes, else the best of
 // MelodyScores, when its score reaches kMelodyThreshold; none otherwise.
 std::optional<int> FindMelodyChannel(const SongChannels &song,
                                      const SyllableArray &syllables,

@@ -142,6 +142,19 @@ constexpr std::array<std::string_view, 128> kGeneralMidiNames = {
 
 constexpr int kDrumChannel = 9;
 
+// The melody channel an XF Guide Track event names: a sequencer-specific
+// meta event with the XF id (0x43 0x7B) and type 0x0C, whose next byte is
+// the melody's channel counted from 1 (0: none).
+std::optional<int> GuideChannel(const MidiEvent &event) {
+  constexpr std::uint8_t kSequencerSpecific = 0x7F;
+  const std::span<const std::uint8_t> data = event.data;
+  if (event.type != kSequencerSpecific || data.size() < 4 || data[0] != 0x43 ||
+      data[1] != 0x7B || data[2] != 0x0C || data[3] < 1 || data[3] > 16) {
+    return std::nullopt;
+  }
+  return data[3] - 1;
+}
+
 struct TrackNotes {
   std::string name;
   std::array<bool, 16> plays{};
@@ -160,6 +173,9 @@ TrackNotes WalkTrack(std::span<const std::uint8_t> data, SongChannels &song,
     if (event.IsMeta()) {
       if (event.type == kMetaTrackName && track.name.empty()) {
         track.name.assign(event.data.begin(), event.data.end());
+      }
+      if (!song.guideChannel) {
+        song.guideChannel = GuideChannel(event);
       }
       continue;
     }
@@ -206,7 +222,7 @@ SongChannels ReadSongChannels(std::span<const std::uint8_t> bytes) {
   MidiChunkReader chunks(bytes, cursor.Position());
   MidiChunk chunk;
   while (chunks.Next(chunk)) {
-    if (chunk.tag != "MTrk") {
+    if (chunk.tag != "MTrk" && chunk.tag != "XFIH" && chunk.tag != "XFKM") {
       continue;
     }
     const TrackNotes track = WalkTrack(chunk.data, song, programTick);

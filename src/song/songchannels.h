@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,9 +34,13 @@ struct SongChannels {
   // False when the bytes are not a MIDI file; the channels are then empty.
   bool read = false;
   std::array<SongChannel, 16> channels;
+  // The melody channel (0 to 15) that an XF Guide Track event names, the
+  // first one found; none without one.
+  std::optional<int> guideChannel;
 };
 
-// Walks every MTrk chunk of the file, bounded by its bytes: a track ends at
+// Walks every MTrk chunk of the file (and an XF file's "XFIH" and "XFKM"
+// chunks for their Guide Track event), bounded by its bytes: a track ends at
 // its End of Track, the end of its chunk or the first byte that cannot be
 // read. Running status is followed; meta and system-exclusive events are
 // skipped.

@@ -3,6 +3,7 @@
 #include "files/miditrack.h"
 #include "files/songfile.h"
 #include "song/formatfailure.h"
+#include "song/xfkaraoke.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,6 +215,17 @@ ReadResult ReadKaraokeInfo(std::span<const std::uint8_t> data,
 
 } // namespace
 
+namespace {
+
+// The song information of a file of another format: an XF song's title and
+// artist, else its title from its texts.
+std::string OtherFormatInfo(std::span<const std::uint8_t> data) {
+  std::string info = XfSongInfo(ReadXfSong(data));
+  return info.empty() ? OtherFormatTitle(data) : info;
+}
+
+} // namespace
+
 ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
                             const std::string &path, std::string &fileInfo,
                             std::string &songInfo, MessageBox &messages,
@@ -233,7 +245,7 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
     if (refusal.starts_with(kMissingTrack1)) {
       fileInfo.clear();
     }
-    songInfo = OtherFormatTitle(data);
+    songInfo = OtherFormatInfo(data);
     return {};
   }
   if (!result.Ok()) {
@@ -241,7 +253,7 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
     return result;
   }
   if (songInfo.empty()) {
-    songInfo = OtherFormatTitle(data);
+    songInfo = OtherFormatInfo(data);
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include "files/miditrack.h"
 #include "files/songfile.h"
 #include "song/formatfailure.h"
+#include "song/xfkaraoke.h"
 
 #include <algorithm>
 #include <limits>
@@ -498,6 +499,15 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
     const std::vector<TrackTexts> tracks =
         CollectTrackTexts(data, options.textEncoding);
     std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
+    // An XF file's lyrics: those of its karaoke messages, else its Lyric
+    // events, in the XF marks.
+    const XfSong xf = ReadXfSong(data);
+    XfLyricTexts xfTexts;
+    if (xf.isXf) {
+      xfTexts = ConvertXfLyrics(xf.lyrics.empty() ? texts : xf.lyrics,
+                                options.textEncoding);
+      texts = xfTexts.texts;
+    }
     // Lyrics end before the first text that no lyric holds: the events
     // after it are mis-sized, and what reads as text there is the rest of
     // the track.

@@ -334,4 +334,46 @@ inline Bytes RiffMidi(const std::vector<Bytes> &chunks) {
   return RiffChunk("RIFF", inside);
 }
 
+// An XF karaoke song in Shift_JIS: one track of music (its melody on
+// channel 3, which its Guide Track event names, and a Lyric event of its
+// own), an "XFIH" chunk with the song's title and artist, and an "XFKM"
+// chunk holding the lyrics with XF's marks ("<" a new page, "/" a new line,
+// "^" a space).
+inline Bytes XfKaraokeFile() {
+  const Track music = Track()
+                          .TrackName(0, "XF Track")
+                          .Meta(0, 0x7F, Bytes{0x43, 0x7B, 0x0C, 3})
+                          .Lyric(0, "not these")
+                          .NoteOn(0, 2, 60, 100)
+                          .NoteOn(48, 0, 40, 100)
+                          .NoteOff(48, 2, 60)
+                          .NoteOff(192, 0, 40)
+                          .End();
+  // "XFhd:" date, country, category, beat, instrument, vocal, composer,
+  // lyricist, arranger, performer; "XFln:" language, song name (a kanji),
+  // composer, lyricist, arranger, performer (two kanji).
+  const Track information =
+      Track()
+          .Text(0, "XFhd:1999:JP:Pops:4/4:Piano:Female:A:B:C:"
+                   "Someone:D:E")
+          .Text(0, "XFln:JP:\x89\xCC:A:B:C:\x91\xBE\x98\x59:D")
+          .End();
+  const Track karaoke = Track()
+                            .Text(0, "$Lyrc:1:270:L1")
+                            .Lyric(0, "<\x83\x4A")
+                            .Lyric(48, "\x83\x89")
+                            .Lyric(48, "\x83\x49^")
+                            .Lyric(48, "\x83\x50/")
+                            .Lyric(48, "\x81\x5E")
+                            .Lyric(48, "ab/cd")
+                            .End();
+  return MidiBuilder()
+      .Format(0)
+      .Division(480)
+      .AddTrack(music)
+      .AddChunk("XFIH", information.Data())
+      .AddChunk("XFKM", karaoke.Data())
+      .Build();
+}
+
 } // namespace cantalo::testing
