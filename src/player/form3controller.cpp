@@ -319,9 +319,16 @@ void Form3Controller::Resize() {
   const double barWidth = view_.VScroll1Width();
 
   // The lyric surface fills the room beside the bar, between the controls
-  // above and the status bar below.
+  // above and the status bar below. A surface that grows or shrinks is
+  // cleared, so no page drawn for the old size is left beside the new one.
+  const double oldWidth = picture1_.ScaleWidth();
+  const double oldHeight = picture1_.ScaleHeight();
   view_.SetPicture1Size(NonNegative(view_.ScaleWidth() - barWidth),
                         NonNegative(view_.ScaleHeight() - reserve));
+  if (picture1_.ScaleWidth() != oldWidth ||
+      picture1_.ScaleHeight() != oldHeight) {
+    picture1_.Cls();
+  }
 
   // The interim label over the lyric surface, inside its indents, as high
   // as the page it shows.

@@ -90,12 +90,25 @@ void PlayerCore::StopForResize() {
   if (device_.Mode() != kModePlaying) {
     return;
   }
+  const OwnChange own(ownChange_);
+  stoppedByResize_ = true;
   device_.SetCommand("Stop");
   device_.SetUpdateInterval(0);
   state_.ball.timeMark = 0;
   // Between a start or a seek and the next tick this asks for -2; the bar
   // holds it at 0.
   vscroll1_.SetValue(state_.syllableIndex - 1);
+}
+
+bool PlayerCore::ResumeAfterResize() {
+  if (!stoppedByResize_) {
+    return false;
+  }
+  stoppedByResize_ = false;
+  // The play request goes through the device as a press of play: the
+  // lines are wrapped for the new size and the page drawn before the ticks.
+  device_.PressPlay();
+  return true;
 }
 
 void PlayerCore::ShowInterimPage() {
@@ -107,33 +120,66 @@ void PlayerCore::ShowInterimPage() {
 }
 
 void PlayerCore::PlayRequested() {
+  const OwnChange own(ownChange_);
   auto parts = Parts();
+  stoppedByResize_ = false;
+  playOnAfterDrag_ = false;
+  if (state_.player.keepPlaying && AtTheEnd()) {
+    // Play at the end starts the song again from the top.
+    Rewind(parts);
+  }
   Play(parts);
 }
 
 void PlayerCore::StatusUpdate() {
+  const OwnChange own(ownChange_);
   auto parts = Parts();
   StatusTick(parts);
 }
 
 void PlayerCore::PauseRequested() {
+  const OwnChange own(ownChange_);
+  stoppedByResize_ = false;
   auto parts = Parts();
   Pause(parts);
 }
 
 void PlayerCore::RewindRequested() {
+  const OwnChange own(ownChange_);
+  stoppedByResize_ = false;
   auto parts = Parts();
   Rewind(parts);
 }
 
 void PlayerCore::Scroll() {
+  stoppedByResize_ = false;
+  if (state_.player.keepPlaying && device_.Mode() == kModePlaying) {
+    playOnAfterDrag_ = true;
+  }
   auto parts = Parts();
   Drag(parts);
 }
 
 void PlayerCore::Change() {
+  // A click or a drag on the bar by the user while the song plays: with
+  // "keep playing" the song plays on from the syllable sought.
+  const bool playOn =
+      state_.player.keepPlaying && !ownChange_ &&
+      (device_.Mode() == kModePlaying || playOnAfterDrag_);
+  if (!ownChange_) {
+    playOnAfterDrag_ = false;
+    stoppedByResize_ = false;
+  }
   auto parts = Parts();
   Seek(parts);
+  if (playOn) {
+    device_.PressPlay();
+  }
+}
+
+bool PlayerCore::AtTheEnd() const {
+  return vscroll1_.Value() >= LastSyllable(state_) ||
+         (device_.Length() > 0 && device_.Position() >= device_.Length());
 }
 
 } // namespace cantalo

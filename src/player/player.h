@@ -56,6 +56,10 @@ public:
 
   // Resize's first step: a playing device is stopped and the bar steps back.
   void StopForResize();
+  // After a resize that stopped the song (StopForResize): the song plays on
+  // from where the resize left the bar, as a press of play would start it.
+  // False, and nothing done, when no resize stopped it.
+  bool ResumeAfterResize();
   // Resize's last steps, once the lyric surface has its new size: the
   // interim page in the label, and `relayoutPending`.
   void ShowInterimPage();
@@ -73,6 +77,23 @@ public:
 private:
   // What the handlers work on, handed to the free procedures.
   PlayerParts Parts();
+  // The bar stands on the trailing sentinel, or the music has ended.
+  bool AtTheEnd() const;
+
+  // Marks the bar's changes made by the core's own handlers (a pause, a
+  // rewind, a tick, a resize) apart from the user's, for the duration of a
+  // handler.
+  class OwnChange {
+  public:
+    explicit OwnChange(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~OwnChange() { flag_ = before_; }
+    OwnChange(const OwnChange &) = delete;
+    OwnChange &operator=(const OwnChange &) = delete;
+
+  private:
+    bool &flag_;
+    bool before_;
+  };
 
   PlayerState &state_;
   Surface &picture1_;
@@ -80,6 +101,12 @@ private:
   Sequencer &device_;
   Clock &clock_;
   PositionBar &vscroll1_;
+  bool ownChange_ = false;
+  // A resize stopped the playing song.
+  bool stoppedByResize_ = false;
+  // With "keep playing", a drag began while the song played: the seek at
+  // its end plays on.
+  bool playOnAfterDrag_ = false;
 };
 
 // The device position of song tick `tick`: tick * 4 / division, the

@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -41,6 +44,10 @@ constexpr int kStatusBarHeight = 375;
 
 // Qt's largest widget size.
 constexpr int kLargestSize = 16777215;
+
+// How long a window's size must rest before a song that a resize stopped
+// plays on, in ms: a window manager may resize in more than one step.
+constexpr int kResumeMilliseconds = 150;
 
 } // namespace
 
@@ -124,6 +131,83 @@ void Form3::BuildControls() {
   setTabOrder(MMControl1->PlayButton(), MMControl1->PauseButton());
   setTabOrder(MMControl1->PauseButton(), VScroll1);
   BuildSoundControls();
+  BuildKeys();
+}
+
+void Form3::BuildKeys() {
+  // Space is play or pause from any control but a spin box, which keeps the
+  // keys it types: the buttons, the check box and the bar would take it.
+  for (QWidget *control : findChildren<QWidget *>()) {
+    if (qobject_cast<QAbstractButton *>(control) != nullptr ||
+        qobject_cast<QAbstractSlider *>(control) != nullptr ||
+        qobject_cast<QAbstractSpinBox *>(control) != nullptr) {
+      control->installEventFilter(this);
+    }
+  }
+  resumeTimer_.setSingleShot(true);
+  resumeTimer_.setInterval(kResumeMilliseconds);
+  connect(&resumeTimer_, &QTimer::timeout, this, [this] {
+    resumeWanted_ = false;
+    if (core_) {
+      core_->ResumeAfterResize();
+    }
+    MMControl1->RefreshButtons();
+  });
+}
+
+void Form3::ToggleFullScreen() {
+  if (controller_) {
+    PlayOnThroughResize();
+    controller_->ToggleFullScreen();
+  }
+}
+
+void Form3::PlayOnThroughResize() {
+  if (core_ && device_.Mode() == kModePlaying) {
+    resumeWanted_ = true;
+  }
+}
+
+void Form3::PlayOrPause() {
+  QPushButton *button = device_.Mode() == kModePlaying
+                            ? MMControl1->PauseButton()
+                            : MMControl1->PlayButton();
+  if (button->isEnabled()) {
+    button->click();
+  }
+}
+
+void Form3::AfterResize() {
+  // The song plays on once the window has its new size: the timer starts
+  // again at each resize, so a window manager's several steps count as one.
+  if (core_ && (resumeWanted_ || state_.player.keepPlaying)) {
+    resumeTimer_.start();
+  }
+}
+
+void Form3::SetResumeDelay(int milliseconds) {
+  resumeTimer_.setInterval(std::max(0, milliseconds));
+  if (resumeTimer_.isActive()) {
+    resumeTimer_.start();
+  }
+}
+
+void Form3::KeepUsableSize() {
+  // Across: the sound controls on the left, the transport centred clear of
+  // them. Down: the top band, the status bar and a lyric surface that holds
+  // the top margin and a line, with a position bar that can be used.
+  int soundRight = 0;
+  for (const QWidget *control : std::initializer_list<const QWidget *>{
+           keyBox_, tempoBox_, guideMelodyBox_, channelsButton_}) {
+    soundRight = std::max(soundRight, control->geometry().right() + 1);
+  }
+  const int gap = Pixels(120);
+  const int across = 2 * (soundRight + gap) + MMControl1->width();
+  const int lyric =
+      std::max(static_cast<int>(std::ceil(Picture1->TextHeight("\r\r"))),
+               3 * VScroll1->width());
+  const int down = Pixels(kPicture1Top) + Pixels(kStatusBarHeight) + lyric;
+  setMinimumSize(across, down);
 }
 
 void Form3::BuildSoundControls() {
@@ -328,12 +412,14 @@ void Form3::resizeEvent(QResizeEvent *event) {
   if (controller_) {
     controller_->Resize();
   }
+  AfterResize();
 }
 
 void Form3::changeEvent(QEvent *event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && controller_) {
     controller_->Resize();
+    AfterResize();
   }
 }
 
@@ -348,13 +434,23 @@ void Form3::moveEvent(QMoveEvent *event) {
 }
 
 void Form3::keyPressEvent(QKeyEvent *event) {
+  // The keys no control takes come here, whatever control has the focus.
   if (controller_ && event->modifiers() == Qt::NoModifier) {
     if (event->key() == Qt::Key_F11) {
-      controller_->ToggleFullScreen();
+      ToggleFullScreen();
       event->accept();
       return;
     }
-    if (event->key() == Qt::Key_Escape && controller_->LeaveFullScreen()) {
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+      PlayOnThroughResize();
+      controller_->LeaveFullScreen();
+      event->accept();
+      return;
+    }
+    if (event->key() == Qt::Key_Space) {
+      if (!event->isAutoRepeat()) {
+        PlayOrPause();
+      }
       event->accept();
       return;
     }
@@ -363,6 +459,22 @@ void Form3::keyPressEvent(QKeyEvent *event) {
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
+      static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+    if (qobject_cast<QAbstractSpinBox *>(watched) != nullptr) {
+      // A spin box keeps its keys: a space is no number, and it is not
+      // passed on to the window either.
+      return true;
+    }
+    if (qobject_cast<QAbstractButton *>(watched) != nullptr ||
+        qobject_cast<QAbstractSlider *>(watched) != nullptr) {
+      if (!static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        PlayOrPause();
+      }
+      return true;
+    }
+  }
   if ((watched == keyBox_ || watched == tempoBox_) &&
       event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
@@ -383,7 +495,7 @@ bool Form3::eventFilter(QObject *watched, QEvent *event) {
   if (controller_ && watched == Picture1 &&
       event->type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-    controller_->ToggleFullScreen();
+    ToggleFullScreen();
     return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -486,6 +598,7 @@ void Form3::SetLeft(double twips) {
 }
 
 void Form3::SetWidth(double twips) {
+  KeepUsableSize();
   // The outer width less the frame, as far as the frame is known.
   const int frame = frameGeometry().width() - width();
   const int inner = std::clamp(Pixels(twips) - frame, 1, kLargestSize);
@@ -494,6 +607,7 @@ void Form3::SetWidth(double twips) {
 }
 
 void Form3::SetHeight(double twips) {
+  KeepUsableSize();
   const int frame = frameGeometry().height() - height();
   const int inner = std::clamp(Pixels(twips) - frame, 1, kLargestSize);
   resize(width(), inner);

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -68,6 +69,11 @@ public:
   // instrument, whether it has notes, its mute and its volume.
   void ShowChannels();
 
+  // How long the window's size rests before a song that a resize stopped
+  // (full screen in or out, or any resize with "keep playing") plays on;
+  // tests set 0. A wait already running starts again with it.
+  void SetResumeDelay(int milliseconds);
+
   // Closing stops the device, so no note rings on and no tick comes after.
   void done(int result) override;
 
@@ -100,8 +106,9 @@ protected:
   void changeEvent(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
-  // F11 toggles full screen; Escape leaves it, and closes the window only
-  // when it is not in full screen.
+  // F11 toggles full screen and Space plays or pauses, whatever control has
+  // the focus; Escape leaves full screen, and closes the window only when it
+  // is not in full screen.
   void keyPressEvent(QKeyEvent *event) override;
   // A double-click on the lyric surface toggles full screen; Escape in the
   // key or tempo box leaves the box and goes back to the transport.
@@ -140,9 +147,25 @@ private:
   // Microseconds of the song at a position in song-pointer units.
   std::int64_t MicrosecondsAt(std::int32_t songPointer) const;
   void BuildControls();
+  // Space (play or pause) from the buttons and the bar as well, and the
+  // timer that lets a song play on after a resize.
+  void BuildKeys();
+  // Into or out of full screen; a playing song plays on after the resize.
+  void ToggleFullScreen();
+  // The song plays, so it plays on once the coming resize is over.
+  void PlayOnThroughResize();
+  // Space: pause while the song plays, else play, as the transport's
+  // buttons do.
+  void PlayOrPause();
+  // After each resize: a song that is to play on waits for the size to
+  // rest.
+  void AfterResize();
   // The key, tempo, guide melody and channel controls in the top band's
   // left part, beside the logo and the transport.
   void BuildSoundControls();
+  // The least size at which every control can be used, for the font Load
+  // set: the window is never made smaller.
+  void KeepUsableSize();
   // The sound controls show what the device holds now.
   void RefreshSoundControls();
   double TwipsPerPixel() const;
@@ -182,6 +205,8 @@ private:
   // Maximised is applied once Load has placed the window, so that the size
   // and position Load sets are the window's normal placement.
   bool maximisePending_ = false;
+  QTimer resumeTimer_;
+  bool resumeWanted_ = false;
   bool loaded_ = false;
   // The song information and the song's path Load was given.
   std::string songInfo_;

@@ -163,17 +163,31 @@ TEST_F(Form3Test, OpensAtTheDefaultPlacementAndLaysItselfOut) {
 }
 
 TEST_F(Form3Test, APictureSizesTheWindowAndCentresIt) {
-  // 96 x 48 pixels: 2540 x 1270 HIMETRIC, one inch by half an inch.
+  // 480 x 240 pixels: 12700 x 6350 HIMETRIC, five inches by two and a half,
+  // so 7575 x 6225 twips.
+  Store(settings::kOptions, settings::kBitmap, "True");
+  Store(settings::kOptions, settings::kFileName,
+        Picture("inches.bmp", 480, 240));
+  auto form = Make();
+  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(form->frameGeometry().size(), QSize(505, 415));
+  EXPECT_EQ(form->frameGeometry().topLeft(), Centred(7575, 6225));
+  EXPECT_FALSE(form->isMaximized());
+  EXPECT_NE(Control<QtSurface>(*form, "Picture1")->Picture(), nullptr);
+  EXPECT_EQ(form->State().bitmapIndex, 1);
+}
+
+// A picture smaller than the window's least usable size (96 x 48 pixels
+// would make it 121 x 223) gives that size, centred as well.
+TEST_F(Form3Test, ASmallPictureGivesTheLeastUsableSizeCentred) {
   Store(settings::kOptions, settings::kBitmap, "True");
   Store(settings::kOptions, settings::kFileName, Picture("inch.bmp", 96, 48));
   auto form = Make();
   ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
-  // 1815 x 3345 twips.
-  EXPECT_EQ(form->frameGeometry().size(), QSize(121, 223));
-  EXPECT_EQ(form->frameGeometry().topLeft(), Centred(1815, 3345));
-  EXPECT_FALSE(form->isMaximized());
-  EXPECT_NE(Control<QtSurface>(*form, "Picture1")->Picture(), nullptr);
-  EXPECT_EQ(form->State().bitmapIndex, 1);
+  const QSize least = form->minimumSize();
+  EXPECT_EQ(form->size(), QSize(least.width(), 223));
+  EXPECT_EQ(form->frameGeometry().topLeft(),
+            Centred(least.width() * 15.0, 3345));
 }
 
 TEST_F(Form3Test, APictureLargerThanTheScreenMaximises) {
@@ -213,16 +227,35 @@ TEST_F(Form3Test, AFileThatIsNotAPictureEndsLoad) {
   EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(Form3Test, TheHeightSpringsBackTo3015Twips) {
+// However small it is asked to be (the design's 3015-twip height, or a
+// window 10 pixels square), the player keeps a size at which every control
+// can be used: nothing overlaps, the lyric surface holds the top margin and
+// a line, and the position bar can be dragged.
+TEST_F(Form3Test, KeepsAMinimumSizeWhereEveryControlIsUsable) {
   auto form = Make();
   form->Load(source);
   form->show();
-  form->resize(545, 120);
-  EXPECT_EQ(form->frameGeometry().height(), 201);
-  // Inside the frame, the lyric surface and the status bar follow.
-  EXPECT_EQ(Control<QtSurface>(*form, "Picture1")->height(),
-            form->height() - 169);
-  EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->y(), form->height() - 25);
+  for (const QSize asked : {QSize(545, 120), QSize(10, 10), QSize(250, 176)}) {
+    SCOPED_TRACE(asked.width());
+    form->resize(asked);
+    EXPECT_GE(form->width(), asked.width());
+    const QRect transport = Control<QWidget>(*form, "MMControl1")->geometry();
+    for (const char *name : {"Key", "Tempo", "GuideMelodyOff", "Channels",
+                             "Picture1", "VScroll1", "StatusBar1"}) {
+      EXPECT_FALSE(Control<QWidget>(*form, name)->geometry().intersects(
+          transport))
+          << name;
+    }
+    auto *picture = Control<QtSurface>(*form, "Picture1");
+    EXPECT_GE(picture->height(), picture->TextHeight("\r\r"));
+    EXPECT_GT(picture->width(), 0);
+    EXPECT_GE(Control<QWidget>(*form, "VScroll1")->height(),
+              3 * Control<QWidget>(*form, "VScroll1")->width());
+    // Inside the frame, the lyric surface and the status bar follow.
+    EXPECT_EQ(picture->height(), form->height() - 169);
+    EXPECT_EQ(Control<QStatusBar>(*form, "StatusBar1")->y(),
+              form->height() - 25);
+  }
 }
 
 TEST_F(Form3Test, TheInterimLabelStandsAsTheLineOptionsSay) {
@@ -264,15 +297,6 @@ TEST_F(Form3Test, TheInterimLabelStandsAsTheLineOptionsSay) {
       EXPECT_EQ(label->Top(), RoundToInt32(topMargin)) << c.height;
     }
   }
-}
-
-TEST_F(Form3Test, ATinyWindowGivesNoNegativeSizes) {
-  auto form = Make();
-  form->Load(source);
-  form->show();
-  form->resize(10, 201);
-  EXPECT_EQ(Control<QtSurface>(*form, "Picture1")->width(), 0);
-  EXPECT_EQ(Control<QtLabel>(*form, "Label1")->width(), 0);
 }
 
 TEST_F(Form3Test, MinimisingStopsAPlayingSongAndNothingElse) {
@@ -435,6 +459,95 @@ TEST_F(Form3Test, F11AndADoubleClickToggleFullScreenAndEscapeLeavesIt) {
   QTest::keyClick(control->PlayButton(), Qt::Key_Escape);
   Settle();
   EXPECT_FALSE(form->isVisible());
+}
+
+// Full screen in and out during play: each goes through the resize (the
+// song stops, the surface is cleared, so no page drawn for the old size is
+// left on it) and then the song plays on by itself from where the resize
+// left the bar, its page drawn for the new size.
+TEST_F(Form3Test, FullScreenDuringPlayKeepsPlayingThroughFullScreen) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  auto *control = Control<MMControl>(*form, "MMControl1");
+  auto *picture = Control<QtSurface>(*form, "Picture1");
+  control->PlayButton()->click();
+  for (int position = 0; position <= 6; position += 2) {
+    device.position = position;
+    device.Tick();
+  }
+  ASSERT_EQ(form->State().syllableIndex, 5);
+  const QRgb ground = picture->Image().pixel(picture->width() - 2, 2);
+  for (const bool into : {true, false}) {
+    SCOPED_TRACE(into ? "into full screen" : "out of it");
+    // The song waits for the window's size to rest.
+    form->SetResumeDelay(60000);
+    QTest::keyClick(Control<QWidget>(*form, "VScroll1"), Qt::Key_F11);
+    Settle();
+    EXPECT_EQ(form->isFullScreen(), into);
+    // The resize stopped the song and cleared the surface whole.
+    EXPECT_NE(device.Mode(), kModePlaying);
+    const QImage cleared = picture->Image();
+    EXPECT_EQ(cleared.size(), picture->size());
+    bool blank = true;
+    for (int y = 0; y < cleared.height() && blank; y += 3) {
+      for (int x = 0; x < cleared.width(); x += 3) {
+        if (cleared.pixel(x, y) != ground) {
+          blank = false;
+          break;
+        }
+      }
+    }
+    EXPECT_TRUE(blank);
+    // Once the size rests, the song plays on, the lines wrapped anew and
+    // the page drawn for the bar's syllable.
+    form->SetResumeDelay(0);
+    Settle();
+    EXPECT_EQ(device.Mode(), kModePlaying);
+    EXPECT_EQ(device.UpdateInterval(), 1);
+    EXPECT_FALSE(form->State().relayoutPending);
+    EXPECT_NE(picture->Image(), cleared);
+    device.position += 2;
+    device.Tick();
+    EXPECT_GT(form->State().syllableIndex, 1);
+  }
+  // Not playing: full screen leaves the song where it stands.
+  control->PauseButton()->click();
+  QTest::keyClick(form.get(), Qt::Key_F11);
+  Settle();
+  Settle();
+  EXPECT_TRUE(form->isFullScreen());
+  EXPECT_NE(device.Mode(), kModePlaying);
+}
+
+// Space plays or pauses from every control but a spin box, which keeps the
+// keys it types; F11 and Escape (in full screen) answer from the spin boxes
+// too.
+TEST_F(Form3Test, SpacePlaysOrPausesAndF11AnswersWhateverHasTheFocus) {
+  auto form = Make();
+  form->Load(source);
+  form->show();
+  auto *control = Control<MMControl>(*form, "MMControl1");
+  const char *controls[] = {"PrevButton", "PlayButton", "PauseButton",
+                            "VScroll1", "GuideMelodyOff", "Channels"};
+  for (const char *name : controls) {
+    SCOPED_TRACE(name);
+    QWidget *focus = Control<QWidget>(*form, name);
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_EQ(device.Mode(), kModePlaying);
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_NE(device.Mode(), kModePlaying);
+  }
+  auto *key = Control<QWidget>(*form, "Key");
+  key->setFocus();
+  QTest::keyClick(key, Qt::Key_Space);
+  EXPECT_NE(device.Mode(), kModePlaying);
+  QTest::keyClick(key, Qt::Key_F11);
+  EXPECT_TRUE(form->isFullScreen());
+  QTest::keyClick(Control<QWidget>(*form, "Channels"), Qt::Key_Escape);
+  EXPECT_FALSE(form->isFullScreen());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(control->PauseButton()->isEnabled());
 }
 
 TEST_F(Form3Test, ClosedInFullScreenItStoresItsNormalPlacement) {
