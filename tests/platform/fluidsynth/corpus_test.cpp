@@ -1,7 +1,9 @@
+#include "platform/fake/midibuilder.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/midifilewalk.h"
 #include "support/corpus.h"
+#include "support/tempdir.h"
 
 #include <fluidsynth.h>
 
@@ -50,7 +52,7 @@ std::optional<int> FluidSynthTotalTicks(const std::string &bytes) {
 
 // Every file the walk takes opens on the device, FluidSynth's loader among
 // them the files it refuses as they are: the device hands it a clean copy,
-// whose length is the walk's.
+// whose length is the walk's. Its RIFF MIDI copy opens the same.
 TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
   CANTALO_REQUIRE_CORPUS();
   FluidSynthOptions options;
@@ -59,6 +61,7 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
   FluidSynthSequencer device(messages, notice, options);
+  testing::TempDir dir;
   for (const auto &file : testing::CorpusFiles()) {
     const std::string bytes = ReadAll(file);
     std::string clean;
@@ -91,6 +94,15 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
     EXPECT_EQ(FluidSynthTotalTicks(clean), facts.totalTicks) << name;
     EXPECT_EQ(device.Mode(), kModeStopped) << name;
     EXPECT_EQ(device.Length(), facts.totalTicks * 4 / facts.division) << name;
+    // A RIFF MIDI copy opens as the file inside.
+    const std::int32_t length = device.Length();
+    device.SetFileName(
+        dir.Write("wrapped.rmi",
+                  testing::RiffMidi({testing::RiffChunk(
+                      "data", testing::Bytes(bytes.begin(), bytes.end()))})));
+    device.SetCommand("Open");
+    EXPECT_EQ(device.Mode(), kModeStopped) << name << " in RIFF";
+    EXPECT_EQ(device.Length(), length) << name << " in RIFF";
     // Only the once-per-run notice about the SoundFont may come.
     for (const auto &message : messages.messages) {
       EXPECT_EQ(message.text.find(file.string()), std::string::npos) << name;
