@@ -4,6 +4,8 @@
 #include "app/soundoptions.h"
 
 #include "browser/form1.h"
+#include "encoding/textdetection.h"
+#include "player/form3controller.h"
 #include "browser/form4.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/qt/drivelistbox.h"
@@ -97,6 +99,16 @@ void Program::Start(std::string song) {
     dialogs.SetParent(&dialog);
     dialog.SetSoundFontCheck(SoundFontLoads);
     dialog.SetOutputInUse(outputInUse_);
+    // The "Lyrics" dialog shows the selected song in each encoding, and the
+    // browser follows what it stores at once.
+    if (!browser.FileName().isEmpty()) {
+      const SongLyricsSample sample = ReadSongLyricsSample(
+          SongPath(PathBytes(browser.FileDirectory()),
+                   PathBytes(browser.FileName())),
+          browser.SongInfoText());
+      dialog.SetLyricsSample({sample.text, sample.automatic});
+    }
+    dialog.SetLyricsChanged([&browser] { browser.LyricsChanged(); });
     dialog.exec();
     return true;
   };

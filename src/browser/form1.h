@@ -70,8 +70,11 @@ public:
   const std::string &FileInfoText() const { return controller_.FileInfoText(); }
   // The "Lyrics" settings read at the load. The player passes
   // `otherFormats` to ReadSong and shows the song's texts (lyric surface,
-  // interim label, caption) in SongTextEncoding(encoding, ...).
+  // interim label, caption) in the encoding, Automatic resolved per song.
   const LyricsSettings &Lyrics() const { return controller_.Lyrics(); }
+  // The "Lyrics" settings have changed: the song list and the information
+  // labels follow them.
+  void LyricsChanged() { controller_.LyricsChanged(); }
 
   // The click of the button array Command1: 0 Options, 1 PLAY, 2 Quit.
   void Command1_Click(int index) { controller_.Command1_Click(index); }

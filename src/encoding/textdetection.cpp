@@ -193,4 +193,32 @@ ReadResult ReadSongInfoInEncoding(const std::string &path,
   return read;
 }
 
+SongLyricsSample ReadSongLyricsSample(const std::string &path,
+                                      std::string_view songInfo,
+                                      std::size_t bytes) {
+  SongLyricsSample sample;
+  SilentMessages silent;
+  SyllableArray syllables;
+  std::int16_t division = 0;
+  TempoMap tempoMap;
+  // Lyrics in any format: the sample shows what the file holds.
+  const SongReadOptions options{.otherFormats = true,
+                                .textEncoding = TextEncoding::Automatic};
+  if (!ReadSongInEncoding(path, syllables, division, tempoMap, silent, options,
+                          songInfo, sample.automatic)
+           .Ok()) {
+    return sample;
+  }
+  // The first and last syllables are the sentinels.
+  for (int i = syllables.Lower() + 1;
+       i < syllables.Upper() && sample.text.size() < bytes; ++i) {
+    if (syllables[i].kind != Joined && !sample.text.empty() &&
+        sample.text.back() != ' ') {
+      sample.text += ' ';
+    }
+    sample.text += syllables[i].text;
+  }
+  return sample;
+}
+
 } // namespace cantalo

@@ -58,4 +58,16 @@ ReadResult ReadSongInfoInEncoding(const std::string &path,
                                   const SongReadOptions &options,
                                   TextEncoding &encoding);
 
+// The first of a song's lyrics as they stand in the file (the syllables of
+// its first lines, about `bytes` of them, whole syllables), and the
+// encoding Automatic finds for it, for the "Lyrics" dialog's samples. The
+// song is read without a message; `text` is empty when it has no lyrics.
+struct SongLyricsSample {
+  std::string text;
+  TextEncoding automatic = TextEncoding::Windows1252;
+};
+SongLyricsSample ReadSongLyricsSample(const std::string &path,
+                                      std::string_view songInfo,
+                                      std::size_t bytes = 60);
+
 } // namespace cantalo

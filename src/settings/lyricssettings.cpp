@@ -51,8 +51,9 @@ ReadFailures ReadLyricsSettings(const SettingsBacking &store,
   return failures;
 }
 
-void WriteLyricsSettings(SettingsBacking &store, const LyricsSettings &lyrics) {
-  settings::WriteSection(store, kLyricsSection, lyrics);
+SettingsWrite WriteLyricsSettings(SettingsBacking &store,
+                                  const LyricsSettings &lyrics) {
+  return settings::WriteSection(store, kLyricsSection, lyrics);
 }
 
 } // namespace cantalo

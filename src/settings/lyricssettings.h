@@ -26,7 +26,8 @@ const settings::SettingsSection<LyricsSettings> &LyricsSection();
 ReadFailures ReadLyricsSettings(const SettingsBacking &store,
                                 LyricsSettings &lyrics);
 
-// Writes the section's keys.
-void WriteLyricsSettings(SettingsBacking &store, const LyricsSettings &lyrics);
+// Writes the section's keys; says why when a value did not reach the store.
+SettingsWrite WriteLyricsSettings(SettingsBacking &store,
+                                  const LyricsSettings &lyrics);
 
 } // namespace cantalo

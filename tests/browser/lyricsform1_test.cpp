@@ -89,6 +89,34 @@ TEST_F(LyricsBrowser, ShowsSongInfoInTheGuessedEncoding) {
             QString::fromUtf8("Ïðèâåò\n"));
 }
 
+// What the "Lyrics" dialog stores reaches the browser at once: the song
+// list follows OtherFormats with the selected song still selected, the
+// labels show it in the new encoding, and the player reads the new settings.
+TEST_F(LyricsBrowser, LyricsDialogChangesReachTheListAndTheLabelsAtOnce) {
+  auto browser = Load("Windows-1252", "False");
+  Select(*browser, "russian.kar");
+  auto *label1 = browser->findChild<QLabel *>("Label1");
+  EXPECT_EQ(label1->text(), QString::fromUtf8("Ïðèâåò\n"));
+
+  settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                    "Automatic");
+  settings.SetValue(kAppName, settings::kLyrics, settings::kOtherFormats,
+                    "True");
+  browser->LyricsChanged();
+  EXPECT_EQ(Songs(*browser),
+            (QStringList{"other.MIDI", "plain.mid", "russian.kar"}));
+  EXPECT_EQ(browser->FileName(), "russian.kar");
+  EXPECT_EQ(label1->text(), QString::fromUtf8("Привет\n"));
+  EXPECT_EQ(browser->Lyrics(), (LyricsSettings{TextEncoding::Automatic, true}));
+
+  settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                    "Windows-1252");
+  browser->LyricsChanged();
+  EXPECT_EQ(browser->FileName(), "russian.kar");
+  EXPECT_EQ(label1->text(), QString::fromUtf8("Ïðèâåò\n"));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST(LabelDisplayText, DecodesWithTheGivenDecoder) {
   EXPECT_EQ(LabelDisplayText("\xCF\xF0\xE8\r\n",
                              TextDecoder(TextEncoding::Windows1251)),

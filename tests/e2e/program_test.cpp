@@ -14,6 +14,7 @@
 #include "player/ui/form3.h"
 #include "settings/soundsettings.h"
 #include "settings/ui/form2.h"
+#include "settings/ui/lyricsdialog.h"
 #include "settings/ui/sounddialog.h"
 #include "settings/ui/spinbutton.h"
 #include "song/songreader.h"
@@ -21,6 +22,7 @@
 #include "e2e/bar.h"
 #include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
+#include "support/scriptsongs.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -543,6 +546,76 @@ TEST_F(WholeProgram, WithoutAnySoundOutputTheFirstPlaySaysSoOnce) {
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(inUse.contains("no sound output could be opened"))
       << inUse.toStdString();
+}
+
+// Options, then Lyrics...: the selected Cyrillic song read in each
+// encoding; Automatic chosen and stored, even though the options dialog is
+// then cancelled, and the browser's labels and the player's caption follow
+// at once.
+TEST_F(WholeProgram, TheLyricsDialogShowsTheSongAndTheBrowserAndPlayerFollow) {
+  const testing::ScriptSong *cyrillic = nullptr;
+  for (const testing::ScriptSong &song : testing::ScriptSongs()) {
+    if (song.encoding == TextEncoding::Windows1251) {
+      cyrillic = &song;
+    }
+  }
+  ASSERT_NE(cyrillic, nullptr);
+  testing::WriteFile(songs / "beryoza.kar",
+                     testing::KaraokeFile(testing::ScriptKaraokeSong(*cyrillic)));
+  OpenOnTheSongs();
+  Program program(Seams());
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+
+  const QString title = QString::fromUtf8(cyrillic->title);
+  int exitCode = -1;
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "beryoza.kar");
+    EXPECT_FALSE(InfoText(*browser, "Label1").startsWith(title));
+    bool lyricsSeen = false;
+    QTimer::singleShot(0, [&] {
+      auto *options = qobject_cast<Form2 *>(QApplication::activeModalWidget());
+      ASSERT_NE(options, nullptr);
+      QTimer::singleShot(0, [&, options] {
+        auto *lyrics = options->findChild<LyricsDialog *>("Lyrics");
+        ASSERT_NE(lyrics, nullptr);
+        lyricsSeen = true;
+        auto *list = lyrics->findChild<QTreeWidget *>("Encoding");
+        ASSERT_NE(list, nullptr);
+        QTreeWidgetItem *automatic = list->topLevelItem(0);
+        EXPECT_EQ(automatic->text(0), "Automatic (Windows-1251)");
+        EXPECT_TRUE(automatic->text(1).startsWith(
+            QString::fromUtf8(cyrillic->lines[0])))
+            << automatic->text(1).toStdString();
+        list->setCurrentItem(automatic);
+        lyrics->accept();
+      });
+      options->findChild<QPushButton *>("Lyrics")->click();
+      // The labels have followed while the options dialog is still open.
+      EXPECT_TRUE(InfoText(*browser, "Label1").startsWith(title))
+          << InfoText(*browser, "Label1").toStdString();
+      options->findChild<QPushButton *>("Command1(0)")->click();
+    });
+    browser->findChild<QPushButton *>("Command1(0)")->click();
+    EXPECT_TRUE(lyricsSeen);
+    EXPECT_EQ(browser->Lyrics().encoding, TextEncoding::Automatic);
+
+    QString caption;
+    playerScript = [&](Form3 &player) { caption = player.windowTitle(); };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 1);
+    EXPECT_TRUE(caption.startsWith(title)) << caption.toStdString();
+    device = nullptr;
+  });
+  exitCode = QApplication::exec();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(messages.messages.empty());
+  QSettings file(QtSettingsBacking().FilePath(kAppName), QSettings::IniFormat);
+  EXPECT_EQ(file.value("Lyrics/Encoding").toString(), "Automatic");
+  file.remove(QStringLiteral("Lyrics"));
+  file.sync();
 }
 
 TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {

@@ -76,7 +76,7 @@ TEST(LyricsSettings, KeepTheDefaultOfABadTextAndListItForOneMessage) {
 
 TEST(LyricsSettings, WriteBothKeysAndReadThemBack) {
   MemorySettingsBacking store;
-  WriteLyricsSettings(store, {TextEncoding::ShiftJis, true});
+  ASSERT_TRUE(WriteLyricsSettings(store, {TextEncoding::ShiftJis, true}).Ok());
   EXPECT_EQ(store.writes, (std::vector<std::string>{"Lyrics/Encoding",
                                                     "Lyrics/OtherFormats"}));
   EXPECT_EQ(store.Value(kAppName, settings::kLyrics, settings::kEncoding),

@@ -154,6 +154,21 @@ void BrowserController::LoadLyricsSettings() {
                                              : kKaraokePattern);
 }
 
+void BrowserController::LyricsChanged() {
+  const std::optional<std::string> selected = view_.File1FileName();
+  const bool otherFormats = lyrics_.otherFormats;
+  lyrics_ = LyricsSettings{};
+  lyricsFailed_ = ReadLyricsSettings(settings_, lyrics_).Any();
+  if (lyrics_.otherFormats != otherFormats) {
+    view_.SetFile1Pattern(lyrics_.otherFormats ? kOtherFormatsPattern
+                                               : kKaraokePattern);
+    if (!selected || selected->empty() || !view_.SelectFile1(*selected)) {
+      return;
+    }
+  }
+  ReadSelectedInfo();
+}
+
 void BrowserController::Form_Unload() { EndProgram(); }
 
 void BrowserController::Refresh() {

@@ -134,6 +134,11 @@ public:
   // Reads the "Lyrics" section (before Form_Load, which then ends with one
   // message when a stored text did not convert) and sets File1's patterns.
   void LoadLyricsSettings();
+  // The "Lyrics" settings were changed (by the options dialog's "Lyrics"
+  // dialog): reads them again, lists the song files they say, keeps the
+  // selected file selected when it is still listed and shows its texts in
+  // the new encoding.
+  void LyricsChanged();
   // Start-up: restores the stored size, centres the browser, moves it to
   // the back, unloads the splash, opens the stored start-up directory and
   // shows the browser.

@@ -1,6 +1,7 @@
 #include "settings/ui/form2.h"
 
 #include "settings/settingsstore.h"
+#include "settings/ui/lyricsdialog.h"
 #include "settings/ui/sounddialog.h"
 
 #include "files/drivepaths.h"
@@ -204,6 +205,10 @@ void Form2::BuildCommands() {
   soundButton_->setObjectName("Sound");
   soundButton_->setAutoDefault(false);
   Place(soundButton_, 6840, 120, 1095, 375);
+  lyricsButton_ = new QPushButton("Lyrics...", this);
+  lyricsButton_->setObjectName("Lyrics");
+  lyricsButton_->setAutoDefault(false);
+  Place(lyricsButton_, 6840, 555, 1095, 375);
 
   // The lists and the count show the focus with a frame of their own.
   MarkFocus(*Dir1);
@@ -232,6 +237,7 @@ void Form2::ConnectControls() {
   connect(Command3, &QPushButton::clicked, this, [&c] { c.Command3_Click(); });
   connect(Command4, &QPushButton::clicked, this, [&c] { c.Command4_Click(); });
   connect(soundButton_, &QPushButton::clicked, this, [this] { ShowSound(); });
+  connect(lyricsButton_, &QPushButton::clicked, this, [this] { ShowLyrics(); });
   // toggled comes with a click and with a change made by code alike.
   for (int i = 0; i < 2; ++i) {
     connect(Check1[i], &QCheckBox::toggled, this,
@@ -272,6 +278,13 @@ void Form2::ShowSound() {
   SoundDialog dialog(store_, messages_, dialogs_, soundFontCheck_, this);
   dialog.SetOutputInUse(outputInUse_);
   dialog.exec();
+}
+
+void Form2::ShowLyrics() {
+  LyricsDialog dialog(store_, messages_, lyricsSample_, this);
+  if (dialog.exec() == QDialog::Accepted && lyricsChanged_) {
+    lyricsChanged_();
+  }
 }
 
 bool Form2::eventFilter(QObject *watched, QEvent *e) {

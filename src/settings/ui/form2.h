@@ -4,6 +4,7 @@
 #include "platform/settingsbacking.h"
 #include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
+#include "settings/lyricsdialogcontroller.h"
 #include "settings/optionsdialogcontroller.h"
 #include "settings/sounddialogcontroller.h"
 #include "settings/ui/spinbutton.h"
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace cantalo {
 
@@ -50,6 +53,16 @@ public:
   void SetOutputInUse(std::string text) { outputInUse_ = std::move(text); }
   // "Sound...": the "Sound" dialog, modal over this one.
   void ShowSound();
+  // What the "Lyrics" dialog shows of the song selected in the browser;
+  // nothing by default.
+  void SetLyricsSample(LyricsSample sample) { lyricsSample_ = std::move(sample); }
+  // Called when the "Lyrics" dialog has stored new settings, so that the
+  // browser follows them at once.
+  void SetLyricsChanged(std::function<void()> changed) {
+    lyricsChanged_ = std::move(changed);
+  }
+  // "Lyrics...": the "Lyrics" dialog, modal over this one.
+  void ShowLyrics();
 
 protected:
   bool event(QEvent *event) override;
@@ -89,6 +102,8 @@ private:
   CommonDialogs &dialogs_;
   SoundFontCheck soundFontCheck_;
   std::string outputInUse_;
+  LyricsSample lyricsSample_;
+  std::function<void()> lyricsChanged_;
   double dpi_ = 96;
 
   QLabel *Image1 = nullptr;
@@ -110,6 +125,8 @@ private:
   // Opens the "Sound" dialog: top right, right of the logo and above the
   // preview, in the column of OK.
   QPushButton *soundButton_ = nullptr;
+  // Opens the "Lyrics" dialog: under "Sound...", in the same column.
+  QPushButton *lyricsButton_ = nullptr;
 };
 
 } // namespace cantalo

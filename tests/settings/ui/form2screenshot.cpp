@@ -1,13 +1,18 @@
 // Shows the options dialog on the user's settings store, with the real
 // message boxes and common dialogs, for scripts/screenshot-options; with
 // --sound, the "Sound" dialog over it as its "Sound..." button opens it (for
-// scripts/screenshot-sound). Once the dialog has been on the screen for a
+// scripts/screenshot-sound); with --lyrics FILE, the "Lyrics" dialog over
+// it as "Lyrics..." opens it with FILE the selected song (for
+// scripts/screenshot-lyrics). Once the dialog has been on the screen for a
 // moment it prints its X window id; it quits by itself after a minute.
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
+#include "settings/ui/lyricsdialog.h"
 #include "settings/ui/sounddialog.h"
+
+#include "encoding/textdetection.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,13 +32,22 @@ int main(int argc, char **argv) {
   dialogs.SetParent(&form);
   form.show();
   const bool sound = argc > 1 && std::strcmp(argv[1], "--sound") == 0;
+  const bool lyrics = argc > 2 && std::strcmp(argv[1], "--lyrics") == 0;
   if (sound) {
     QTimer::singleShot(500, &form, [&form] { form.ShowSound(); });
   }
-  QTimer::singleShot(1500, &form, [&form, sound] {
+  if (lyrics) {
+    const cantalo::SongLyricsSample sample =
+        cantalo::ReadSongLyricsSample(argv[2], {});
+    form.SetLyricsSample({sample.text, sample.automatic});
+    QTimer::singleShot(500, &form, [&form] { form.ShowLyrics(); });
+  }
+  QTimer::singleShot(1500, &form, [&form, sound, lyrics] {
     QWidget *shown = &form;
     if (sound) {
       shown = form.findChild<cantalo::SoundDialog *>("Sound");
+    } else if (lyrics) {
+      shown = form.findChild<cantalo::LyricsDialog *>("Lyrics");
     }
     if (shown == nullptr) {
       return;
