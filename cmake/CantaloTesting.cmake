@@ -1,10 +1,14 @@
 # Test executables: one per test folder, from its *_test.cpp files.
-#   cantalo_test_dir(NAME name LABEL unit|widget|device LINKS lib... [WIDGET])
+#   cantalo_test_dir(NAME name LABEL unit|widget|device LINKS lib... [WIDGET]
+#                    [PLATFORM qpa-platform-with-options])
 # WIDGET tests get a main that creates a QApplication on the offscreen platform.
 include(GoogleTest)
 
 function(cantalo_test_dir)
-  cmake_parse_arguments(ARG "WIDGET" "NAME;LABEL" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGET" "NAME;LABEL;PLATFORM" "LINKS" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} cantalo_fakes GTest::gmock)
@@ -22,5 +26,5 @@ function(cantalo_test_dir)
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+               ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
 endfunction()

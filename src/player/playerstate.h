@@ -84,6 +84,8 @@ struct PlayerState {
   // user chose otherwise.
   PlayerSettings player;
   LitSyllable lit;
+  // The singers' screen is open (the count-in runs by default then).
+  bool singersScreenOpen = false;
 
   // Whether Load read the song. The player core is made only then.
   bool songRead = false;

@@ -1,5 +1,10 @@
 #include "player/ui/form3.h"
 
+#include "layout/composepage.h"
+#include "player/ui/singersscreen.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/mmcontrol.h"
 #include "platform/qt/qtlabel.h"
@@ -14,6 +19,7 @@
 #include "ui/logo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -49,6 +55,8 @@ constexpr int kLargestSize = 16777215;
 // plays on, in ms: a window manager may resize in more than one step.
 constexpr int kResumeMilliseconds = 150;
 
+std::string InfoText(const std::string &info, int index);
+
 } // namespace
 
 Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
@@ -57,13 +65,16 @@ Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
 
 Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
              SongAdjustments *adjustments, Clock &clock, QWidget *parent)
-    : QDialog(parent), device_(device) {
+    : QDialog(parent), device_(device), store_(store) {
   if (adjustments != nullptr) {
     sound_ = std::make_unique<SongSoundControls>(state_, *adjustments);
   }
   BuildControls();
+  tee_ = std::make_unique<SingersTee>(*Picture1);
   auto makeCore = [this, &clock]() -> Form3CoreSteps & {
-    core_ = std::make_unique<PlayerCore>(state_, *Picture1, *Label1, device_,
+    // The core draws through the tee: on the lyric surface, and on the
+    // singers' screen too while it is open.
+    core_ = std::make_unique<PlayerCore>(state_, *tee_, *Label1, device_,
                                          clock, *VScroll1);
     steps_ = std::make_unique<PlayerCoreSteps>(*core_);
     return *steps_;
@@ -131,7 +142,136 @@ void Form3::BuildControls() {
   setTabOrder(MMControl1->PlayButton(), MMControl1->PauseButton());
   setTabOrder(MMControl1->PauseButton(), VScroll1);
   BuildSoundControls();
+  BuildSingersControls();
   BuildKeys();
+}
+
+void Form3::BuildSingersControls() {
+  const double dpi = LogicalDpi(this);
+  singersButton_ = new QPushButton(QStringLiteral("Singers' screen"), this);
+  singersButton_->setObjectName("SingersScreen");
+  singersButton_->setCheckable(true);
+  singersButton_->setAutoDefault(false);
+  singersButton_->setToolTip(
+      QStringLiteral("The lyrics alone, full screen, for the singers"));
+  singersButton_->setGeometry(TwipsRect(0, 90, 2100, 390, dpi));
+  screenChoice_ = new QComboBox(this);
+  screenChoice_->setObjectName("SingersScreenChoice");
+  screenChoice_->setToolTip(QStringLiteral("The screen the singers see"));
+  screenChoice_->setGeometry(TwipsRect(0, 570, 2100, 390, dpi));
+  PlaceSingersControls();
+  connect(singersButton_, &QPushButton::toggled, this,
+          [this](bool on) { ShowSingersScreen(on); });
+  connect(screenChoice_, &QComboBox::activated, this, [this](int index) {
+    const QString name = screenChoice_->itemData(index).toString();
+    state_.player.singersScreen = name.toStdString();
+    // Kept for the next opening; a failed write only loses the choice.
+    (void)WriteSetting(store_, kAppName, settings::kPlayer,
+                       settings::kSingersScreen, state_.player.singersScreen);
+    if (singers_ != nullptr && singers_->isVisible()) {
+      ShowSingersScreen(true);
+    }
+  });
+}
+
+void Form3::PlaceSingersControls() {
+  if (singersButton_ == nullptr) {
+    return;
+  }
+  const int right = width() - Pixels(120);
+  singersButton_->move(right - singersButton_->width(), singersButton_->y());
+  screenChoice_->move(right - screenChoice_->width(), screenChoice_->y());
+}
+
+void Form3::FillScreenChoice() {
+  screenChoice_->clear();
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  for (const QScreen *each : screens) {
+    screenChoice_->addItem(each->name(), each->name());
+  }
+  const int index = screenChoice_->findData(
+      QString::fromStdString(state_.player.singersScreen));
+  screenChoice_->setCurrentIndex(index >= 0 ? index
+                                            : static_cast<int>(screens.indexOf(
+                                                  SingersScreenChoice())));
+}
+
+QScreen *Form3::SingersScreenChoice() const {
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  for (QScreen *each : screens) {
+    if (each->name().toStdString() == state_.player.singersScreen &&
+        !state_.player.singersScreen.empty()) {
+      return each;
+    }
+  }
+  // The second screen when there is one: a screen that is not the player's.
+  QScreen *own = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  for (QScreen *each : screens) {
+    if (each != own) {
+      return each;
+    }
+  }
+  return own;
+}
+
+void Form3::ShowSingersScreen(bool on) {
+  if (!on) {
+    tee_->Attach(nullptr);
+    state_.singersScreenOpen = false;
+    if (singers_ != nullptr) {
+      singers_->hide();
+    }
+    return;
+  }
+  if (singers_ == nullptr) {
+    singers_ = new SingersScreen(this);
+    singers_->SetResized([this] { RedrawSingersScreen(); });
+  }
+  QScreen *where = SingersScreenChoice();
+  const int index = screenChoice_->findData(
+      where != nullptr ? where->name() : QString());
+  if (index >= 0) {
+    screenChoice_->setCurrentIndex(index);
+  }
+  tee_->Attach(&singers_->Surface());
+  state_.singersScreenOpen = true;
+  singers_->ShowOn(where);
+  RedrawSingersScreen();
+}
+
+void Form3::RedrawSingersScreen() {
+  if (tee_->Singers() == nullptr) {
+    return;
+  }
+  const bool before = device_.Mode() != kModePlaying &&
+                      VScroll1->Value() == 0 && state_.syllableIndex <= 0;
+  if (!before || state_.pageText.empty()) {
+    tee_->Redraw(state_.pageText,
+                 PageTop(*Picture1, state_.options.numLines,
+                         state_.options.vertJust));
+  } else {
+    tee_->Redraw("", 0);
+  }
+  if (before) {
+    DrawTitleCard();
+  }
+}
+
+void Form3::DrawTitleCard() {
+  // Before the music starts: the song's title and author from its title
+  // texts, centred on the singers' screen.
+  QtSurface &surface = singers_->Surface();
+  const std::string title = InfoText(songInfo_, 0);
+  const std::string author = InfoText(songInfo_, 1);
+  const double line = surface.TextHeight("");
+  double y = (surface.ScaleHeight() - 3 * line) / 2;
+  for (const std::string &text : {title, std::string(), author}) {
+    surface.SetCurrentX(RoundHalfEven(
+        (surface.ScaleWidth() - surface.TextWidth(text)) / 2));
+    surface.SetCurrentY(RoundHalfEven(y));
+    surface.Print(text);
+    y += line;
+  }
 }
 
 void Form3::BuildKeys() {
@@ -303,6 +443,8 @@ Form3LoadOutcome Form3::Load(const Form3Source &source) {
     sound_->SongOpened(SongPath(source.directory, source.fileName));
   }
   RefreshSoundControls();
+  FillScreenChoice();
+  singersButton_->setEnabled(outcome == Form3LoadOutcome::Loaded);
   // The device is open now: the transport follows its mode at once, and
   // the keyboard starts on play.
   MMControl1->RefreshButtons();
@@ -321,6 +463,10 @@ void Form3::Unload() {
 }
 
 void Form3::done(int result) {
+  // The singers' screen goes with the player.
+  if (singersButton_ != nullptr) {
+    singersButton_->setChecked(false);
+  }
   if (core_) {
     device_.SetCommand("Stop");
     device_.SetUpdateInterval(0);
@@ -409,6 +555,7 @@ QString Form3::SongFile() const { return PathText(songPath_); }
 void Form3::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);
   PlaceStatusBar();
+  PlaceSingersControls();
   if (controller_) {
     controller_->Resize();
   }

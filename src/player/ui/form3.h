@@ -20,6 +20,8 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
+class QScreen;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -28,6 +30,8 @@ class QStatusBar;
 namespace cantalo {
 
 class MMControl;
+class SingersScreen;
+class SingersTee;
 class QtLabel;
 class QtPositionBar;
 class QtSurface;
@@ -163,6 +167,19 @@ private:
   // The key, tempo, guide melody and channel controls in the top band's
   // left part, beside the logo and the transport.
   void BuildSoundControls();
+  // The singers' screen's button and its screen choice, at the top band's
+  // right.
+  void BuildSingersControls();
+  void PlaceSingersControls();
+  void FillScreenChoice();
+  // The screen chosen ("Player"/"SingersScreen"), else the second screen
+  // when there is one, else the player's own.
+  QScreen *SingersScreenChoice() const;
+  void ShowSingersScreen(bool on);
+  // The singers' screen drawn afresh for its size: the page shown, or before
+  // the music the title card.
+  void RedrawSingersScreen();
+  void DrawTitleCard();
   // The least size at which every control can be used, for the font Load
   // set: the window is never made smaller.
   void KeepUsableSize();
@@ -179,6 +196,7 @@ private:
   void KeepOuterPlacement();
 
   Sequencer &device_;
+  SettingsBacking &store_;
   PlayerState state_;
 
   // The controls, named as the window names them.
@@ -199,6 +217,12 @@ private:
   TextDecoder decoder_;
 
   // Made by Load once the song is read; null before and without one.
+  QPushButton *singersButton_ = nullptr;
+  QComboBox *screenChoice_ = nullptr;
+  // Made when first opened; a window of the player's, so it goes with it.
+  SingersScreen *singers_ = nullptr;
+  std::unique_ptr<SingersTee> tee_;
+
   std::unique_ptr<PlayerCore> core_;
   std::unique_ptr<PlayerCoreSteps> steps_;
   std::unique_ptr<Form3Controller> controller_;

@@ -1,0 +1,226 @@
+#include "player/ui/singersscreen.h"
+
+#include "platform/qt/qtpicture.h"
+#include "platform/rounding.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cantalo {
+
+SingersScreen::SingersScreen(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  setObjectName("SingersScreenWindow");
+  setWindowTitle(QStringLiteral("Cantalo - Singers"));
+  surface_ = new QtSurface(this);
+  surface_->setObjectName("SingersPicture");
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(surface_);
+}
+
+void SingersScreen::ShowOn(QScreen *screen) {
+  if (screen != nullptr) {
+    // Before the first showing, so a platform that cannot move windows
+    // (Wayland) puts the full screen on that output.
+    winId();
+    if (windowHandle() != nullptr) {
+      windowHandle()->setScreen(screen);
+    }
+    setGeometry(screen->geometry());
+  }
+  showFullScreen();
+}
+
+void SingersScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  // The surface takes its size from the layout; make it now, so the page
+  // is drawn for it.
+  surface_->resize(event->size());
+  if (resized_) {
+    resized_();
+  }
+}
+
+int SingersTee::OffsetX() const {
+  if (singers_ == nullptr) {
+    return 0;
+  }
+  return RoundToInt32(singers_->ScaleWidth() - player_.ScaleWidth()) / 2;
+}
+
+int SingersTee::OffsetY() const {
+  if (singers_ == nullptr) {
+    return 0;
+  }
+  return RoundToInt32(singers_->ScaleHeight() - player_.ScaleHeight()) / 2;
+}
+
+void SingersTee::Attach(QtSurface *singers) {
+  singers_ = singers;
+  if (singers_ == nullptr) {
+    return;
+  }
+  singers_->SetTextDecoder(player_.Decoder());
+  singers_->SetFont(player_.Font());
+  singers_->SetBackColor(player_.BackColor());
+  singers_->SetForeColor(player_.ForeColor());
+  singers_->SetFillColor(player_.FillColor());
+  FitPicture();
+}
+
+void SingersTee::FitPicture() {
+  if (singers_ == nullptr) {
+    return;
+  }
+  singersPicture_.reset();
+  const auto *own = dynamic_cast<const QtPicture *>(player_.Picture().get());
+  const QSize room(static_cast<int>(singers_->ScaleWidth()),
+                   static_cast<int>(singers_->ScaleHeight()));
+  if (own != nullptr && !own->Image().isNull() && !room.isEmpty()) {
+    // Scaled to cover the screen, its aspect kept, the overflow cut off
+    // equally on both sides.
+    const QImage scaled = own->Image().scaled(
+        room, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage cover =
+        scaled.copy((scaled.width() - room.width()) / 2,
+                    (scaled.height() - room.height()) / 2, room.width(),
+                    room.height());
+    singersPicture_ = std::make_shared<QtPicture>(
+        cover, singers_->logicalDpiX(), singers_->logicalDpiY());
+  }
+  singers_->SetPicture(singersPicture_);
+}
+
+void SingersTee::Redraw(const std::string &page, double top) {
+  if (singers_ == nullptr) {
+    return;
+  }
+  FitPicture();
+  singers_->Cls();
+  MirrorPrint(page, 0, top, nullptr);
+}
+
+void SingersTee::MirrorPrint(std::string_view text, double x, double y,
+                             const std::pair<double, double> *clip) {
+  if (singers_ == nullptr) {
+    return;
+  }
+  const double dx = OffsetX();
+  const double dy = OffsetY();
+  const double line = player_.TextHeight("");
+  std::string_view rest = text;
+  double at = x + dx;
+  double down = y + dy;
+  while (true) {
+    const auto cr = rest.find('\r');
+    singers_->SetCurrentX(at);
+    singers_->SetCurrentY(down);
+    if (clip != nullptr) {
+      singers_->PrintClipped(rest.substr(0, cr), clip->first + dx,
+                             clip->second + dx);
+    } else {
+      singers_->Print(rest.substr(0, cr));
+    }
+    if (cr == std::string_view::npos) {
+      break;
+    }
+    rest = rest.substr(cr + 1);
+    at = dx;
+    down += line;
+  }
+}
+
+void SingersTee::Print(std::string_view text) {
+  MirrorPrint(text, player_.CurrentX(), player_.CurrentY(), nullptr);
+  player_.Print(text);
+}
+
+void SingersTee::PrintClipped(std::string_view text, double clipLeft,
+                              double clipRight) {
+  const std::pair<double, double> clip{clipLeft, clipRight};
+  MirrorPrint(text, player_.CurrentX(), player_.CurrentY(), &clip);
+  player_.PrintClipped(text, clipLeft, clipRight);
+}
+
+void SingersTee::Cls() {
+  player_.Cls();
+  if (singers_ != nullptr) {
+    singers_->Cls();
+  }
+}
+
+void SingersTee::Line(double x1, double y1, double x2, double y2,
+                      Colour colour) {
+  player_.Line(x1, y1, x2, y2, colour);
+  if (singers_ != nullptr) {
+    const double dx = OffsetX();
+    const double dy = OffsetY();
+    singers_->Line(x1 + dx, y1 + dy, x2 + dx, y2 + dy, colour);
+  }
+}
+
+void SingersTee::Circle(double x, double y, double radius, Colour colour) {
+  player_.Circle(x, y, radius, colour);
+  if (singers_ != nullptr) {
+    singers_->SetFillColor(player_.FillColor());
+    singers_->Circle(x + OffsetX(), y + OffsetY(), radius, colour);
+  }
+}
+
+void SingersTee::PaintPicture(const PictureHandle &picture, double x, double y,
+                              double width, double height, double sourceX,
+                              double sourceY, double sourceWidth,
+                              double sourceHeight) {
+  player_.PaintPicture(picture, x, y, width, height, sourceX, sourceY,
+                       sourceWidth, sourceHeight);
+  if (singers_ != nullptr && singersPicture_) {
+    // The same place of the singers' own background, which covers it.
+    const double dx = OffsetX();
+    const double dy = OffsetY();
+    singers_->PaintPicture(singersPicture_, x + dx, y + dy, width, height,
+                           sourceX + dx, sourceY + dy, sourceWidth,
+                           sourceHeight);
+  }
+}
+
+void SingersTee::SetBackColor(Colour colour) {
+  player_.SetBackColor(colour);
+  if (singers_ != nullptr) {
+    singers_->SetBackColor(colour);
+  }
+}
+
+void SingersTee::SetForeColor(Colour colour) {
+  player_.SetForeColor(colour);
+  if (singers_ != nullptr) {
+    singers_->SetForeColor(colour);
+  }
+}
+
+void SingersTee::SetFillColor(Colour colour) {
+  player_.SetFillColor(colour);
+  if (singers_ != nullptr) {
+    singers_->SetFillColor(colour);
+  }
+}
+
+void SingersTee::SetFont(const SurfaceFont &font) {
+  player_.SetFont(font);
+  if (singers_ != nullptr) {
+    singers_->SetFont(font);
+  }
+}
+
+void SingersTee::SetPicture(PictureHandle picture) {
+  player_.SetPicture(std::move(picture));
+  FitPicture();
+}
+
+} // namespace cantalo
