@@ -55,7 +55,7 @@ void Program::Start(std::string song) {
         ToFluidSynthOptions(LoadSoundSettings(settings_, messages_));
     // What the player reads from the browser while it loads.
     const Form3Source source{PathBytes(browser.FileDirectory()),
-                             PathBytes(browser.FileName()),
+                             browser.SongFileName(),
                              browser.SongInfoText(), browser.Lyrics()};
     // The desktop's media controls reach the player while it is open; a
     // device that could not open the system's output says so at the first
@@ -101,10 +101,9 @@ void Program::Start(std::string song) {
     dialog.SetOutputInUse(outputInUse_);
     // The "Lyrics" dialog shows the selected song in each encoding, and the
     // browser follows what it stores at once.
-    if (!browser.FileName().isEmpty()) {
+    if (!browser.SongFileName().empty()) {
       const SongLyricsSample sample = ReadSongLyricsSample(
-          SongPath(PathBytes(browser.FileDirectory()),
-                   PathBytes(browser.FileName())),
+          SongPath(PathBytes(browser.FileDirectory()), browser.SongFileName()),
           browser.SongInfoText());
       dialog.SetLyricsSample({sample.text, sample.automatic});
     }

@@ -268,6 +268,10 @@ QString Form1::FileDirectory() const { return File1->Path(); }
 
 QString Form1::FileName() const { return File1->FileName(); }
 
+std::string Form1::SongFileName() const {
+  return File1->FileNameBytes().toStdString();
+}
+
 void Form1::closeEvent(QCloseEvent *event) {
   event->accept();
   controller_.Form_Unload();
@@ -351,26 +355,21 @@ void Form1::SetFile1Path(const std::string &path) {
 
 std::string Form1::File1Path() const { return PathBytes(File1->Path()); }
 
-// The toolkit does not list names with lost bytes today, so the replacement
-// mark is a guard.
+// The song list keeps each name's bytes, also those of a name that is not
+// valid UTF-8.
 std::optional<std::string> Form1::File1FileName() const {
-  const QString name = File1->FileName();
-  if (name.contains(QChar::ReplacementCharacter)) {
-    return std::nullopt;
-  }
-  return PathBytes(name);
+  return File1->FileNameBytes().toStdString();
 }
 
 bool Form1::SelectFile1(const std::string &name) {
-  const QList<QListWidgetItem *> found =
-      File1->findItems(PathText(name), Qt::MatchExactly);
-  if (found.isEmpty()) {
+  QListWidgetItem *found = File1->FindFile(QByteArray::fromStdString(name));
+  if (found == nullptr) {
     return false;
   }
   // The controller reads the file's information itself.
   const QSignalBlocker quiet(File1);
-  File1->setCurrentItem(found.first());
-  File1->scrollToItem(found.first());
+  File1->setCurrentItem(found);
+  File1->scrollToItem(found);
   return true;
 }
 

@@ -66,6 +66,9 @@ public:
   // read from the file (texts ending in CR LF).
   QString FileDirectory() const;
   QString FileName() const;
+  // The selected file's name as the file system's bytes (empty when none),
+  // which names it also when it is not valid UTF-8.
+  std::string SongFileName() const;
   const std::string &SongInfoText() const { return controller_.SongInfoText(); }
   const std::string &FileInfoText() const { return controller_.FileInfoText(); }
   // The "Lyrics" settings read at the load. The player passes

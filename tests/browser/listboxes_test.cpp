@@ -279,6 +279,51 @@ TEST_F(ListBoxes, TheTwoListsShareOneReadingOfTheFolder) {
   EXPECT_EQ(Entries(files).size(), 5);
 }
 
+// Names that are not valid UTF-8 (Latin-1 "été.kar", "Müller.kar"), which
+// the toolkit's own listing leaves out, are listed in their place in the
+// order, shown with the replacement mark for each byte it cannot read, and
+// keep their bytes, alone and from a reading shared with the folder list.
+TEST_F(ListBoxes, NonUtf8NamesAreListedInOrderAndKeepTheirBytes) {
+  const QByteArray ete = "\xE9t\xE9.kar";
+  const QByteArray muller = "M\xFCller.kar";
+  const std::string folder = QFile::encodeName(root).toStdString();
+  for (const QByteArray &name :
+       {ete, muller, QByteArray("a.kar"), QByteArray("z.kar"),
+        QByteArray("\xE9.mid"), QByteArray(".\xE9.kar")}) {
+    testing::WriteFile(folder + "/" + name.toStdString(), "");
+  }
+  ASSERT_TRUE(QDir().mkdir(QFile::decodeName(QFile::encodeName(root) + "/") +
+                           "folder.kar"));
+  const QString eteShown = QFile::decodeName(ete);
+  const QString mullerShown = QFile::decodeName(muller);
+  EXPECT_EQ(eteShown, QString::fromUtf8("\uFFFDt\uFFFD.kar"));
+
+  FileListBox alone;
+  alone.SetPattern("*.kar");
+  alone.SetPath(root);
+  SharedLists lists;
+  lists.files.SetPattern("*.kar");
+  lists.dirs.SetPath(root);
+  lists.files.SetPath(root);
+  lists.dirs.ReleaseReads();
+  lists.files.ReleaseReads();
+  for (FileListBox *files : {&alone, &lists.files}) {
+    EXPECT_EQ(Entries(*files),
+              (QStringList{"a.kar", mullerShown, "z.kar", eteShown}));
+    EXPECT_TRUE(files->FileNameBytes().isEmpty());
+    QListWidgetItem *found = files->FindFile(ete);
+    ASSERT_NE(found, nullptr);
+    files->setCurrentItem(found);
+    EXPECT_EQ(files->FileName(), eteShown);
+    EXPECT_EQ(files->FileNameBytes(), ete);
+    // Reading again keeps it selected by its bytes.
+    files->Reread();
+    EXPECT_EQ(files->FileNameBytes(), ete);
+    EXPECT_EQ(files->FindFile("a.kar"), files->item(0));
+    EXPECT_EQ(files->FindFile("\xE9.kar"), nullptr);
+  }
+}
+
 TEST_F(ListBoxes, ReadingAgainKeepsTheSelectionAndTheHighlight) {
   Touch("a.kar");
   Touch("b.kar");

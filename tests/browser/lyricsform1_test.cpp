@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace cantalo {
 namespace {
@@ -114,6 +116,40 @@ TEST_F(LyricsBrowser, LyricsDialogChangesReachTheListAndTheLabelsAtOnce) {
   browser->LyricsChanged();
   EXPECT_EQ(browser->FileName(), "russian.kar");
   EXPECT_EQ(label1->text(), QString::fromUtf8("Ïðèâåò\n"));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// A song whose name is Latin-1 ("été.kar", not valid UTF-8) is listed with
+// the replacement mark for its unreadable bytes, its information read when
+// it is selected, and handed to the player by its bytes; named on the
+// command line, it opens the player.
+TEST_F(LyricsBrowser, ANonUtf8NamedSongIsListedReadAndPlayedByItsBytes) {
+  const std::string folder = QFile::encodeName(temp.path()).toStdString();
+  const std::string name = "\xE9t\xE9.kar";
+  testing::WriteFile(folder + "/" + name,
+                     testing::KaraokeFile({}, {std::string("@TEte")}));
+  std::vector<std::string> played;
+  BrowserWindows windows;
+  windows.showPlayer = [&played](Form1 &browser) {
+    played.push_back(browser.SongFileName());
+    return true;
+  };
+  {
+    Form1 browser(settings, messages, windows, drives);
+    browser.Load(nullptr);
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(name));
+    EXPECT_EQ(Songs(browser), (QStringList{"russian.kar", shown}));
+    Select(browser, shown);
+    EXPECT_EQ(browser.findChild<QLabel *>("Label1")->text(), "Ete\n");
+    EXPECT_EQ(browser.SongFileName(), name);
+    browser.Command1_Click(1);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0], name);
+  }
+  Form1 started(settings, messages, windows, drives);
+  started.Load(nullptr, folder + "/" + name);
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[1], name);
   EXPECT_TRUE(messages.messages.empty());
 }
 

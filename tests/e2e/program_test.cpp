@@ -618,6 +618,48 @@ TEST_F(WholeProgram, TheLyricsDialogShowsTheSongAndTheBrowserAndPlayerFollow) {
   file.sync();
 }
 
+// A song whose file name is Latin-1 ("été.kar", not valid UTF-8), named on
+// the command line: the browser lists and selects it, and the player reads
+// it and plays it on the device by its bytes.
+TEST_F(WholeProgram, ANonUtf8NamedSongFromTheCommandLineOpensAndPlays) {
+  const std::string name = "\xE9t\xE9.kar";
+  fs::copy_file(fs::path(CANTALO_SOURCE_DIR) / "demo" / "twinkle.kar",
+                songs / name);
+  Program program(Seams());
+  bool songRead = false;
+  std::int32_t position = 0;
+  std::string deviceFile;
+  std::string selected;
+  playerScript = [&](Form3 &player) {
+    songRead = player.State().songRead;
+    selected = program.Browser()->SongFileName();
+    ASSERT_NE(device, nullptr);
+    deviceFile = device->FileName();
+    auto *control = player.findChild<MMControl *>("MMControl1");
+    ASSERT_NE(control, nullptr);
+    control->PlayButton()->click();
+    device->Advance(2000);
+    position = device->Position();
+    // The player closes after this; then the program ends.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  };
+  // Should the player never open, the test ends instead of waiting.
+  QTimer::singleShot(30000, [] { QCoreApplication::quit(); });
+  program.Start((songs / name).string());
+  int exitCode = -1;
+  exitCode = QApplication::exec();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(playerOpenings, 1);
+  EXPECT_TRUE(songRead);
+  EXPECT_EQ(selected, name);
+  EXPECT_EQ(deviceFile, (songs / name).string());
+  EXPECT_GT(position, 0);
+  for (const auto &message : messages.messages) {
+    ADD_FAILURE() << message.text;
+  }
+  device = nullptr;
+}
+
 TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   {
     OpenOnTheSongs();

@@ -3,14 +3,21 @@
 #include "platform/qt/folderlisting.h"
 #include "platform/qt/heldupdates.h"
 
+#include <QByteArrayView>
+#include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace cantalo {
 
@@ -69,6 +76,39 @@ private:
   QRegularExpression expression_;
   QString ending_; // the plain ending after the star, or empty
 };
+
+// The role of an item's name as the file system's bytes, set on the names
+// that are not valid UTF-8 (the others are their text's bytes).
+constexpr int kNameBytesRole = Qt::UserRole + 1;
+
+QByteArray NameBytes(const QListWidgetItem &item) {
+  const QVariant bytes = item.data(kNameBytesRole);
+  return bytes.isValid() ? bytes.toByteArray() : QFile::encodeName(item.text());
+}
+
+// The regular files of the folder `path` whose names are not valid UTF-8
+// (hidden ones left out), as bytes: the toolkit's listing drops them, since
+// its text for them would not name them.
+std::vector<QByteArray> UndecodableFileNames(const QByteArray &path) {
+  std::vector<QByteArray> names;
+  DIR *folder = opendir(path.constData());
+  if (folder == nullptr) {
+    return names;
+  }
+  while (const dirent *entry = readdir(folder)) {
+    const QByteArrayView name(entry->d_name);
+    if (name.isEmpty() || name.front() == '.' || name.isValidUtf8()) {
+      continue;
+    }
+    const QByteArray full = path + '/' + name.toByteArray();
+    struct stat status {};
+    if (stat(full.constData(), &status) == 0 && S_ISREG(status.st_mode)) {
+      names.push_back(name.toByteArray());
+    }
+  }
+  closedir(folder);
+  return names;
+}
 
 } // namespace
 
@@ -132,6 +172,20 @@ QString FileListBox::FileName() const {
   return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
+QByteArray FileListBox::FileNameBytes() const {
+  const QList<QListWidgetItem *> selected = selectedItems();
+  return selected.isEmpty() ? QByteArray() : NameBytes(*selected.first());
+}
+
+QListWidgetItem *FileListBox::FindFile(const QByteArray &bytes) const {
+  for (int row = 0; row < count(); ++row) {
+    if (NameBytes(*item(row)) == bytes) {
+      return item(row);
+    }
+  }
+  return nullptr;
+}
+
 void FileListBox::Refresh() {
   const HeldUpdates held(*this);
   filling_ = true;
@@ -141,18 +195,20 @@ void FileListBox::Refresh() {
 }
 
 void FileListBox::Reread() {
-  const QString selected = FileName();
+  const QByteArray selected = FileNameBytes();
   QListWidgetItem *current = currentItem();
-  const QString currentName = current != nullptr ? current->text() : QString();
+  const QByteArray currentName =
+      current != nullptr ? NameBytes(*current) : QByteArray();
   const HeldUpdates held(*this);
   filling_ = true;
   Fill();
   setCurrentItem(nullptr);
-  const auto found = findItems(currentName, Qt::MatchExactly);
-  if (!currentName.isEmpty() && !found.isEmpty()) {
-    setCurrentItem(found.first(), selected == currentName
-                                      ? QItemSelectionModel::ClearAndSelect
-                                      : QItemSelectionModel::NoUpdate);
+  QListWidgetItem *found =
+      currentName.isEmpty() ? nullptr : FindFile(currentName);
+  if (found != nullptr) {
+    setCurrentItem(found, selected == currentName
+                              ? QItemSelectionModel::ClearAndSelect
+                              : QItemSelectionModel::NoUpdate);
   }
   filling_ = false;
 }
@@ -193,6 +249,7 @@ void FileListBox::Fill() {
                             });
       });
       addItems(*files);
+      AddUndecodableNames(patterns);
       return;
     }
   }
@@ -202,6 +259,41 @@ void FileListBox::Fill() {
   directory.setFilter(QDir::Files);
   directory.setSorting(QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
   addItems(directory.entryList());
+  AddUndecodableNames(patterns);
+}
+
+void FileListBox::AddUndecodableNames(const QStringList &patterns) {
+  const std::vector<QByteArray> names =
+      UndecodableFileNames(QFile::encodeName(path_));
+  if (names.empty()) {
+    return;
+  }
+  std::vector<WildcardMatcher> matchers;
+  for (const QString &pattern : patterns) {
+    matchers.emplace_back(pattern);
+  }
+  // The order of the listing: by name, without regard to letter case, as
+  // the locale sorts.
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (const QByteArray &bytes : names) {
+    // The system's usual text for it: each byte it cannot read shown as the
+    // replacement mark.
+    const QString shown = QFile::decodeName(bytes);
+    if (std::none_of(matchers.begin(), matchers.end(),
+                     [&shown](const WildcardMatcher &matcher) {
+                       return matcher.Matches(shown);
+                     })) {
+      continue;
+    }
+    int row = 0;
+    while (row < count() && collator.compare(item(row)->text(), shown) <= 0) {
+      ++row;
+    }
+    auto *entry = new QListWidgetItem(shown);
+    entry->setData(kNameBytesRole, bytes);
+    insertItem(row, entry);
+  }
 }
 
 void FileListBox::keyPressEvent(QKeyEvent *event) {

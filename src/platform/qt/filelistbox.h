@@ -32,8 +32,14 @@ public:
   QString Pattern() const;
   void SetPattern(const QString &pattern);
 
-  // The selected file's name, empty when no file is selected.
+  // The selected file's name, empty when no file is selected. A name that is
+  // not valid UTF-8 shows the replacement mark for each byte it cannot read.
   QString FileName() const;
+  // The selected file's name as the file system's bytes, empty when no file
+  // is selected; also for a name that is not valid UTF-8.
+  QByteArray FileNameBytes() const;
+  // The listed file whose name is `bytes`; null when none is.
+  QListWidgetItem *FindFile(const QByteArray &bytes) const;
 
   // Reads the directory again, keeping no selection.
   void Refresh();
@@ -71,6 +77,9 @@ protected:
 
 private:
   void Fill();
+  // Adds the files whose names are not valid UTF-8, which the toolkit's
+  // listing leaves out, each at its place in the order.
+  void AddUndecodableNames(const QStringList &patterns);
 
   QFileSystemWatcher watcher_;
   QString path_;
