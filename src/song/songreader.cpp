@@ -478,6 +478,49 @@ ReadResult ReadKaraokeLayout(std::span<const std::uint8_t> data,
   return reader.ReadLyricTrack(division, syllables);
 }
 
+// The lyrics of another format, once the karaoke layout has none: the
+// result, or none when there are no lyrics either (the refusal stands).
+std::optional<ReadResult>
+ReadOtherFormatLyrics(std::span<const std::uint8_t> data,
+                      const std::string &path, SyllableArray &syllables,
+                      std::int16_t division, MessageBox &messages,
+                      TextEncoding encoding) {
+  const bool formatZero = data.size() >= 10 && data[8] == 0 && data[9] == 0;
+  const std::vector<TrackTexts> tracks = CollectTrackTexts(data, encoding);
+  std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
+  // An XF file's lyrics: those of its karaoke messages, else its Lyric
+  // events, in the XF marks.
+  const XfSong xf = ReadXfSong(data);
+  XfLyricTexts xfTexts;
+  if (xf.isXf) {
+    xfTexts = ConvertXfLyrics(xf.lyrics.empty() ? texts : xf.lyrics, encoding);
+    texts = xfTexts.texts;
+  }
+  // Lyrics end before the first text that no lyric holds: the events after
+  // it are mis-sized, and what reads as text there is the rest of the track.
+  const auto damaged =
+      std::find_if(texts.begin(), texts.end(), [](const TimedText &text) {
+        return IsDamagedText(text.text);
+      });
+  const bool isDamaged = damaged != texts.end();
+  texts.erase(damaged, texts.end());
+  syllables.Clear();
+  syllables.Append({kSentinelText, Joined, 0});
+  if (!AppendOtherFormatSyllables(texts, syllables)) {
+    return Overflow("More than 32766 syllables");
+  }
+  if (syllables.Upper() == 0) {
+    return std::nullopt;
+  }
+  SongDataReader closer(data, path, messages);
+  ReadResult closed = closer.Close(division, syllables);
+  if (closed.Ok() && isDamaged) {
+    messages.Show(DamagedLyricsMessage(path, syllables.Upper() - 1),
+                  std::string(kReaderTitle), MessageIcon::Exclamation);
+  }
+  return closed;
+}
+
 } // namespace
 
 ReadResult ReadSongData(std::span<const std::uint8_t> data,
@@ -495,41 +538,10 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
   if (IsLyricRefusal(result)) {
     // The header and track 0 were read: the division and the tempo map
     // stand, and only the syllables come from elsewhere.
-    const bool formatZero = data.size() >= 10 && data[8] == 0 && data[9] == 0;
-    const std::vector<TrackTexts> tracks =
-        CollectTrackTexts(data, options.textEncoding);
-    std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
-    // An XF file's lyrics: those of its karaoke messages, else its Lyric
-    // events, in the XF marks.
-    const XfSong xf = ReadXfSong(data);
-    XfLyricTexts xfTexts;
-    if (xf.isXf) {
-      xfTexts = ConvertXfLyrics(xf.lyrics.empty() ? texts : xf.lyrics,
-                                options.textEncoding);
-      texts = xfTexts.texts;
-    }
-    // Lyrics end before the first text that no lyric holds: the events
-    // after it are mis-sized, and what reads as text there is the rest of
-    // the track.
-    const auto damaged =
-        std::find_if(texts.begin(), texts.end(), [](const TimedText &text) {
-          return IsDamagedText(text.text);
-        });
-    const bool isDamaged = damaged != texts.end();
-    texts.erase(damaged, texts.end());
-    syllables.Clear();
-    syllables.Append({kSentinelText, Joined, 0});
-    if (!AppendOtherFormatSyllables(texts, syllables)) {
-      return Overflow("More than 32766 syllables");
-    }
-    if (syllables.Upper() > 0) {
-      SongDataReader closer(data, path, messages);
-      ReadResult closed = closer.Close(division, syllables);
-      if (closed.Ok() && isDamaged) {
-        messages.Show(DamagedLyricsMessage(path, syllables.Upper() - 1),
-                      std::string(kReaderTitle), MessageIcon::Exclamation);
-      }
-      return closed;
+    std::optional<ReadResult> other = ReadOtherFormatLyrics(
+        data, path, syllables, division, messages, options.textEncoding);
+    if (other) {
+      return *other;
     }
   }
   held.PassOn(messages);
