@@ -52,6 +52,15 @@ struct LitSyllable {
   bool filling = false;
 };
 
+// What the count-in shows before a page's first syllable: for which
+// syllable, how many beats are left (0: none shown) and how far the gap's
+// progress line has come, pixels.
+struct CountInState {
+  std::int32_t syllable = 0;
+  int beatsShown = 0;
+  std::int32_t progress = 0;
+};
+
 // The player window's state: the song as read, where the synchronisation
 // is, the lines, the options of this opening.
 struct PlayerState {
@@ -86,6 +95,7 @@ struct PlayerState {
   LitSyllable lit;
   // The singers' screen is open (the count-in runs by default then).
   bool singersScreenOpen = false;
+  CountInState countIn;
 
   // Whether Load read the song. The player core is made only then.
   bool songRead = false;

@@ -4,6 +4,7 @@
 #include "layout/wraplines.h"
 #include "platform/rounding.h"
 #include "player/ball.h"
+#include "player/countin.h"
 #include "player/highlight.h"
 #include "player/player.h"
 
@@ -173,6 +174,7 @@ void StatusTick(PlayerParts &parts) {
   if (state.options.showBall) {
     MoveBall(parts);
   }
+  CountInTick(parts);
 }
 
 } // namespace cantalo
