@@ -140,8 +140,7 @@ TEST(AutomaticEncoding, KeepsAChosenEncodingAndDetectsOnlyForAutomatic) {
   EXPECT_EQ(SongTextEncoding(TextEncoding::Automatic, syllables),
             TextEncoding::Windows1252);
   EXPECT_EQ(SongTextEncoding(TextEncoding::Automatic, syllables,
-                             "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"
-                             "\r\n"),
+                             "\xD0\x9F\xD1\x80\r\n"),
             TextEncoding::Utf8);
   EXPECT_EQ(SongTextEncoding(TextEncoding::Big5, syllables),
             TextEncoding::Big5);
