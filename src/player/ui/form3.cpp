@@ -226,6 +226,7 @@ void Form3::ShowSingersScreen(bool on) {
   if (singers_ == nullptr) {
     singers_ = new SingersScreen(this);
     singers_->SetResized([this] { RedrawSingersScreen(); });
+    singers_->SetClosed([this] { singersButton_->setChecked(false); });
   }
   QScreen *where = SingersScreenChoice();
   const int index = screenChoice_->findData(

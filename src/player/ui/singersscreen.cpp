@@ -4,6 +4,8 @@
 #include "platform/rounding.h"
 
 #include <QPainter>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -36,6 +38,28 @@ void SingersScreen::ShowOn(QScreen *screen) {
     setGeometry(screen->geometry());
   }
   showFullScreen();
+  // On the player's own screen it covers the player.
+  raise();
+  activateWindow();
+}
+
+void SingersScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (closed_) {
+      closed_();
+    }
+    event->accept();
+    return;
+  }
+  if (parentWidget() != nullptr) {
+    QKeyEvent forwarded(event->type(), event->key(), event->modifiers(),
+                        event->text(), event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
+    QCoreApplication::sendEvent(parentWidget(), &forwarded);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void SingersScreen::resizeEvent(QResizeEvent *event) {

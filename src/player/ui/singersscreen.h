@@ -32,12 +32,19 @@ public:
     resized_ = std::move(resized);
   }
 
+  // Escape on the singers' screen: run when it closes itself.
+  void SetClosed(std::function<void()> closed) { closed_ = std::move(closed); }
+
 protected:
   void resizeEvent(QResizeEvent *event) override;
+  // Keys pressed on the singers' screen are the player's (Space, F11),
+  // but Escape, which closes the singers' screen.
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   QtSurface *surface_ = nullptr;
   std::function<void()> resized_;
+  std::function<void()> closed_;
 };
 
 // What the player core draws on: the player's lyric surface, and the
