@@ -11,6 +11,7 @@ inline constexpr std::string_view kSound = "Sound";
 inline constexpr std::string_view kBrowser = "Browser";
 inline constexpr std::string_view kLyrics = "Lyrics";
 inline constexpr std::string_view kPlayer = "Player";
+inline constexpr std::string_view kQueue = "Queue";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";
@@ -62,5 +63,13 @@ inline constexpr std::string_view kKeepPlaying = "KeepPlaying";
 inline constexpr std::string_view kSingersScreen = "SingersScreen";
 inline constexpr std::string_view kCountIn = "CountIn";
 inline constexpr std::string_view kHighlightStyle = "HighlightStyle";
+
+// Section "Queue", settings of our own for the song queue
+// (queuesettings.h): whether the next song in the queue opens by itself when
+// one ends, the pause in seconds before it starts, and whether the way a
+// song was last sung (key, tempo, offset) is kept for it, whoever sings.
+inline constexpr std::string_view kAutoAdvance = "AutoAdvance";
+inline constexpr std::string_view kPauseSeconds = "PauseSeconds";
+inline constexpr std::string_view kRememberSongWay = "RememberSongWay";
 
 } // namespace cantalo::settings
