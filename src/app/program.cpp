@@ -3,7 +3,9 @@
 #include "app/shownmarker.h"
 #include "app/soundoptions.h"
 
+#include "app/songenddevice.h"
 #include "browser/form1.h"
+#include "browser/librarypanel.h"
 #include "encoding/textdetection.h"
 #include "player/form3controller.h"
 #include "browser/form4.h"
@@ -16,6 +18,9 @@
 #include "settings/ui/qtcommondialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -48,48 +53,22 @@ void Program::Start(std::string song) {
   mpris_ = std::make_unique<MprisService>();
   song_ = std::move(song);
   BrowserWindows windows;
-  // The player window, with a device of its own for each opening, made as
-  // the settings of section "Sound" say (their defaults when none is set).
+  // The player window, with a device of its own for each opening. When the
+  // music of a song ends with songs in the queue, the window closes and the
+  // queue's next song opens, to start by itself after the pause.
   windows.showPlayer = [this](Form1 &browser) {
-    const FluidSynthOptions options =
-        ToFluidSynthOptions(LoadSoundSettings(settings_, messages_));
-    // What the player reads from the browser while it loads.
-    const Form3Source source{PathBytes(browser.FileDirectory()),
-                             browser.SongFileName(),
-                             browser.SongInfoText(), browser.Lyrics()};
-    // The desktop's media controls reach the player while it is open; a
-    // device that could not open the system's output says so at the first
-    // play of the run.
-    const auto shown = [this](Form3 &player) {
-      mpris_->Attach(player);
-      if (outputFellBack_ && !outputNoticeShown_) {
-        QObject::connect(
-            &player, &Form3::PlayPressed, &player,
-            [this] {
-              if (!std::exchange(outputNoticeShown_, true)) {
-                messages_.Show(kNoSoundOutputText, "", MessageIcon::None);
-              }
-            },
-            Qt::SingleShotConnection);
+    bool shown = OpenPlayer(browser, std::nullopt);
+    while (shown && advance_ && library_ != nullptr) {
+      advance_ = false;
+      const std::optional<QueueEntry> next = library_->TakeNextSong();
+      if (!next) {
+        break;
       }
-      if (seams_.playerShown) {
-        seams_.playerShown(player);
-      }
-    };
-    const bool played = ShowForm3(
-        browser, source, settings_, messages_, clock_,
-        [this, &options]() -> std::unique_ptr<Sequencer> {
-          std::unique_ptr<Sequencer> device =
-              seams_.makeDevice
-                  ? seams_.makeDevice(messages_, soundFontNotice_, options)
-                  : std::make_unique<FluidSynthSequencer>(
-                        messages_, soundFontNotice_, options);
-          NoteOutput(device.get(), options.output);
-          return device;
-        },
-        shown);
-    mpris_->Detach();
-    return played;
+      shown = OpenPlayer(browser, library_->PauseSeconds() * 1000);
+      library_->Sung(*next);
+    }
+    advance_ = false;
+    return shown;
   };
   // The options dialog, built afresh for each opening and destroyed after.
   windows.showOptions = [this](Form1 &browser) {
@@ -129,12 +108,105 @@ void Program::Start(std::string song) {
         // controls look none up when they are built).
         reads_->WaitForIcons();
         browser_->Load(splash, song_);
+        StartLibrary();
       },
       [this, windows = std::move(windows)]() mutable {
         browser_ =
             std::make_unique<Form1>(settings_, messages_, std::move(windows),
                                     Drives{MountedVolumes(), &driveMemory_});
       });
+}
+
+bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause) {
+  // Made as the settings of section "Sound" say (their defaults when none
+  // is set).
+  const FluidSynthOptions options =
+      ToFluidSynthOptions(LoadSoundSettings(settings_, messages_));
+  // What the player reads from the browser while it loads.
+  const Form3Source source{PathBytes(browser.FileDirectory()),
+                           browser.SongFileName(), browser.SongInfoText(),
+                           browser.Lyrics()};
+  QPointer<Form3> window;
+  SongEndDevice *device = nullptr;
+  const auto musicEnded = [this, &window] {
+    if (library_ == nullptr || !library_->AutoAdvance() ||
+        library_->Queue().Empty() || window == nullptr) {
+      return;
+    }
+    advance_ = true;
+    // Out of the device's notification first.
+    QTimer::singleShot(0, window, [&window] {
+      if (window != nullptr) {
+        window->close();
+      }
+    });
+  };
+  const bool played = ShowForm3(
+      browser, source, settings_, messages_, clock_,
+      [this, &options, &device, &musicEnded]() -> std::unique_ptr<Sequencer> {
+        std::unique_ptr<Sequencer> made =
+            seams_.makeDevice
+                ? seams_.makeDevice(messages_, soundFontNotice_, options)
+                : std::make_unique<FluidSynthSequencer>(
+                      messages_, soundFontNotice_, options);
+        NoteOutput(made.get(), options.output);
+        auto watched = MakeSongEndDevice(std::move(made), musicEnded);
+        device = watched.get();
+        return watched;
+      },
+      [this, &window, &device, pause](Form3 &player) {
+        window = &player;
+        // The desktop's media controls reach the player while it is open; a
+        // device that could not open the system's output says so at the
+        // first play of the run.
+        mpris_->Attach(player);
+        if (outputFellBack_ && !outputNoticeShown_) {
+          QObject::connect(
+              &player, &Form3::PlayPressed, &player,
+              [this] {
+                if (!std::exchange(outputNoticeShown_, true)) {
+                  messages_.Show(kNoSoundOutputText, "", MessageIcon::None);
+                }
+              },
+              Qt::SingleShotConnection);
+        }
+        if (pause && device != nullptr) {
+          auto start = [&window, device] {
+            if (window != nullptr && device->Mode() != kModePlaying) {
+              device->PressPlay();
+            }
+          };
+          if (seams_.startPause) {
+            seams_.startPause(player, *pause, start);
+          } else {
+            QTimer::singleShot(*pause, &player, start);
+          }
+        }
+        if (seams_.playerShown) {
+          seams_.playerShown(player);
+        }
+      });
+  mpris_->Detach();
+  return played;
+}
+
+void Program::StartLibrary() {
+  const QString data =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(data);
+  LibraryFiles files;
+  files.library = PathBytes(data + QStringLiteral("/library.sqlite"));
+  files.store = PathBytes(data + QStringLiteral("/karaoke.sqlite"));
+  files.reading.otherFormats = browser_->Lyrics().otherFormats;
+  files.reading.encoding = browser_->Lyrics().encoding;
+  // The toolkit's decoders, for the encodings beyond Windows-1252.
+  files.reading.decode = [](std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252) {
+      return PlainTextToUtf8(bytes, encoding);
+    }
+    return TextDecoder(encoding).Decode(bytes).toStdString();
+  };
+  library_ = new LibraryPanel(*browser_, settings_, messages_, std::move(files));
 }
 
 } // namespace cantalo

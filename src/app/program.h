@@ -10,6 +10,8 @@
 #include "platform/steadyclock.h"
 #include "ui/drives.h"
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,8 @@ namespace cantalo {
 class Form1;
 class Form3;
 class MprisService;
+class LibraryPanel;
+struct QueueEntry;
 
 // What a test may put in place of the program's own parts; every part left
 // empty is the real one.
@@ -35,6 +39,11 @@ struct ProgramSeams {
   std::function<void(Form3 &)> playerShown;
   // Ends the program; empty: quits the application's event loop.
   std::function<void()> endProgram;
+  // Starts the pause before the queue's next song plays: calls `due` after
+  // `milliseconds`; empty: a timer of the player window's.
+  std::function<void(QObject &window, int milliseconds,
+                     std::function<void()> due)>
+      startPause;
 };
 
 // The application's own settings: its name, and that closing the last
@@ -57,6 +66,8 @@ public:
   void Start(std::string song = {});
   // The browser, once Start has loaded it.
   Form1 *Browser() { return browser_.get(); }
+  // The song library and queue in the browser, once it has loaded.
+  LibraryPanel *Library() { return library_; }
 
 private:
   // Notes which output a device just made plays through.
@@ -73,6 +84,12 @@ private:
   // The SoundFont notices are shown once in the run, whichever opening of
   // the player first has cause.
   SoundFontNotice soundFontNotice_;
+  // Opens the player on the song the browser has chosen; with `pause`
+  // (milliseconds), the song then starts by itself after it.
+  bool OpenPlayer(Form1 &browser, std::optional<int> pause);
+  // Opens the song library and the queue in the browser.
+  void StartLibrary();
+
   std::unique_ptr<Form1> browser_;
   // The player on the session bus, for the desktop's media controls.
   std::unique_ptr<MprisService> mpris_;
@@ -82,6 +99,10 @@ private:
   std::string outputInUse_;
   bool outputFellBack_ = false;
   bool outputNoticeShown_ = false;
+  // Owned by the browser.
+  LibraryPanel *library_ = nullptr;
+  // Set when a song's music ended with songs in the queue to go on with.
+  bool advance_ = false;
   std::string song_;
   // Made by Start, before the splash; ends (waiting for its threads) before
   // the windows above.

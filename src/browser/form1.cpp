@@ -233,9 +233,70 @@ void Form1::BuildShortcuts() {
           [this] { controller_.Refresh(); });
 }
 
+void Form1::ChooseSong(const std::optional<std::string> &path) {
+  chosenSong_ = path;
+  if (path) {
+    controller_.File1_Click();
+  }
+}
+
+void Form1::AddInSongListPlace(QWidget *control) {
+  control->setParent(this);
+  control->setGeometry(File1->geometry());
+  const auto found =
+      std::find_if(anchors_.begin(), anchors_.end(),
+                   [this](const Anchored &a) { return a.control == File1; });
+  if (found != anchors_.end()) {
+    anchors_.push_back({control, found->design, found->x, found->y,
+                        found->width, found->height});
+  }
+}
+
+void Form1::AddAboveSongList(QWidget *control, int leftTwips, int topTwips,
+                             int widthTwips, int heightTwips) {
+  control->setParent(this);
+  PlaceInTwips(*control, leftTwips, topTwips, widthTwips, heightTwips, dpi_);
+  Anchor(control, Grow::Half, Grow::None, Grow::OtherHalf, Grow::None);
+}
+
+void Form1::AddInButtonRow(QWidget *control, int leftTwips, int widthTwips) {
+  control->setParent(this);
+  PlaceInTwips(*control, leftTwips, 5040, widthTwips, 375, dpi_);
+  Anchor(control, Grow::None, Grow::All, Grow::None, Grow::None);
+}
+
+void Form1::SetSidePanel(QWidget *panel, int widthTwips) {
+  panel->setParent(this);
+  panel->hide();
+  sidePanel_ = panel;
+  sidePanelWidth_ = TwipsToPixels(widthTwips, dpi_);
+}
+
+void Form1::ShowSidePanel(bool shown) {
+  if (sidePanel_ == nullptr || sidePanel_->isVisible() == shown) {
+    return;
+  }
+  sidePanel_->setVisible(shown);
+  // The window grows by the panel, or gives its room back.
+  const int change = shown ? sidePanelWidth_ : -sidePanelWidth_;
+  setMinimumSize(designSize_ + QSize(shown ? sidePanelWidth_ : 0, 0));
+  resize(width() + change, height());
+  // The same size as before still lays the controls out anew.
+  resizeEvent(nullptr);
+}
+
+void Form1::ShowSongList(bool shown) { File1->setVisible(shown); }
+
 void Form1::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  const int dx = std::max(0, width() - designSize_.width());
+  if (event != nullptr) {
+    QWidget::resizeEvent(event);
+  }
+  const int panel =
+      sidePanel_ != nullptr && sidePanel_->isVisible() ? sidePanelWidth_ : 0;
+  if (panel > 0) {
+    sidePanel_->setGeometry(width() - panel, 0, panel, height());
+  }
+  const int dx = std::max(0, width() - panel - designSize_.width());
   const int dy = std::max(0, height() - designSize_.height());
   auto share = [](Grow grow, int added) {
     switch (grow) {
@@ -264,11 +325,18 @@ void Form1::Load(Form4 *splash, const std::string &songPath) {
   controller_.Form_Load(songPath);
 }
 
-QString Form1::FileDirectory() const { return File1->Path(); }
+QString Form1::FileDirectory() const {
+  return chosenSong_ ? PathText(File1Path()) : File1->Path();
+}
 
-QString Form1::FileName() const { return File1->FileName(); }
+QString Form1::FileName() const {
+  return chosenSong_ ? PathText(*File1FileName()) : File1->FileName();
+}
 
 std::string Form1::SongFileName() const {
+  if (chosenSong_) {
+    return *File1FileName();
+  }
   return File1->FileNameBytes().toStdString();
 }
 
@@ -353,11 +421,20 @@ void Form1::SetFile1Path(const std::string &path) {
   File1->setToolTip(File1->Path());
 }
 
-std::string Form1::File1Path() const { return PathBytes(File1->Path()); }
+std::string Form1::File1Path() const {
+  if (chosenSong_) {
+    const std::size_t slash = chosenSong_->rfind('/');
+    return slash == 0 ? "/" : chosenSong_->substr(0, slash);
+  }
+  return PathBytes(File1->Path());
+}
 
 // The song list keeps each name's bytes, also those of a name that is not
 // valid UTF-8.
 std::optional<std::string> Form1::File1FileName() const {
+  if (chosenSong_) {
+    return chosenSong_->substr(chosenSong_->rfind('/') + 1);
+  }
   return File1->FileNameBytes().toStdString();
 }
 

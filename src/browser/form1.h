@@ -82,6 +82,29 @@ public:
   // The click of the button array Command1: 0 Options, 1 PLAY, 2 Quit.
   void Command1_Click(int index) { controller_.Command1_Click(index); }
 
+  // A song chosen elsewhere than in the song list (a search result, the
+  // queue's next song), by its full path: the browser then takes it as the
+  // selected song, for its information texts, PLAY and the player, until
+  // it is cleared. Choosing reads its information as a click in the list
+  // does; PlayChosenSong opens it as a double-click does.
+  void ChooseSong(const std::optional<std::string> &path);
+  void PlayChosenSong() { controller_.File1_DblClick(); }
+  const std::optional<std::string> &ChosenSong() const { return chosenSong_; }
+
+  // Controls added beside the designed ones, which keep their places: one
+  // in the song list's place (shown instead of it), one in the row above
+  // the list, one in the row of the buttons, and a panel to the right of
+  // the designed area, for which the window grows while it is shown.
+  void AddInSongListPlace(QWidget *control);
+  void AddAboveSongList(QWidget *control, int leftTwips, int topTwips,
+                        int widthTwips, int heightTwips);
+  void AddInButtonRow(QWidget *control, int leftTwips, int widthTwips);
+  void SetSidePanel(QWidget *panel, int widthTwips);
+  void ShowSidePanel(bool shown);
+  // Shows the song list, or hides it for the control in its place.
+  void ShowSongList(bool shown);
+  FileListBox *SongList() const { return File1; }
+
 protected:
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
@@ -128,6 +151,9 @@ private:
   WindowOutcome RunWindow(const std::function<bool(Form1 &)> &show);
 
   BrowserWindows windows_;
+  std::optional<std::string> chosenSong_;
+  QWidget *sidePanel_ = nullptr;
+  int sidePanelWidth_ = 0;
   BrowserController controller_;
   QPointer<Form4> splash_;
   double dpi_ = 96;

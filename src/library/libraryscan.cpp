@@ -97,6 +97,9 @@ private:
       ++counts_.unreadableFolders;
       return;
     }
+    if (request_.listed != nullptr) {
+      request_.listed->push_back(folder);
+    }
     const std::string prefix = folder.back() == '/' ? folder : folder + "/";
     std::vector<std::string> below;
     while (const dirent *entry = ::readdir(listing)) {

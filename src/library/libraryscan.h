@@ -52,6 +52,8 @@ struct ScanRequest {
   std::function<void(const ScanProgress &)> progress;
   // Set from another thread to end the scan early; what was stored stays.
   const std::atomic<bool> *stop = nullptr;
+  // When given, gets every folder listed (for a watch on them).
+  std::vector<std::string> *listed = nullptr;
 };
 
 // Whether `name` is a song file by its ending: ".kar", and with the other

@@ -24,8 +24,8 @@ Status FailureOf(sqlite3 *db, int code) {
   return status;
 }
 
-// Moves the file at `path` (and its journal files) aside to the first free
-// "PATH.damaged-N"; the name it went to, or empty when it could not move.
+} // namespace
+
 std::string SetAside(const std::string &path) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -47,8 +47,6 @@ std::string SetAside(const std::string &path) {
   }
   return {};
 }
-
-} // namespace
 
 Opening OpenSettingAside(const std::string &path,
                          const std::function<Status()> &open,

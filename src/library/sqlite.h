@@ -114,6 +114,10 @@ Opening OpenSettingAside(const std::string &path,
                          const std::function<void()> &beforeAside,
                          const std::function<void()> &close);
 
+// Moves the file at `path` (and its journal files) aside to the first free
+// "PATH.damaged-N"; the name it went to, or empty when it could not move.
+std::string SetAside(const std::string &path);
+
 // Readies an open database for a program's schema `version`: a new file
 // gets `schema` (and any `extra` statements) and the version; an existing
 // one of that version must read `check` (statements touching every table)

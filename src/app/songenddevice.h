@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/sequencer.h"
+#include "platform/songadjustments.h"
+
+#include <functional>
+#include <memory>
+
+namespace cantalo {
+
+// The player's device as the program hands it over, telling the program
+// when the song's music has ended (the device stopped by itself at the end,
+// not paused or stopped by the user): the queue's next song may then open.
+// Everything else goes to the device as it is. MakeSongEndDevice gives one
+// that has the device's song adjustments too when the device has them, and
+// none when it has none, as the window expects of a device.
+class SongEndDevice : public Sequencer, private SequencerListener {
+public:
+  SongEndDevice(std::unique_ptr<Sequencer> device,
+                std::function<void()> musicEnded);
+
+  // Whether the device played at all in this opening.
+  bool Played() const { return played_; }
+
+  // Sequencer
+  void SetDeviceType(const std::string &type) override;
+  void SetTimeFormat(int format) override;
+  void SetFileName(const std::string &path) override;
+  void SetCommand(const std::string &command) override;
+  void SetUpdateInterval(int milliseconds) override;
+  int UpdateInterval() const override;
+  int Mode() const override;
+  std::int32_t Position() const override;
+  std::int32_t Length() const override;
+  void SetFrom(std::int32_t position) override;
+  void SetListener(SequencerListener *listener) override;
+  void PressPlay() override;
+  void PressPause() override;
+  void PressRewind() override;
+
+protected:
+  Sequencer &Device() const { return *device_; }
+
+private:
+  // SequencerListener: each goes on to the window's listener.
+  void PlayRequested() override;
+  void StatusUpdate() override;
+  void PauseRequested() override;
+  void RewindRequested() override;
+
+  std::unique_ptr<Sequencer> device_;
+  std::function<void()> musicEnded_;
+  SequencerListener *listener_ = nullptr;
+  bool played_ = false;
+  bool wasPlaying_ = false;
+  bool halted_ = false;
+};
+
+std::unique_ptr<SongEndDevice>
+MakeSongEndDevice(std::unique_ptr<Sequencer> device,
+                  std::function<void()> musicEnded);
+
+} // namespace cantalo

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "library/karaokestore.h"
+#include "library/libraryscan.h"
+#include "library/songlibrary.h"
+#include "library/songqueue.h"
+#include "platform/messagebox.h"
+#include "platform/settingsbacking.h"
+#include "settings/queuesettings.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QWidget;
+
+namespace cantalo {
+
+class Form1;
+
+// Where the song library and the night's store live (the program's data
+// folder), and how songs are read for the library.
+struct LibraryFiles {
+  std::string library;
+  std::string store;
+  SongReading reading;
+};
+
+// The song library, search and queue in the browser: the search box above
+// the song list ("SearchBox"), its results in the song list's place
+// ("SearchResults"), the "Add to queue" button ("AddToQueue", also the
+// Insert key and a drop on the queue) and the queue panel to the right
+// ("QueuePanel": the singer's name, the queue in order, the rotation, Remove
+// and Clear). The library's folders are read on a thread of their own and
+// followed while the program runs; Ctrl+L adds the folder shown. What is
+// decided is plain logic (SongLibrary, SongQueue, KaraokeStore); this object
+// is the wiring and the thread.
+class LibraryPanel : public QObject {
+  Q_OBJECT
+public:
+  LibraryPanel(Form1 &browser, SettingsBacking &settings, MessageBox &messages,
+               LibraryFiles files);
+  ~LibraryPanel() override;
+
+  // The next song of the queue whose file is there, taken out of the queue
+  // (each gone one skipped with a note on the browser); none when the queue
+  // is empty. The browser then has it chosen.
+  std::optional<QueueEntry> TakeNextSong();
+  // A song of the queue was sung: into the history.
+  void Sung(const QueueEntry &entry);
+  bool AutoAdvance() const { return queueSettings_.autoAdvance; }
+  int PauseSeconds() const { return queueSettings_.pauseSeconds; }
+  const SongQueue &Queue() const { return queue_; }
+  // Adds the chosen song, or the song list's selection, for the singer
+  // named in the panel.
+  void AddToQueue();
+  // Reads the library's folders again (new, changed and gone files).
+  void Rescan();
+  // Waits for a scan under way to end (tests, and the program's end).
+  void WaitForScan();
+  // The note on the operator's window (the queue skipping a gone song).
+  QString Note() const;
+
+signals:
+  void ScanFinished();
+
+private:
+  void BuildControls();
+  void Search(const QString &text);
+  void CloseSearch();
+  void ResultChosen(QListWidgetItem *item);
+  void AddFolderShown();
+  void StartScan(std::vector<std::string> folders);
+  void ScanDone(const ScanCounts &counts, const sql::Status &status,
+                const std::vector<std::string> &listed);
+  void Watch(const std::vector<std::string> &folders);
+  // A library found damaged while in use: set aside, made anew, read again.
+  void Rebuild(const sql::Status &status);
+  void ShowQueue();
+  void SaveQueue();
+  void ShowStatus();
+  void SetNote(const QString &note);
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  Form1 &browser_;
+  SettingsBacking &settings_;
+  MessageBox &messages_;
+  LibraryFiles files_;
+  SongLibrary library_;
+  KaraokeStore store_;
+  SongQueue queue_;
+  QueueSettings queueSettings_;
+  bool libraryOpen_ = false;
+  bool storeOpen_ = false;
+
+  QLineEdit *searchBox_ = nullptr;
+  QListWidget *results_ = nullptr;
+  QPushButton *addButton_ = nullptr;
+  QWidget *panel_ = nullptr;
+  QLineEdit *singer_ = nullptr;
+  QListWidget *queueList_ = nullptr;
+  QLabel *rotation_ = nullptr;
+  QLabel *note_ = nullptr;
+
+  QFileSystemWatcher watcher_;
+  QTimer rescanSoon_;
+  std::jthread scan_;
+  std::atomic<bool> stopScan_{false};
+  std::atomic<std::int64_t> scanFound_{0};
+  std::atomic<std::int64_t> scanDone_{0};
+  bool scanning_ = false;
+  bool rescanAgain_ = false;
+  std::int64_t songCount_ = 0;
+};
+
+} // namespace cantalo
