@@ -66,6 +66,8 @@ public:
   // Adds the chosen song, or the song list's selection, for the singer
   // named in the panel.
   void AddToQueue();
+  // Ctrl+L: adds the folder the song list shows to the library, and reads it.
+  void AddFolderShown();
   // Reads the library's folders again (new, changed and gone files).
   void Rescan();
   // Waits for a scan under way to end (tests, and the program's end).
@@ -81,7 +83,6 @@ private:
   void Search(const QString &text);
   void CloseSearch();
   void ResultChosen(QListWidgetItem *item);
-  void AddFolderShown();
   void StartScan(std::vector<std::string> folders);
   void ScanDone(const ScanCounts &counts, const sql::Status &status,
                 const std::vector<std::string> &listed);
