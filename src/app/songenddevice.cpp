@@ -21,9 +21,14 @@ void SongEndDevice::SetCommand(const std::string &command) {
   device_->SetCommand(command);
 }
 void SongEndDevice::SetUpdateInterval(int milliseconds) {
-  device_->SetUpdateInterval(milliseconds);
+  windowInterval_ = milliseconds;
+  // The window stops its ticks when the lyrics are finished; the music may
+  // go on, and its end is watched on ticks the window does not see.
+  const bool watch =
+      milliseconds == 0 && !halted_ && device_->Mode() == kModePlaying;
+  device_->SetUpdateInterval(watch ? kWatchMilliseconds : milliseconds);
 }
-int SongEndDevice::UpdateInterval() const { return device_->UpdateInterval(); }
+int SongEndDevice::UpdateInterval() const { return windowInterval_; }
 int SongEndDevice::Mode() const { return device_->Mode(); }
 std::int32_t SongEndDevice::Position() const { return device_->Position(); }
 std::int32_t SongEndDevice::Length() const { return device_->Length(); }
@@ -43,14 +48,18 @@ void SongEndDevice::PlayRequested() {
 }
 
 void SongEndDevice::StatusUpdate() {
-  if (listener_ != nullptr) {
+  if (listener_ != nullptr && windowInterval_ != 0) {
     listener_->StatusUpdate();
   }
   const bool playing = device_->Mode() == kModePlaying;
   played_ = played_ || playing;
-  if (wasPlaying_ && !playing && !halted_ &&
-      device_->Position() >= device_->Length() && musicEnded_) {
-    musicEnded_();
+  if (wasPlaying_ && !playing) {
+    if (windowInterval_ == 0) {
+      device_->SetUpdateInterval(0);
+    }
+    if (!halted_ && device_->Position() >= device_->Length() && musicEnded_) {
+      musicEnded_();
+    }
   }
   wasPlaying_ = playing;
 }

@@ -50,7 +50,11 @@ private:
 
   std::unique_ptr<Sequencer> device_;
   std::function<void()> musicEnded_;
+  // The ticks that watch for the end once the window wants none.
+  static constexpr int kWatchMilliseconds = 50;
+
   SequencerListener *listener_ = nullptr;
+  int windowInterval_ = 0;
   bool played_ = false;
   bool wasPlaying_ = false;
   bool halted_ = false;

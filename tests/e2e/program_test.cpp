@@ -6,6 +6,7 @@
 #include "app/program.h"
 
 #include "browser/form1.h"
+#include "browser/librarypanel.h"
 #include "platform/apptitle.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
@@ -32,6 +33,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -694,6 +697,105 @@ TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, expected.messages[0].text);
   ForgetSound();
+}
+
+// A karaoke night through the real windows: two songs queued for two
+// singers; the first is played, its music ends on the manual clock, the
+// queue's next song opens and waits the pause, which passes on the test's
+// clock, then plays by itself. What is left of the queue is there after a
+// restart.
+TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
+  fs::create_symlink(fs::path(CANTALO_SOURCE_DIR) / "demo" / "twinkle.kar",
+                     songs / "again.kar");
+  OpenOnTheSongs();
+  struct Pause {
+    int milliseconds = -1;
+    std::function<void()> due;
+  } pause;
+  ProgramSeams seams = Seams();
+  seams.startPause = [&pause](QObject &, int milliseconds,
+                              std::function<void()> due) {
+    pause = {milliseconds, std::move(due)};
+  };
+  int exitCode = -1;
+  {
+    Program program(seams);
+    program.Start();
+    Form1 *browser = program.Browser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(program.Library(), nullptr);
+    QTimer::singleShot(0, [&] {
+      QuitOnExit quit;
+      auto *singer = browser->findChild<QLineEdit *>("SingerName");
+      auto *add = browser->findChild<QPushButton *>("AddToQueue");
+      ASSERT_NE(singer, nullptr);
+      ASSERT_NE(add, nullptr);
+      for (const auto &[song, name] :
+           {std::pair{"again.kar", "Ann"}, std::pair{"twinkle.kar", "Bob"},
+            std::pair{"again.kar", "Bob"}}) {
+        Select(*browser, song);
+        singer->setText(QString::fromLatin1(name));
+        add->click();
+      }
+      ASSERT_EQ(program.Library()->Queue().Entries().size(), 3u);
+
+      std::vector<std::string> opened;
+      std::vector<bool> playingAtOpen;
+      playerScript = [&](Form3 &player) {
+        ASSERT_NE(device, nullptr);
+        opened.push_back(PathBytes(browser->FileName()));
+        playingAtOpen.push_back(device->Mode() == kModePlaying);
+        if (opened.size() == 1) {
+          // The song chosen by hand, played to the end of its music.
+          player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
+          for (int second = 0;
+               second < 600 && device->Mode() == kModePlaying; ++second) {
+            device->Advance(1000);
+          }
+          EXPECT_NE(device->Mode(), kModePlaying);
+          pause = {};
+        } else if (opened.size() == 2) {
+          // The queue's next: it waits the pause, then plays by itself.
+          EXPECT_EQ(pause.milliseconds, 5000);
+          ASSERT_TRUE(pause.due);
+          device->Advance(1000);
+          EXPECT_NE(device->Mode(), kModePlaying);
+          pause.due();
+          EXPECT_EQ(device->Mode(), kModePlaying);
+          device->Advance(2000);
+          EXPECT_GT(device->Position(), 0);
+          // The operator closes it before its end: the queue waits.
+        }
+      };
+      Select(*browser, "twinkle.kar");
+      browser->findChild<QPushButton *>("Command1(1)")->click();
+      EXPECT_EQ(opened, (std::vector<std::string>{"twinkle.kar", "again.kar"}));
+      EXPECT_EQ(playingAtOpen, (std::vector<bool>{false, false}));
+      EXPECT_EQ(playerOpenings, 2);
+      const auto &left = program.Library()->Queue().Entries();
+      ASSERT_EQ(left.size(), 2u);
+      EXPECT_EQ(left[0].singer, "Bob");
+      browser->findChild<QPushButton *>("Command1(2)")->click();
+      exitCode = 0;
+    });
+    QApplication::exec();
+    program.Library()->WaitForScan();
+  }
+  EXPECT_EQ(exitCode, 0);
+
+  // The next run finds the queue where it was.
+  Program again(Seams());
+  again.Start();
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    ASSERT_NE(again.Library(), nullptr);
+    const auto &kept = again.Library()->Queue().Entries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].singer, "Bob");
+    EXPECT_EQ(kept[1].singer, "Bob");
+    again.Browser()->findChild<QPushButton *>("Command1(2)")->click();
+  });
+  QApplication::exec();
 }
 
 } // namespace
