@@ -125,9 +125,9 @@ TextEncoding SongTextEncoding(TextEncoding chosen,
   return AutomaticTextEncoding(SongTexts(syllables, songInfo));
 }
 
-ReadResult ReadSongInEncoding(const std::string &path,
-                              SyllableArray &syllables, std::int16_t &division,
-                              TempoMap &tempoMap, MessageBox &messages,
+ReadResult ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
+                              std::int16_t &division, TempoMap &tempoMap,
+                              MessageBox &messages,
                               const SongReadOptions &options,
                               std::string_view songInfo,
                               TextEncoding &encoding) {

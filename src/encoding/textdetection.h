@@ -42,11 +42,12 @@ TextEncoding SongTextEncoding(TextEncoding chosen,
 // is a double-byte set, it is read again in that set, so that its marks
 // count only as whole characters, as when the set is chosen. `encoding`
 // gets the encoding the texts are in (the chosen one otherwise).
-ReadResult ReadSongInEncoding(const std::string &path,
-                              SyllableArray &syllables, std::int16_t &division,
-                              TempoMap &tempoMap, MessageBox &messages,
+ReadResult ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
+                              std::int16_t &division, TempoMap &tempoMap,
+                              MessageBox &messages,
                               const SongReadOptions &options,
-                              std::string_view songInfo, TextEncoding &encoding);
+                              std::string_view songInfo,
+                              TextEncoding &encoding);
 
 // ReadSongInfo with Automatic resolved: for Automatic, the encoding of the
 // whole song (its syllables, read without a message, and its song

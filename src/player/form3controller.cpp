@@ -1,12 +1,12 @@
 #include "player/form3controller.h"
 
+#include "encoding/textdetection.h"
 #include "layout/composepage.h"
 #include "layout/lyricline.h"
 #include "platform/rounding.h"
 #include "settings/optionssettings.h"
 #include "settings/playersettings.h"
 #include "settings/settingsstore.h"
-#include "encoding/textdetection.h"
 #include "song/formatfailure.h"
 #include "song/songreader.h"
 

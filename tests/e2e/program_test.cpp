@@ -563,8 +563,9 @@ TEST_F(WholeProgram, TheLyricsDialogShowsTheSongAndTheBrowserAndPlayerFollow) {
     }
   }
   ASSERT_NE(cyrillic, nullptr);
-  testing::WriteFile(songs / "beryoza.kar",
-                     testing::KaraokeFile(testing::ScriptKaraokeSong(*cyrillic)));
+  testing::WriteFile(
+      songs / "beryoza.kar",
+      testing::KaraokeFile(testing::ScriptKaraokeSong(*cyrillic)));
   OpenOnTheSongs();
   Program program(Seams());
   program.Start();

@@ -18,11 +18,11 @@ namespace cantalo {
 namespace {
 
 using testing::KaraokeFile;
+using testing::RecordingMessageBox;
 using testing::ScriptKaraokeSong;
 using testing::ScriptSong;
 using testing::ScriptSongs;
 using testing::TempDir;
-using testing::RecordingMessageBox;
 
 struct SongRead {
   ReadResult result;
@@ -69,7 +69,8 @@ TEST(AutomaticEncoding, RecognisesAWholeSongOfEachScript) {
     std::string songInfo;
     const TextEncoding shown =
         InfoEncoding(path, TextEncoding::Automatic, false, songInfo);
-    const SongRead read = ReadIn(path, TextEncoding::Automatic, false, songInfo);
+    const SongRead read =
+        ReadIn(path, TextEncoding::Automatic, false, songInfo);
     ASSERT_TRUE(read.result.Ok()) << song.script;
     EXPECT_EQ(read.encoding, song.encoding) << song.script;
     EXPECT_EQ(shown, read.encoding) << song.script;
@@ -90,8 +91,8 @@ TEST(AutomaticEncoding, RecognisesAWholeSongOfEachScript) {
 }
 
 // "十" is 0x8F 0x5C in Shift_JIS: read byte by byte, its second byte is a
-// paragraph mark ("/十" opens a paragraph instead of a line). Detected as Shift_JIS, the song reads as when Shift_JIS is
-// chosen, the character whole.
+// paragraph mark ("/十" opens a paragraph instead of a line). Detected as
+// Shift_JIS, the song reads as when Shift_JIS is chosen, the character whole.
 TEST(AutomaticEncoding, CountsMarksAsWholeCharactersInADetectedDoubleByteSet) {
   const ScriptSong *japanese = nullptr;
   for (const ScriptSong &song : ScriptSongs()) {

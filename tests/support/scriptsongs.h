@@ -15,10 +15,10 @@
 namespace cantalo::testing {
 
 struct ScriptSong {
-  const char *script;     // what the table of results calls it
-  const char *iconvName;  // the set its texts are written in, for iconv
-  TextEncoding encoding;  // the encoding the program shows it in
-  const char *title;      // UTF-8
+  const char *script;    // what the table of results calls it
+  const char *iconvName; // the set its texts are written in, for iconv
+  TextEncoding encoding; // the encoding the program shows it in
+  const char *title;     // UTF-8
   // The lines, UTF-8; words are syllables, or every character is one.
   std::vector<const char *> lines;
   bool perCharacter = false;
@@ -33,17 +33,16 @@ inline const std::vector<ScriptSong> &ScriptSongs() {
        TextEncoding::Windows1258,
        "Bèo dạt mây trôi",
        {"Bèo dạt mây trôi chốn xa xôi", "anh ơi em vẫn đợi",
-        "em vẫn đợi anh ơi", "Bèo dạt mây trôi lững lờ",
-        "anh ơi em vẫn chờ", "em vẫn chờ anh ơi",
-        "một ngày vắng anh em nhớ nhớ thương thương",
+        "em vẫn đợi anh ơi", "Bèo dạt mây trôi lững lờ", "anh ơi em vẫn chờ",
+        "em vẫn chờ anh ơi", "một ngày vắng anh em nhớ nhớ thương thương",
         "ai có hay chăng bèo dạt về đâu"}},
       {"Thai",
        "CP874",
        TextEncoding::Windows874,
        "เพลงกล่อมเด็ก",
        {"โยกเยกเอย น้ำท่วมเมฆ", "กระต่ายลอยคอ หมาหางงอ ลอยตามน้ำ",
-        "เจ้าเนื้ออ่อนเอย แม่จะนอนด้วยเจ้าก็ไม่ได้",
-        "ใครจะเลี้ยงเจ้าไว้ แม่ไปทำงานแต่เช้า", "เจ้าอยู่กับยาย นอนเสียเถิดนะ"}},
+        "เจ้าเนื้ออ่อนเอย แม่จะนอนด้วยเจ้าก็ไม่ได้", "ใครจะเลี้ยงเจ้าไว้ แม่ไปทำงานแต่เช้า",
+        "เจ้าอยู่กับยาย นอนเสียเถิดนะ"}},
       {"Hebrew",
        "CP1255",
        TextEncoding::Windows1255,
@@ -62,9 +61,9 @@ inline const std::vector<ScriptSong> &ScriptSongs() {
        TextEncoding::Windows1257,
        "Pūt, vējiņi",
        {"Pūt, vējiņi, dzen laiviņu", "aizdzen mani Kurzemē",
-        "Kurzemniece man solīja", "savu meitu vedību",
-        "Solīt sola, bet nedeva", "teic man lielu dzērājiņu",
-        "Kas to teica, tas meloja", "es dzērājs nebiju"}},
+        "Kurzemniece man solīja", "savu meitu vedību", "Solīt sola, bet nedeva",
+        "teic man lielu dzērājiņu", "Kas to teica, tas meloja",
+        "es dzērājs nebiju"}},
       {"Turkish",
        "CP1254",
        TextEncoding::Windows1254,
@@ -197,8 +196,7 @@ inline KaraokeSong ScriptKaraokeSong(const ScriptSong &song) {
   bool first = true;
   for (const char *line : song.lines) {
     bool lineStart = true;
-    for (const std::string &syllable :
-         LineSyllables(line, song.perCharacter)) {
+    for (const std::string &syllable : LineSyllables(line, song.perCharacter)) {
       std::string text = ConvertText(syllable, song.iconvName);
       if (lineStart) {
         text.insert(0, first ? "\\" : "/");

@@ -1,9 +1,9 @@
 #include "browser/core/browsercontroller.h"
 
+#include "encoding/textdetection.h"
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
 #include "settings/settingsstore.h"
-#include "encoding/textdetection.h"
 #include "song/songinforeader.h"
 
 #include <array>

@@ -55,7 +55,9 @@ public:
   void ShowSound();
   // What the "Lyrics" dialog shows of the song selected in the browser;
   // nothing by default.
-  void SetLyricsSample(LyricsSample sample) { lyricsSample_ = std::move(sample); }
+  void SetLyricsSample(LyricsSample sample) {
+    lyricsSample_ = std::move(sample);
+  }
   // Called when the "Lyrics" dialog has stored new settings, so that the
   // browser follows them at once.
   void SetLyricsChanged(std::function<void()> changed) {

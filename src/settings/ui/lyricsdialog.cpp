@@ -30,8 +30,8 @@ void LyricsDialog::BuildControls(const LyricsSample &sample) {
   setObjectName("Lyrics");
   setWindowTitle(QStringLiteral("Lyrics"));
 
-  auto *caption = new QLabel(QStringLiteral("&Encoding of the songs' texts"),
-                             this);
+  auto *caption =
+      new QLabel(QStringLiteral("&Encoding of the songs' texts"), this);
   encoding_ = new QTreeWidget(this);
   encoding_->setObjectName("Encoding");
   caption->setBuddy(encoding_);
@@ -43,9 +43,8 @@ void LyricsDialog::BuildControls(const LyricsSample &sample) {
   encoding_->setSelectionMode(QAbstractItemView::SingleSelection);
   encoding_->setMinimumSize(440, 300);
   for (const TextEncoding encoding : LyricsDialogEncodings()) {
-    const TextEncoding shownIn = encoding == TextEncoding::Automatic
-                                     ? sample.automatic
-                                     : encoding;
+    const TextEncoding shownIn =
+        encoding == TextEncoding::Automatic ? sample.automatic : encoding;
     QString name = ToQString(TextEncodingText(encoding));
     if (encoding == TextEncoding::Automatic && !sample.text.empty()) {
       name += QStringLiteral(" (%1)").arg(ToQString(TextEncodingText(shownIn)));

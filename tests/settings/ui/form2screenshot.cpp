@@ -8,8 +8,8 @@
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/ui/form2.h"
-#include "settings/ui/qtcommondialogs.h"
 #include "settings/ui/lyricsdialog.h"
+#include "settings/ui/qtcommondialogs.h"
 #include "settings/ui/sounddialog.h"
 
 #include "encoding/textdetection.h"
