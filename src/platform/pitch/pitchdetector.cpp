@@ -79,11 +79,19 @@ double PitchDetector::MidiOf(double hz) {
   return 69.0 + 12.0 * std::log2(hz / 440.0);
 }
 
+std::vector<PitchFrame>
+PitchDetector::FeedCaptured(std::span<const float> samples,
+                            std::chrono::steady_clock::time_point captured) {
+  pieces_.push_back({samplesFed_, captured});
+  return Feed(samples);
+}
+
 std::vector<PitchFrame> PitchDetector::Feed(std::span<const float> samples) {
   std::vector<PitchFrame> frames;
   if (impl_->pitch == nullptr) {
     return frames;
   }
+  samplesFed_ += samples.size();
   pending_.insert(pending_.end(), samples.begin(), samples.end());
   std::size_t used = 0;
   while (pending_.size() - used >= hop_) {
@@ -96,7 +104,23 @@ std::vector<PitchFrame> PitchDetector::Feed(std::span<const float> samples) {
     PitchFrame frame;
     // The window ends with this hop; its middle is half a window back.
     const double end = static_cast<double>(hopsDone_ * hop_);
-    frame.seconds = (end - static_cast<double>(window_) / 2) / sampleRate_;
+    const double middle = end - static_cast<double>(window_) / 2;
+    frame.seconds = middle / sampleRate_;
+    // The piece that the middle sample came in; pieces wholly before it are
+    // no longer needed.
+    while (pieces_.size() > 1 &&
+           static_cast<double>(pieces_[1].firstSample) <= middle) {
+      pieces_.pop_front();
+    }
+    if (!pieces_.empty()) {
+      const double into =
+          (middle - static_cast<double>(pieces_.front().firstSample)) /
+          sampleRate_;
+      frame.captured =
+          pieces_.front().captured +
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::duration<double>(into));
+    }
     frame.confidence = aubio_pitch_get_confidence(impl_->pitch);
     frame.levelDb = LevelDb(hop);
     const double hz = impl_->out->data[0];

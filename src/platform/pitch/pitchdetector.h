@@ -4,7 +4,9 @@
 // (the maintained library's yinfast) on hops of about 10 ms, with a
 // confidence gate and a level gate so that breath, noise and silence give no
 // pitch. The library stays inside the sources.
+#include <chrono>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +19,9 @@ struct PitchFrame {
   // The middle of the window the pitch was read from, in seconds from the
   // first sample fed.
   double seconds = 0;
+  // When that middle sample was captured, from the capture time of the
+  // piece it came in (FeedCaptured); the epoch when pieces came untimed.
+  std::chrono::steady_clock::time_point captured{};
   // The pitch as a MIDI note number with a fraction (69 is A4, 440 Hz);
   // none when a gate held it back.
   std::optional<double> midi;
@@ -50,6 +55,12 @@ public:
 
   // Feeds samples (-1 to 1); gives a frame for each hop completed.
   std::vector<PitchFrame> Feed(std::span<const float> samples);
+  // The same for a piece whose first sample was captured at `captured`:
+  // each frame is timed from the piece its middle sample came in, so that
+  // an early piece's wrong latency never moves the frames after it.
+  std::vector<PitchFrame>
+  FeedCaptured(std::span<const float> samples,
+               std::chrono::steady_clock::time_point captured);
 
   // Hz as a MIDI note number with a fraction.
   static double MidiOf(double hz);
@@ -63,6 +74,13 @@ private:
   PitchGates gates_;
   std::vector<float> pending_;
   std::size_t hopsDone_ = 0;
+  // Samples fed so far, and where each timed piece began.
+  std::size_t samplesFed_ = 0;
+  struct Piece {
+    std::size_t firstSample;
+    std::chrono::steady_clock::time_point captured;
+  };
+  std::deque<Piece> pieces_;
 };
 
 } // namespace cantalo
