@@ -5,6 +5,10 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -55,18 +59,43 @@ bool JackServer::Start(std::chrono::milliseconds timeout) {
     error_ = missing;
     return false;
   }
+  // Servers of one user share JACK's registry of shared memory, and two
+  // starting at the same moment (tests run side by side) can both fail to
+  // set it up: one starts at a time, and a server that ends at once is
+  // started again.
+  std::error_code ignored;
+  const auto lockPath =
+      std::filesystem::temp_directory_path(ignored) / "cantalo-jack-start.lock";
+  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock >= 0) {
+    ::flock(lock, LOCK_EX);
+  }
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    started = StartOnce(timeout);
+  }
+  if (lock >= 0) {
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+  }
+  return started;
+}
+
+bool JackServer::StartOnce(std::chrono::milliseconds timeout) {
+  Stop();
   folder_ = MakeTemporaryFolder("cantalo-jack", error_);
   if (folder_.empty()) {
     return false;
   }
-  // The folder's unique name names the server too, so that two tests, or
+  // A generous client time-out, as a loaded machine answers late. The
+  // folder's unique name names the server too, so that two tests, or
   // a user's own JACK, never meet.
   name_ = folder_.filename().string();
   const std::string dir = folder_.string();
   pid_ = Spawn(
-      {FindCommand("jackd"), "--no-realtime", "-n", name_, "-d", "dummy", "-r",
-       std::to_string(kRate), "-p", std::to_string(kPeriod), "-C", "0", "-P",
-       "0"},
+      {FindCommand("jackd"), "--no-realtime", "-t", "10000", "-n", name_, "-d",
+       "dummy", "-r", std::to_string(kRate), "-p", std::to_string(kPeriod),
+       "-C", "0", "-P", "0"},
       ChildEnvironment(
           {{"HOME", dir}, {"TMPDIR", dir}, {"JACK_NO_AUDIO_RESERVATION", "1"}},
           {"JACK_"}),

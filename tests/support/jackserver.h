@@ -60,6 +60,8 @@ public:
   std::vector<std::pair<std::string, std::string>> ClientEnvironment() const;
 
 private:
+  bool StartOnce(std::chrono::milliseconds timeout);
+
   std::filesystem::path folder_;
   std::string name_;
   pid_t pid_ = -1;

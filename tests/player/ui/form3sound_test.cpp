@@ -142,6 +142,10 @@ TEST_F(Form3SoundTest, TheTempoBoxSetsTheDeviceAndTheBallsFactor) {
 TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
   auto form = Open("melody.kar", &adjustments);
   form->show();
+  // Focus goes only to the active window; on a loaded machine the
+  // offscreen platform may not have activated it yet.
+  form->activateWindow();
+  QApplication::setActiveWindow(form.get());
   QCoreApplication::processEvents();
   auto *play = form->findChild<QPushButton *>("PlayButton");
   for (const bool fullScreen : {false, true}) {
@@ -149,6 +153,7 @@ TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
       QTest::keyClick(form.get(), Qt::Key_F11);
       QCoreApplication::processEvents();
       ASSERT_TRUE(form->isFullScreen());
+      QApplication::setActiveWindow(form.get());
     }
     device.mode = kModePlaying;
     // The buttons follow the device: play disabled, pause enabled.
