@@ -87,15 +87,17 @@ bool JackServer::StartOnce(std::chrono::milliseconds timeout) {
   if (folder_.empty()) {
     return false;
   }
-  // A generous client time-out, as a loaded machine answers late. The
+  // In step (each cycle waits for every client, so that a loaded machine
+  // delays the messages instead of dropping a cycle's), with a generous
+  // client time-out, as a loaded machine answers late. The
   // folder's unique name names the server too, so that two tests, or
   // a user's own JACK, never meet.
   name_ = folder_.filename().string();
   const std::string dir = folder_.string();
   pid_ = Spawn(
-      {FindCommand("jackd"), "--no-realtime", "-t", "10000", "-n", name_, "-d",
-       "dummy", "-r", std::to_string(kRate), "-p", std::to_string(kPeriod),
-       "-C", "0", "-P", "0"},
+      {FindCommand("jackd"), "--no-realtime", "--sync", "-t", "10000", "-n",
+       name_, "-d", "dummy", "-r", std::to_string(kRate), "-p",
+       std::to_string(kPeriod), "-C", "0", "-P", "0"},
       ChildEnvironment(
           {{"HOME", dir}, {"TMPDIR", dir}, {"JACK_NO_AUDIO_RESERVATION", "1"}},
           {"JACK_"}),

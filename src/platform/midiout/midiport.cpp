@@ -1,11 +1,13 @@
 #include "platform/midiout/midiport.h"
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
-#include <optional>
 
 namespace cantalo {
 
@@ -14,14 +16,12 @@ namespace {
 constexpr const char *kClientName = "Cantalo";
 constexpr const char *kJackPrefix = "MIDI (JACK): ";
 constexpr const char *kAlsaPrefix = "MIDI (ALSA): ";
-
-RtMidi::Api ToRtMidi(MidiApi api) {
-  return api == MidiApi::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
-}
-
-// The library reports through exceptions and, without a callback, prints
-// warnings; both stay inside this file.
-void IgnoreError(RtMidiError::Type, const std::string &, void *) {}
+// Messages waiting for the next JACK cycle: far more than a song sends in
+// one, and bounded.
+constexpr std::size_t kJackQueueBytes = 1 << 16;
+// The longest message kept: a system-exclusive message of a song is seldom
+// longer.
+constexpr std::size_t kLongestMessage = 1024;
 
 // libjack prints a failed connection to a server that is not running; the
 // port list is asked often, and no server is a normal state.
@@ -36,45 +36,44 @@ void SilenceJack() {
   (void)done;
 }
 
-// Whether asking `api` makes sense on this machine now: the ALSA sequencer
-// needs its device, JACK a running server (asked without starting one, and
-// before the library, which would print that none is running).
-bool ApiAvailable(MidiApi api) {
-  if (api == MidiApi::Alsa) {
-    std::error_code ignored;
-    return std::filesystem::exists("/dev/snd/seq", ignored);
-  }
+// A JACK client of ours, never starting a server.
+jack_client_t *OpenJackClient(const char *name) {
   SilenceJack();
   jack_status_t status{};
-  jack_client_t *probe =
-      jack_client_open("Cantalo probe", JackNoStartServer, &status);
-  if (probe == nullptr) {
-    return false;
-  }
-  jack_client_close(probe);
-  return true;
+  return jack_client_open(name, JackNoStartServer, &status);
 }
 
-std::unique_ptr<RtMidiOut> MakeOut(MidiApi api) {
-  if (!ApiAvailable(api)) {
+// The ALSA sequencer's ports are found and played through the maintained
+// MIDI library; it reports through exceptions and prints warnings, both kept
+// inside this file.
+void KeepWarning(RtMidiError::Type, const std::string &text, void *data) {
+  if (data != nullptr) {
+    *static_cast<std::string *>(data) = text;
+  }
+}
+
+std::unique_ptr<RtMidiOut> MakeAlsaOut(std::string *warning) {
+  std::error_code ignored;
+  if (!std::filesystem::exists("/dev/snd/seq", ignored)) {
     return nullptr;
   }
   try {
-    auto out = std::make_unique<RtMidiOut>(ToRtMidi(api), kClientName);
-    out->setErrorCallback(IgnoreError, nullptr);
+    auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, kClientName);
+    out->setErrorCallback(KeepWarning, warning);
     return out;
   } catch (const RtMidiError &) {
     return nullptr;
   }
 }
 
-std::vector<std::string> PortNames(RtMidiOut &out) {
+std::vector<std::string> AlsaPortNames(RtMidiOut &out) {
   std::vector<std::string> names;
   try {
     const unsigned count = out.getPortCount();
     for (unsigned i = 0; i < count; ++i) {
       std::string name = out.getPortName(i);
-      if (!name.empty()) {
+      // Our own port is listed among the destinations; it is no instrument.
+      if (!name.empty() && !name.starts_with(std::string(kClientName) + ":")) {
         names.push_back(std::move(name));
       }
     }
@@ -83,10 +82,24 @@ std::vector<std::string> PortNames(RtMidiOut &out) {
   return names;
 }
 
-// Our own port is listed among the destinations on ALSA; it is no
-// instrument.
-bool IsOwnPort(const std::string &name) {
-  return name.starts_with(std::string(kClientName) + ":");
+std::vector<std::string> JackPortNames(jack_client_t *client) {
+  std::vector<std::string> names;
+  const char **ports =
+      jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+  if (ports == nullptr) {
+    return names;
+  }
+  const std::string own = std::string(jack_get_client_name(client)) + ":";
+  for (const char **port = ports; *port != nullptr; ++port) {
+    const std::string name(*port);
+    if (!name.starts_with(own) &&
+        !name.starts_with(std::string(kClientName) + ":") &&
+        !name.starts_with(std::string(kClientName) + "-")) {
+      names.push_back(name);
+    }
+  }
+  jack_free(static_cast<void *>(ports));
+  return names;
 }
 
 } // namespace
@@ -109,25 +122,129 @@ bool ParseMidiPortLabel(const std::string &label, MidiPortId &port) {
 
 std::vector<MidiPortId> ListMidiOutPorts() {
   std::vector<MidiPortId> ports;
-  for (const MidiApi api : {MidiApi::Alsa, MidiApi::Jack}) {
-    auto out = MakeOut(api);
-    if (!out) {
-      continue;
+  if (auto alsa = MakeAlsaOut(nullptr)) {
+    for (auto &name : AlsaPortNames(*alsa)) {
+      ports.push_back({MidiApi::Alsa, std::move(name)});
     }
-    for (auto &name : PortNames(*out)) {
-      if (!IsOwnPort(name)) {
-        ports.push_back({api, std::move(name)});
-      }
+  }
+  if (jack_client_t *client = OpenJackClient("Cantalo ports")) {
+    for (auto &name : JackPortNames(client)) {
+      ports.push_back({MidiApi::Jack, std::move(name)});
     }
+    jack_client_close(client);
   }
   return ports;
 }
 
+// One way to the instrument.
 struct MidiOutPort::Impl {
-  std::unique_ptr<RtMidiOut> out;
+  virtual ~Impl() = default;
+  virtual void Send(std::span<const std::uint8_t> message) = 0;
+  virtual bool StillThere() = 0;
 };
 
-MidiOutPort::MidiOutPort() : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+// The ALSA sequencer, through the maintained MIDI library.
+struct AlsaOut final : MidiOutPort::Impl {
+  std::unique_ptr<RtMidiOut> out;
+  std::string warning;
+
+  void Send(std::span<const std::uint8_t> message) override {
+    try {
+      out->sendMessage(message.data(), message.size());
+    } catch (const RtMidiError &) {
+    }
+  }
+  bool StillThere() override {
+    // The open client lists the machine's ports too, without a new
+    // connection.
+    return !name.empty() && [&] {
+      const auto names = AlsaPortNames(*out);
+      return std::find(names.begin(), names.end(), name) != names.end();
+    }();
+  }
+  std::string name;
+};
+
+// JACK, through its own library: messages queue until the connection to
+// the instrument is part of the cycle, so nothing sent just after opening
+// (the reset) is lost in a cycle that does not reach it yet.
+struct JackOut final : MidiOutPort::Impl {
+  jack_client_t *client = nullptr;
+  jack_port_t *port = nullptr;
+  jack_ringbuffer_t *queue = nullptr;
+  std::string target;
+  std::atomic<bool> shutDown{false};
+  // Cycles the connection has been seen in (the process thread's own).
+  int connectedCycles = 0;
+  static constexpr int kSettleCycles = 3;
+
+  ~JackOut() override {
+    if (client != nullptr) {
+      jack_deactivate(client);
+      jack_client_close(client);
+    }
+    if (queue != nullptr) {
+      jack_ringbuffer_free(queue);
+    }
+  }
+
+  static int Process(jack_nframes_t frames, void *data) {
+    auto &self = *static_cast<JackOut *>(data);
+    void *buffer = jack_port_get_buffer(self.port, frames);
+    jack_midi_clear_buffer(buffer);
+    // A new connection shows before the server's graph carries it: the
+    // messages wait until it has been seen for a few cycles.
+    if (jack_port_connected(self.port) == 0) {
+      self.connectedCycles = 0;
+      return 0;
+    }
+    if (self.connectedCycles < kSettleCycles) {
+      ++self.connectedCycles;
+      return 0;
+    }
+    std::uint8_t message[kLongestMessage];
+    std::uint16_t size = 0;
+    while (jack_ringbuffer_read_space(self.queue) >= sizeof(size)) {
+      jack_ringbuffer_peek(self.queue, reinterpret_cast<char *>(&size),
+                           sizeof(size));
+      if (jack_ringbuffer_read_space(self.queue) < sizeof(size) + size) {
+        break;
+      }
+      jack_ringbuffer_read_advance(self.queue, sizeof(size));
+      jack_ringbuffer_read(self.queue, reinterpret_cast<char *>(message), size);
+      if (jack_midi_event_write(buffer, 0, message, size) != 0) {
+        break; // the cycle's buffer is full; the rest was sent too late
+      }
+    }
+    return 0;
+  }
+
+  static void Shutdown(void *data) {
+    static_cast<JackOut *>(data)->shutDown = true;
+  }
+
+  void Send(std::span<const std::uint8_t> message) override {
+    const auto size = static_cast<std::uint16_t>(message.size());
+    if (message.size() > kLongestMessage ||
+        jack_ringbuffer_write_space(queue) < sizeof(size) + message.size()) {
+      return;
+    }
+    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(&size),
+                          sizeof(size));
+    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(message.data()),
+                          message.size());
+  }
+
+  bool StillThere() override {
+    return !shutDown && jack_port_by_name(client, target.c_str()) != nullptr;
+  }
+};
+
+} // namespace
+
+MidiOutPort::MidiOutPort() = default;
 
 MidiOutPort::~MidiOutPort() { Close(); }
 
@@ -135,62 +252,81 @@ bool MidiOutPort::Open(const MidiPortId &port) {
   Close();
   error_.clear();
   port_ = port;
-  auto out = MakeOut(port.api);
-  const std::string label = MidiPortLabel(port);
-  if (!out) {
-    error_ = "The MIDI port " + label + " is not there.";
+  const std::string notThere =
+      "The MIDI port " + MidiPortLabel(port) + " is not there.";
+  const std::string cannotOpen =
+      "The MIDI port " + MidiPortLabel(port) + " cannot be opened.";
+  if (port.api == MidiApi::Alsa) {
+    auto alsa = std::make_unique<AlsaOut>();
+    alsa->out = MakeAlsaOut(&alsa->warning);
+    const auto names =
+        alsa->out ? AlsaPortNames(*alsa->out) : std::vector<std::string>{};
+    const auto found = std::find(names.begin(), names.end(), port.name);
+    if (found == names.end()) {
+      error_ = notThere;
+      return false;
+    }
+    try {
+      // The library counts every destination, ours too: find it again there.
+      const unsigned count = alsa->out->getPortCount();
+      unsigned index = count;
+      for (unsigned i = 0; i < count; ++i) {
+        if (alsa->out->getPortName(i) == port.name) {
+          index = i;
+        }
+      }
+      alsa->out->openPort(index, "out");
+    } catch (const RtMidiError &) {
+      error_ = cannotOpen;
+      return false;
+    }
+    if (!alsa->out->isPortOpen() || !alsa->warning.empty()) {
+      error_ = cannotOpen;
+      return false;
+    }
+    alsa->name = port.name;
+    impl_ = std::move(alsa);
+    return true;
+  }
+
+  auto jack = std::make_unique<JackOut>();
+  jack->target = port.name;
+  jack->client = OpenJackClient(kClientName);
+  if (jack->client == nullptr ||
+      jack_port_by_name(jack->client, port.name.c_str()) == nullptr) {
+    error_ = notThere;
     return false;
   }
-  const auto names = PortNames(*out);
-  const auto found = std::find(names.begin(), names.end(), port.name);
-  if (found == names.end()) {
-    error_ = "The MIDI port " + label + " is not there.";
+  jack->queue = jack_ringbuffer_create(kJackQueueBytes);
+  jack->port = jack_port_register(jack->client, "out", JACK_DEFAULT_MIDI_TYPE,
+                                  JackPortIsOutput, 0);
+  if (jack->queue == nullptr || jack->port == nullptr ||
+      jack_set_process_callback(jack->client, JackOut::Process, jack.get()) !=
+          0) {
+    error_ = cannotOpen;
     return false;
   }
-  try {
-    out->openPort(static_cast<unsigned>(found - names.begin()), "out");
-  } catch (const RtMidiError &) {
-    error_ = "The MIDI port " + label + " cannot be opened.";
+  jack_on_shutdown(jack->client, JackOut::Shutdown, jack.get());
+  if (jack_activate(jack->client) != 0 ||
+      jack_connect(jack->client, jack_port_name(jack->port),
+                   port.name.c_str()) != 0) {
+    error_ = cannotOpen;
     return false;
   }
-  if (!out->isPortOpen()) {
-    error_ = "The MIDI port " + label + " cannot be opened.";
-    return false;
-  }
-  impl_->out = std::move(out);
+  impl_ = std::move(jack);
   return true;
 }
 
-void MidiOutPort::Close() {
-  if (impl_->out) {
-    try {
-      impl_->out->closePort();
-    } catch (const RtMidiError &) {
-    }
-    impl_->out.reset();
-  }
-}
+void MidiOutPort::Close() { impl_.reset(); }
 
-bool MidiOutPort::IsOpen() const { return impl_->out != nullptr; }
+bool MidiOutPort::IsOpen() const { return impl_ != nullptr; }
 
 void MidiOutPort::Send(std::span<const std::uint8_t> message) {
-  if (!impl_->out || message.empty()) {
-    return;
-  }
-  try {
-    impl_->out->sendMessage(message.data(), message.size());
-  } catch (const RtMidiError &) {
+  if (impl_ && !message.empty()) {
+    impl_->Send(message);
   }
 }
 
-bool MidiOutPort::StillThere() const {
-  if (!impl_->out) {
-    return false;
-  }
-  // The open client lists the machine's ports too, without a new
-  // connection to the server.
-  const auto names = PortNames(*impl_->out);
-  return std::find(names.begin(), names.end(), port_.name) != names.end();
-}
+bool MidiOutPort::StillThere() const { return impl_ && impl_->StillThere(); }
 
 } // namespace cantalo

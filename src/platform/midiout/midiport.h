@@ -1,8 +1,8 @@
 #pragma once
 
 // MIDI output ports of the machine (the ALSA sequencer's and JACK's), for
-// playing a song on an external synthesizer or keyboard. The library that
-// speaks to both stays inside the sources.
+// playing a song on an external synthesizer or keyboard. The libraries that
+// speak to them stay inside the sources.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,11 +57,14 @@ public:
   void Send(std::span<const std::uint8_t> message);
 
   // Whether the port opened is still among the machine's ports; false once
-  // the instrument's client has gone (a keyboard switched off).
+  // the instrument's client has gone (a keyboard switched off) or its server
+  // has.
   bool StillThere() const;
 
-private:
+  // One way to the instrument: the ALSA sequencer or JACK.
   struct Impl;
+
+private:
   std::unique_ptr<Impl> impl_;
   MidiPortId port_;
   std::string error_;
