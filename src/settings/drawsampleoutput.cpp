@@ -39,7 +39,8 @@ void FitThePhrase(Surface &preview, bool showBall) {
 
 } // namespace
 
-void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
+void DrawSampleOutput(Surface &preview, DisplayOptions &options,
+                      HighlightStyle style) {
   // 1. The background picture.
   if (!options.useBitmap) {
     preview.SetPicture(nullptr);
@@ -69,8 +70,10 @@ void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
       static_cast<double>(RoundToInt16(preview.ScaleHeight() - samHeight) / 2);
 
   // 4. The highlight box under "Sam".
-  preview.Line(x, y, x + preview.TextWidth("Sam"), y + samHeight,
-               options.highlightColor);
+  if (style == HighlightStyle::Box) {
+    preview.Line(x, y, x + preview.TextWidth("Sam"), y + samHeight,
+                 options.highlightColor);
+  }
 
   // 5. The ball resting on the top of the line, in the middle of the indent.
   if (options.showBall) {
@@ -83,6 +86,18 @@ void DrawSampleOutput(Surface &preview, DisplayOptions &options) {
   preview.SetCurrentX(x);
   preview.SetCurrentY(y);
   preview.Print("Sample Output");
+  // The sung part in the highlight colour, as the player prints it.
+  if (style != HighlightStyle::Box) {
+    preview.SetForeColor(options.highlightColor);
+    preview.SetCurrentX(x);
+    preview.SetCurrentY(y);
+    preview.Print("Sam");
+    if (style == HighlightStyle::Wipe) {
+      const double p = x + preview.TextWidth("Sam");
+      preview.PrintClipped("p", p, p + preview.TextWidth("p") / 2);
+    }
+    preview.SetForeColor(options.fontColor);
+  }
   preview.SetFont(chosen);
 }
 

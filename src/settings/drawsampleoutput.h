@@ -2,6 +2,7 @@
 
 #include "platform/surface.h"
 #include "settings/displayoptions.h"
+#include "settings/playersettings.h"
 
 namespace cantalo {
 
@@ -13,6 +14,10 @@ namespace cantalo {
 // phrase shows; the preview's font is the chosen one again afterwards.
 // A background bitmap whose file or path is missing is dropped from
 // `options` (its file name emptied), so a later OK writes an empty name.
-void DrawSampleOutput(Surface &preview, DisplayOptions &options);
+// `style` is the player's highlight style: with Box (the default) the box
+// as above; with Sung "Sam" is printed in the highlight colour and no box;
+// with Wipe "Sam" so and the "p" after it half filled.
+void DrawSampleOutput(Surface &preview, DisplayOptions &options,
+                      HighlightStyle style = HighlightStyle::Box);
 
 } // namespace cantalo

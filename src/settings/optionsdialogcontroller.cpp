@@ -2,6 +2,7 @@
 
 #include "settings/drawsampleoutput.h"
 #include "settings/optionssettings.h"
+#include "settings/playersettings.h"
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
@@ -30,7 +31,7 @@ void OptionsDialogController::ApplyFontToPicture1() {
 }
 
 void OptionsDialogController::DrawPreview() {
-  DrawSampleOutput(view_.Preview(), workingOptions);
+  DrawSampleOutput(view_.Preview(), workingOptions, highlightStyle_);
 }
 
 void OptionsDialogController::ShowLineCount(std::string text) {
@@ -54,6 +55,12 @@ void OptionsDialogController::Form_Load() {
   };
 
   view_.CentreOnScreen();
+
+  // The player's highlight style ("Player"/"HighlightStyle"), which the
+  // preview shows; a text that is not a style shows the box.
+  PlayerSettings player;
+  (void)ReadPlayerSettings(store_, player);
+  highlightStyle_ = player.highlightStyle;
 
   for (std::string_view key : kFontKeys) {
     read(key);

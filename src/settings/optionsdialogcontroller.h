@@ -5,6 +5,7 @@
 #include "platform/surface.h"
 #include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
+#include "settings/playersettings.h"
 
 #include <optional>
 #include <string>
@@ -93,6 +94,8 @@ private:
 
   // The dialog's own copy of the options, written only by OK.
   DisplayOptions workingOptions;
+  // The player's highlight style, as the preview shows it.
+  HighlightStyle highlightStyle_ = HighlightStyle::Box;
   // Label2's caption, the custom line count shown; "1" as built.
   std::string label2Text_ = "1";
   // While Form_Load runs: the lists' changes are the dialog's own.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace cantalo {
 namespace {
@@ -205,6 +206,34 @@ TEST(DrawSampleOutput, KeepsThePictureWhenBitmapIsOnWithoutAFile) {
   options.useBitmap = true;
   DrawSampleOutput(preview, options);
   EXPECT_EQ(preview.Picture(), earlier);
+}
+
+// The preview shows the player's highlight style: Sung prints "Sam" in the
+// highlight colour with no box; Wipe the same and the "p" half filled.
+TEST(DrawSampleOutput, ShowsTheSungAndWipeHighlightStyles) {
+  for (const HighlightStyle style : {HighlightStyle::Sung, HighlightStyle::Wipe}) {
+    SCOPED_TRACE(std::string(HighlightStyleText(style)));
+    RecordingSurface preview = ExamplePreview();
+    DisplayOptions options = Colourful();
+    DrawSampleOutput(preview, options, style);
+    for (const Op &op : preview.ops) {
+      EXPECT_NE(op.kind, OpKind::Line); // no box
+    }
+    const std::size_t expected = style == HighlightStyle::Wipe ? 5u : 4u;
+    ASSERT_EQ(preview.ops.size(), expected);
+    const Op &lit = preview.ops[3];
+    EXPECT_EQ(lit.text, "Sam");
+    EXPECT_EQ(lit.x1, 20);
+    EXPECT_EQ(lit.fore, kYellow);
+    if (style == HighlightStyle::Wipe) {
+      const Op &half = preview.ops[4];
+      EXPECT_EQ(half.text, "p");
+      EXPECT_TRUE(half.clipped);
+      EXPECT_EQ(half.sourceX, 32);
+      EXPECT_EQ(half.x2, 34);
+    }
+    EXPECT_EQ(preview.ForeColor(), 0x0000FFu);
+  }
 }
 
 } // namespace
