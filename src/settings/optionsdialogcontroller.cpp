@@ -3,6 +3,7 @@
 #include "settings/drawsampleoutput.h"
 #include "settings/optionssettings.h"
 #include "settings/playersettings.h"
+#include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
@@ -56,12 +57,6 @@ void OptionsDialogController::Form_Load() {
 
   view_.CentreOnScreen();
 
-  // The player's highlight style ("Player"/"HighlightStyle"), which the
-  // preview shows; a text that is not a style shows the box.
-  PlayerSettings player;
-  (void)ReadPlayerSettings(store_, player);
-  highlightStyle_ = player.highlightStyle;
-
   for (std::string_view key : kFontKeys) {
     read(key);
   }
@@ -102,6 +97,16 @@ void OptionsDialogController::Form_Load() {
     view_.SetOption2(workingOptions.vertJust);
   } else {
     failed = true;
+  }
+
+  // After the design's keys: the player's highlight style, which the
+  // preview shows; a text that is not a style shows the box.
+  const std::optional<HighlightStyle> style = ParseHighlightStyle(
+      ReadSetting(store_, kAppName, settings::kPlayer,
+                  settings::kHighlightStyle, "Box"));
+  highlightStyle_ = style.value_or(HighlightStyle::Box);
+  if (highlightStyle_ != HighlightStyle::Box) {
+    DrawPreview();
   }
 
   loading_ = false;

@@ -37,7 +37,9 @@ TEST_F(OptionsDialogTest, LoadReadsEveryKeyInItsOrderAndPathThreeTimes) {
           "Options/FontItalic", "Options/FontColor", "Options/BackColor",
           "Options/HighColor", "Options/BallColor", "Options/Ball",
           "Options/Bitmap", "Options/FileName", "Options/Path", "Options/Path",
-          "Options/Path", "Options/NumLines", "Options/VertJust"}));
+          "Options/Path", "Options/NumLines", "Options/VertJust",
+          // The player's highlight style, for the preview, after them.
+          "Player/HighlightStyle"}));
   EXPECT_TRUE(store.writes.empty());
 }
 
