@@ -57,14 +57,19 @@ void Program::Start(std::string song) {
   // music of a song ends with songs in the queue, the window closes and the
   // queue's next song opens, to start by itself after the pause.
   windows.showPlayer = [this](Form1 &browser) {
-    bool shown = OpenPlayer(browser, std::nullopt);
+    bool shown = OpenPlayer(browser, std::nullopt, {});
     while (shown && advance_ && library_ != nullptr) {
       advance_ = false;
       const std::optional<QueueEntry> next = library_->TakeNextSong();
       if (!next) {
         break;
       }
-      shown = OpenPlayer(browser, library_->PauseSeconds() * 1000);
+      QString note = QStringLiteral("Next: ") +
+                     QString::fromStdString(next->title);
+      if (!next->singer.empty()) {
+        note += QStringLiteral(", ") + QString::fromStdString(next->singer);
+      }
+      shown = OpenPlayer(browser, library_->PauseSeconds() * 1000, note);
       library_->Sung(*next);
     }
     advance_ = false;
@@ -117,7 +122,8 @@ void Program::Start(std::string song) {
       });
 }
 
-bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause) {
+bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
+                         const QString &next) {
   // Made as the settings of section "Sound" say (their defaults when none
   // is set).
   const FluidSynthOptions options =
@@ -154,7 +160,7 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause) {
         device = watched.get();
         return watched;
       },
-      [this, &window, &device, pause](Form3 &player) {
+      [this, &window, &device, pause, &next](Form3 &player) {
         window = &player;
         // The desktop's media controls reach the player while it is open; a
         // device that could not open the system's output says so at the
@@ -171,8 +177,13 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause) {
               Qt::SingleShotConnection);
         }
         if (pause && device != nullptr) {
+          // The singers see what comes until it starts.
+          player.SetSingersNote(next);
+          QObject::connect(&player, &Form3::PlayPressed, &player,
+                           [&player] { player.SetSingersNote({}); });
           auto start = [&window, device] {
             if (window != nullptr && device->Mode() != kModePlaying) {
+              window->SetSingersNote({});
               device->PressPlay();
             }
           };

@@ -85,8 +85,10 @@ private:
   // the player first has cause.
   SoundFontNotice soundFontNotice_;
   // Opens the player on the song the browser has chosen; with `pause`
-  // (milliseconds), the song then starts by itself after it.
-  bool OpenPlayer(Form1 &browser, std::optional<int> pause);
+  // (milliseconds), the song then starts by itself after it, the singers'
+  // screen showing `next` until then.
+  bool OpenPlayer(Form1 &browser, std::optional<int> pause,
+                  const QString &next);
   // Opens the song library and the queue in the browser.
   void StartLibrary();
 

@@ -242,6 +242,7 @@ void Form1::ChooseSong(const std::optional<std::string> &path) {
 
 void Form1::AddInSongListPlace(QWidget *control) {
   control->setParent(this);
+  control->show();
   control->setGeometry(File1->geometry());
   const auto found =
       std::find_if(anchors_.begin(), anchors_.end(),
@@ -255,12 +256,14 @@ void Form1::AddInSongListPlace(QWidget *control) {
 void Form1::AddAboveSongList(QWidget *control, int leftTwips, int topTwips,
                              int widthTwips, int heightTwips) {
   control->setParent(this);
+  control->show();
   PlaceInTwips(*control, leftTwips, topTwips, widthTwips, heightTwips, dpi_);
   Anchor(control, Grow::Half, Grow::None, Grow::OtherHalf, Grow::None);
 }
 
 void Form1::AddInButtonRow(QWidget *control, int leftTwips, int widthTwips) {
   control->setParent(this);
+  control->show();
   PlaceInTwips(*control, leftTwips, 5040, widthTwips, 375, dpi_);
   Anchor(control, Grow::None, Grow::All, Grow::None, Grow::None);
 }
@@ -278,9 +281,10 @@ void Form1::ShowSidePanel(bool shown) {
   }
   sidePanel_->setVisible(shown);
   // The window grows by the panel, or gives its room back.
+  const int before = width();
   const int change = shown ? sidePanelWidth_ : -sidePanelWidth_;
   setMinimumSize(designSize_ + QSize(shown ? sidePanelWidth_ : 0, 0));
-  resize(width() + change, height());
+  resize(before + change, height());
   // The same size as before still lays the controls out anew.
   resizeEvent(nullptr);
 }

@@ -97,7 +97,7 @@ void LibraryPanel::BuildControls() {
   searchBox_ = new QLineEdit;
   searchBox_->setObjectName(QStringLiteral("SearchBox"));
   searchBox_->setClearButtonEnabled(true);
-  browser_.AddAboveSongList(searchBox_, 5040, 1275, 2895, 285);
+  browser_.AddAboveSongList(searchBox_, 5100, 1275, 2835, 285);
   searchBox_->installEventFilter(this);
   connect(searchBox_, &QLineEdit::textChanged, this, &LibraryPanel::Search);
 
@@ -123,6 +123,10 @@ void LibraryPanel::BuildControls() {
   connect(add, &QShortcut::activated, this, &LibraryPanel::AddToQueue);
   auto *addFolder = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), &browser_);
   connect(addFolder, &QShortcut::activated, this, &LibraryPanel::AddFolderShown);
+  // Ctrl+U shows the queue panel, or hides it.
+  auto *showQueue = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), &browser_);
+  connect(showQueue, &QShortcut::activated, this,
+          [this] { browser_.ShowSidePanel(!panel_->isVisible()); });
   auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &browser_);
   connect(find, &QShortcut::activated, searchBox_,
           [this] { searchBox_->setFocus(); });
@@ -303,7 +307,10 @@ void LibraryPanel::AddToQueue() {
     entry.title = known->title;
     entry.author = known->author;
   } else {
-    entry.title = FileNameText(path);
+    // A song of a folder outside the library: its own texts.
+    const SongRecord read = ReadSongRecordFile(path, files_.reading);
+    entry.title = read.title;
+    entry.author = read.author;
   }
   entry.singer = singer_->text().trimmed().toStdString();
   queue_.Add(std::move(entry));

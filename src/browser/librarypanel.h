@@ -43,8 +43,9 @@ struct LibraryFiles {
 // ("SearchResults"), the "Add to queue" button ("AddToQueue", also the
 // Insert key and a drop on the queue) and the queue panel to the right
 // ("QueuePanel": the singer's name, the queue in order, the rotation, Remove
-// and Clear). The library's folders are read on a thread of their own and
-// followed while the program runs; Ctrl+L adds the folder shown. What is
+// and Clear; Ctrl+U shows or hides it). The library's folders are read on a
+// thread of their own and followed while the program runs; Ctrl+L adds the
+// folder shown, Ctrl+F goes to the search box. What is
 // decided is plain logic (SongLibrary, SongQueue, KaraokeStore); this object
 // is the wiring and the thread.
 class LibraryPanel : public QObject {

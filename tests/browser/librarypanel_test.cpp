@@ -161,7 +161,11 @@ TEST_F(LibraryBrowser, QueueTakesSingersInTurnAndIsKeptForTheNextRun) {
   Queue("sun.kar", "Ann");
   Queue("rain.kar", "Bob");
   EXPECT_TRUE(queuePanel->isVisibleTo(browser.get()));
-  EXPECT_GT(browser->width(), narrow);
+  // The window grew by the panel, and the designed area kept its size.
+  EXPECT_EQ(browser->width(), narrow + queuePanel->width());
+  EXPECT_EQ(Control<FileListBox>("File1")->geometry().right() <
+                queuePanel->geometry().left(),
+            true);
   EXPECT_EQ(Items("QueueList"),
             (QStringList{"Ann: Rain All Day \u2013 The Clouds",
                          "Bob: Rain All Day \u2013 The Clouds", "Ann: Sunny"}));

@@ -759,10 +759,13 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
           // The queue's next: it waits the pause, then plays by itself.
           EXPECT_EQ(pause.milliseconds, 5000);
           ASSERT_TRUE(pause.due);
+          EXPECT_EQ(player.SingersNote(),
+                    "Next: Twinkle, Twinkle, Little Star, Ann");
           device->Advance(1000);
           EXPECT_NE(device->Mode(), kModePlaying);
           pause.due();
           EXPECT_EQ(device->Mode(), kModePlaying);
+          EXPECT_TRUE(player.SingersNote().isEmpty());
           device->Advance(2000);
           EXPECT_GT(device->Position(), 0);
           // The operator closes it before its end: the queue waits.

@@ -214,6 +214,13 @@ QScreen *Form3::SingersScreenChoice() const {
   return own;
 }
 
+void Form3::SetSingersNote(const QString &note) {
+  singersNote_ = note;
+  if (singers_ != nullptr) {
+    singers_->SetNote(note);
+  }
+}
+
 void Form3::ShowSingersScreen(bool on) {
   if (!on) {
     tee_->Attach(nullptr);
@@ -227,6 +234,7 @@ void Form3::ShowSingersScreen(bool on) {
     singers_ = new SingersScreen(this);
     singers_->SetResized([this] { RedrawSingersScreen(); });
     singers_->SetClosed([this] { singersButton_->setChecked(false); });
+    singers_->SetNote(singersNote_);
   }
   QScreen *where = SingersScreenChoice();
   const int index = screenChoice_->findData(

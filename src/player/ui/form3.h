@@ -90,6 +90,10 @@ public:
   // For the desktop's media controls: the transport's own buttons, pressed
   // as a click presses them (nothing while a button is disabled).
   enum class Transport { Rewind, Play, Pause };
+  // A line on the singers' screen (now, or when it opens), such as
+  // "Next: title, singer" while the queue's next song waits; empty: none.
+  void SetSingersNote(const QString &note);
+  const QString &SingersNote() const { return singersNote_; }
   void Press(Transport button);
   bool Playing() const;
   // Where the song is and how long it is, in microseconds at its own tempo.
@@ -221,6 +225,7 @@ private:
   QComboBox *screenChoice_ = nullptr;
   // Made when first opened; a window of the player's, so it goes with it.
   SingersScreen *singers_ = nullptr;
+  QString singersNote_;
   std::unique_ptr<SingersTee> tee_;
 
   std::unique_ptr<PlayerCore> core_;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -25,6 +26,24 @@ SingersScreen::SingersScreen(QWidget *parent)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(surface_);
+  note_ = new QLabel(this);
+  note_->setObjectName("SingersNote");
+  note_->setAlignment(Qt::AlignCenter);
+  note_->setStyleSheet(QStringLiteral(
+      "QLabel { background: rgba(0, 0, 0, 160); color: white; padding: 8px; }"));
+  QFont font = note_->font();
+  font.setPointSize(28);
+  font.setBold(true);
+  note_->setFont(font);
+  note_->hide();
+}
+
+void SingersScreen::SetNote(const QString &note) {
+  note_->setText(note);
+  note_->setVisible(!note.isEmpty());
+  note_->adjustSize();
+  note_->setGeometry(0, height() - note_->height(), width(), note_->height());
+  note_->raise();
 }
 
 void SingersScreen::ShowOn(QScreen *screen) {
@@ -63,6 +82,10 @@ void SingersScreen::keyPressEvent(QKeyEvent *event) {
 }
 
 void SingersScreen::resizeEvent(QResizeEvent *event) {
+  if (note_ != nullptr && note_->isVisible()) {
+    note_->setGeometry(0, event->size().height() - note_->height(),
+                       event->size().width(), note_->height());
+  }
   QWidget::resizeEvent(event);
   // The surface takes its size from the layout; make it now, so the page
   // is drawn for it.

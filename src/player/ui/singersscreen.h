@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QLabel;
 class QScreen;
 
 namespace cantalo {
@@ -32,6 +33,10 @@ public:
     resized_ = std::move(resized);
   }
 
+  // A line over the foot of the screen, such as the song to come and its
+  // singer while the queue's next song waits to start; empty: none.
+  void SetNote(const QString &note);
+
   // Escape on the singers' screen: run when it closes itself.
   void SetClosed(std::function<void()> closed) { closed_ = std::move(closed); }
 
@@ -43,6 +48,7 @@ protected:
 
 private:
   QtSurface *surface_ = nullptr;
+  QLabel *note_ = nullptr;
   std::function<void()> resized_;
   std::function<void()> closed_;
 };
