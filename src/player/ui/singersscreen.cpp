@@ -210,6 +210,21 @@ void SingersTee::Line(double x1, double y1, double x2, double y2,
     const double dx = OffsetX();
     const double dy = OffsetY();
     singers_->Line(x1 + dx, y1 + dy, x2 + dx, y2 + dy, colour);
+    if (colour == player_.BackColor()) {
+      // An erase: the singers' picture covers the whole screen, so it is
+      // put back wherever the box went, not only where the player's
+      // picture reaches.
+      PatchSingers(std::min(x1, x2) + dx, std::min(y1, y2) + dy,
+                   std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    }
+  }
+}
+
+void SingersTee::PatchSingers(double x, double y, double width,
+                              double height) {
+  if (singers_ != nullptr && singersPicture_) {
+    singers_->PaintPicture(singersPicture_, x, y, width, height, x, y, width,
+                           height);
   }
 }
 
@@ -218,6 +233,12 @@ void SingersTee::Circle(double x, double y, double radius, Colour colour) {
   if (singers_ != nullptr) {
     singers_->SetFillColor(player_.FillColor());
     singers_->Circle(x + OffsetX(), y + OffsetY(), radius, colour);
+    if (colour == player_.BackColor() &&
+        player_.FillColor() == player_.BackColor()) {
+      // The ball erased: its square of the singers' picture.
+      PatchSingers(x + OffsetX() - radius, y + OffsetY() - radius,
+                   2 * radius + 1, 2 * radius + 1);
+    }
   }
 }
 

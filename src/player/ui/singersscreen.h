@@ -129,6 +129,8 @@ private:
                    const std::pair<double, double> *clip);
   // The player's picture scaled to cover the singers' screen, centred.
   void FitPicture();
+  // The singers' picture put back over a rectangle of the singers' screen.
+  void PatchSingers(double x, double y, double width, double height);
 
   QtSurface &player_;
   QtSurface *singers_ = nullptr;
