@@ -3,7 +3,7 @@
 // What the fuzz targets share: a message box that counts instead of showing,
 // and a check that stops the run on a broken promise of a reader.
 #include "platform/messagebox.h"
-#include "song/readresult.h"
+#include "song/readoptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,22 +38,22 @@ inline void Check(bool ok, const char *what) {
 // The promises of an outcome that both readers make: a refusal shows exactly
 // one exclamation box, titled "Cantalo Player 1.5", whose text is the
 // result's message and ends in `suffix`; an error shows none.
-inline void CheckMessages(const ReadResult &result,
+inline void CheckMessages(const Outcome &result,
                           const CountingMessageBox &messages,
                           std::string_view suffix) {
-  switch (result.outcome) {
-  case ReadOutcome::Read:
+  switch (result.Code()) {
+  case Outcome::kDone:
     Check(messages.count == 0, "a read file shows no message");
     break;
-  case ReadOutcome::Refused:
+  case Outcome::kRefused:
     Check(messages.count == 1, "a refusal shows one message");
-    Check(messages.lastText == result.message,
+    Check(messages.lastText == result.Message(),
           "the refusal carries its message");
     Check(messages.lastTitle == "Cantalo Player 1.5", "message title");
     Check(messages.lastIcon == MessageIcon::Exclamation, "message icon");
-    Check(result.message.ends_with(suffix), "message suffix");
+    Check(result.Message().ends_with(suffix), "message suffix");
     break;
-  case ReadOutcome::Failed:
+  case Outcome::kFailed:
     Check(messages.count == 0, "an error shows no message");
     break;
   }

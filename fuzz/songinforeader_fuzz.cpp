@@ -36,14 +36,14 @@ void ReadAndCheck(const std::uint8_t *data, std::size_t size,
         "the information stops at its cap");
   cantalo::fuzz::CheckMessages(result, messages,
                                ".  It is not a valid Karaoke file.");
-  switch (result.outcome) {
-  case cantalo::ReadOutcome::Read:
+  switch (result.Code()) {
+  case cantalo::Outcome::kDone:
     Check(fileInfo != unreached && songInfo != unreached, "both outputs set");
     break;
-  case cantalo::ReadOutcome::Refused:
+  case cantalo::Outcome::kRefused:
     Check(songInfo == unreached, "a refused file sets no song information");
     break;
-  case cantalo::ReadOutcome::Failed:
+  case cantalo::Outcome::kFailed:
     break;
   }
 }

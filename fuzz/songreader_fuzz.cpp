@@ -34,8 +34,8 @@ ReadAndCheck(const std::uint8_t *data, std::size_t size,
     cantalo::fuzz::CheckMessages(result, messages,
                                  ".  It is not a valid KAR file.");
   }
-  switch (result.outcome) {
-  case cantalo::ReadOutcome::Read: {
+  switch (result.Code()) {
+  case cantalo::Outcome::kDone: {
     Check(division > 0, "division above 0");
     Check(tempoMap.Count() >= 1 &&
               tempoMap.Count() <= cantalo::kMaxTempoEntries,
@@ -61,8 +61,8 @@ ReadAndCheck(const std::uint8_t *data, std::size_t size,
           "closing sentinel");
     return syllables;
   }
-  case cantalo::ReadOutcome::Refused:
-  case cantalo::ReadOutcome::Failed:
+  case cantalo::Outcome::kRefused:
+  case cantalo::Outcome::kFailed:
     break;
   }
   return std::nullopt;

@@ -174,7 +174,8 @@ PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights,
   Form3 form(store, messages, device, clock);
   const std::filesystem::path path(song);
   if (form.Load({path.parent_path().string(), path.filename().string(), "",
-                 LyricsSettings{}}) != Form3LoadOutcome::Loaded) {
+                 LyricsSettings{}})
+          .Code() != Outcome::kDone) {
     return figures;
   }
   const PlayerState &state = form.State();

@@ -468,18 +468,18 @@ void Form1::SetFile1Pattern(const std::string &pattern) {
   File1->SetPattern(QString::fromStdString(pattern));
 }
 
-WindowOutcome Form1::ShowOptions() { return RunWindow(windows_.showOptions); }
+Outcome Form1::ShowOptions() { return RunWindow(windows_.showOptions); }
 
-WindowOutcome Form1::ShowPlayer() { return RunWindow(windows_.showPlayer); }
+Outcome Form1::ShowPlayer() { return RunWindow(windows_.showPlayer); }
 
-WindowOutcome Form1::RunWindow(const std::function<bool(Form1 &)> &show) {
+Outcome Form1::RunWindow(const std::function<bool(Form1 &)> &show) {
   if (!show) {
-    return WindowOutcome::NotAvailable;
+    return Outcome::NotAvailable();
   }
   try {
-    return show(*this) ? WindowOutcome::Shown : WindowOutcome::Failed;
+    return show(*this) ? Outcome::Done() : Outcome::Failed("");
   } catch (...) {
-    return WindowOutcome::Failed;
+    return Outcome::Failed("");
   }
 }
 

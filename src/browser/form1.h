@@ -143,12 +143,12 @@ private:
   void SetLabel2(const std::string &fileInfo) override;
   void SetInfoEncoding(TextEncoding encoding) override;
   void SetFile1Pattern(const std::string &pattern) override;
-  WindowOutcome ShowOptions() override;
-  WindowOutcome ShowPlayer() override;
+  Outcome ShowOptions() override;
+  Outcome ShowPlayer() override;
   void EndProgram() override;
 
   // Runs a show function of the seam; false when it failed or threw.
-  WindowOutcome RunWindow(const std::function<bool(Form1 &)> &show);
+  Outcome RunWindow(const std::function<bool(Form1 &)> &show);
 
   BrowserWindows windows_;
   std::optional<std::string> chosenSong_;

@@ -125,14 +125,12 @@ TextEncoding SongTextEncoding(TextEncoding chosen,
   return AutomaticTextEncoding(SongTexts(syllables, songInfo));
 }
 
-ReadResult ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
-                              std::int16_t &division, TempoMap &tempoMap,
-                              MessageBox &messages,
-                              const SongReadOptions &options,
-                              std::string_view songInfo,
-                              TextEncoding &encoding) {
+Outcome ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
+                           std::int16_t &division, TempoMap &tempoMap,
+                           MessageBox &messages, const SongReadOptions &options,
+                           std::string_view songInfo, TextEncoding &encoding) {
   encoding = options.textEncoding;
-  const ReadResult read =
+  const Outcome read =
       ReadSong(path, syllables, division, tempoMap, messages, options);
   if (options.textEncoding != TextEncoding::Automatic || !read.Ok()) {
     return read;
@@ -157,13 +155,12 @@ ReadResult ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
   return read;
 }
 
-ReadResult ReadSongInfoInEncoding(const std::string &path,
-                                  std::string &fileInfo, std::string &songInfo,
-                                  MessageBox &messages,
-                                  const SongReadOptions &options,
-                                  TextEncoding &encoding) {
+Outcome ReadSongInfoInEncoding(const std::string &path, std::string &fileInfo,
+                               std::string &songInfo, MessageBox &messages,
+                               const SongReadOptions &options,
+                               TextEncoding &encoding) {
   encoding = options.textEncoding;
-  const ReadResult read =
+  const Outcome read =
       ReadSongInfo(path, fileInfo, songInfo, messages, options);
   if (options.textEncoding != TextEncoding::Automatic) {
     return read;

@@ -2,7 +2,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/textencoding.h"
-#include "song/readresult.h"
+#include "song/readoptions.h"
 #include "song/song.h"
 
 #include <cstdint>
@@ -42,22 +42,19 @@ TextEncoding SongTextEncoding(TextEncoding chosen,
 // is a double-byte set, it is read again in that set, so that its marks
 // count only as whole characters, as when the set is chosen. `encoding`
 // gets the encoding the texts are in (the chosen one otherwise).
-ReadResult ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
-                              std::int16_t &division, TempoMap &tempoMap,
-                              MessageBox &messages,
-                              const SongReadOptions &options,
-                              std::string_view songInfo,
-                              TextEncoding &encoding);
+Outcome ReadSongInEncoding(const std::string &path, SyllableArray &syllables,
+                           std::int16_t &division, TempoMap &tempoMap,
+                           MessageBox &messages, const SongReadOptions &options,
+                           std::string_view songInfo, TextEncoding &encoding);
 
 // ReadSongInfo with Automatic resolved: for Automatic, the encoding of the
 // whole song (its syllables, read without a message, and its song
 // information), the information read again in it when it is a double-byte
 // set. `encoding` gets the encoding the texts are in.
-ReadResult ReadSongInfoInEncoding(const std::string &path,
-                                  std::string &fileInfo, std::string &songInfo,
-                                  MessageBox &messages,
-                                  const SongReadOptions &options,
-                                  TextEncoding &encoding);
+Outcome ReadSongInfoInEncoding(const std::string &path, std::string &fileInfo,
+                               std::string &songInfo, MessageBox &messages,
+                               const SongReadOptions &options,
+                               TextEncoding &encoding);
 
 // The first of a song's lyrics as they stand in the file (the syllables of
 // its first lines, about `bytes` of them, whole syllables), and the

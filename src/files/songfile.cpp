@@ -28,14 +28,14 @@ private:
   int fd_;
 };
 
-FileLoad CannotRead(const std::string &path, const std::string &why) {
-  return {false, "Cannot read " + path + ": " + why};
+Outcome CannotRead(const std::string &path, const std::string &why) {
+  return Outcome::Failed("Cannot read " + path + ": " + why);
 }
 
 } // namespace
 
-FileLoad LoadSongFile(const std::string &path,
-                      std::vector<std::uint8_t> &bytes) {
+Outcome LoadSongFile(const std::string &path,
+                     std::vector<std::uint8_t> &bytes) {
   bytes.clear();
   // Opened without waiting, so that a pipe or a device cannot hold the
   // program in open(); only a regular file is read.
@@ -70,13 +70,13 @@ FileLoad LoadSongFile(const std::string &path,
     bytes.resize(old + static_cast<std::size_t>(got));
     if (bytes.size() > kMaxSongFileBytes) {
       bytes.clear();
-      return {false, "File too large to read: " + path};
+      return Outcome::Failed("File too large to read: " + path);
     }
     if (got == 0) {
       break;
     }
   }
-  return {};
+  return Outcome::Done();
 }
 
 } // namespace cantalo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,21 +14,12 @@ namespace cantalo {
 // large to hold.
 inline constexpr std::size_t kMaxSongFileBytes = 16 * 1024 * 1024;
 
-// What loading a song file did: loaded, or what went wrong (for the caller to
-// report; nothing is shown).
-struct FileLoad {
-  bool loaded = true;
-  std::string error;
-
-  bool Ok() const { return loaded; }
-};
-
 // Reads the file at `path` whole into `bytes`. Fails when it cannot be opened
 // or read, is not a regular file (a pipe, a device, a folder; a link is
 // followed to what it names), or is larger than kMaxSongFileBytes; `bytes`
 // is then empty. Never waits for a writer. The file is closed before the
-// call returns.
-FileLoad LoadSongFile(const std::string &path,
-                      std::vector<std::uint8_t> &bytes);
+// call returns. A failure's message says what went wrong, for the caller
+// to report; nothing is shown.
+Outcome LoadSongFile(const std::string &path, std::vector<std::uint8_t> &bytes);
 
 } // namespace cantalo

@@ -1,9 +1,9 @@
 #include "library/songrecord.h"
 
+#include "encoding/textdetection.h"
 #include "files/songfile.h"
 #include "files/windows1252.h"
 #include "platform/messagebox.h"
-#include "encoding/textdetection.h"
 #include "song/encodingguess.h"
 #include "song/songchannels.h"
 #include "song/songinforeader.h"
@@ -158,12 +158,12 @@ SongRecord ReadSongRecord(std::span<const std::uint8_t> bytes,
   KeptMessages messages;
   std::string fileInfo;
   std::string songInfo;
-  const ReadResult info =
+  const Outcome info =
       ReadSongInfoData(bytes, path, fileInfo, songInfo, messages, options);
   SyllableArray syllables;
   std::int16_t division = 0;
   TempoMap tempos;
-  const ReadResult song =
+  const Outcome song =
       ReadSongData(bytes, path, syllables, division, tempos, messages, options);
 
   const TextEncoding encoding =
@@ -183,7 +183,7 @@ SongRecord ReadSongRecord(std::span<const std::uint8_t> bytes,
     record.title = FileNameText(BaseName(path));
   }
 
-  if (song.outcome == ReadOutcome::Read) {
+  if (song.Code() == Outcome::kDone) {
     record.lyrics = decode(LyricsText(syllables), encoding);
     std::int64_t lastTick = syllables[syllables.Upper() - 1].tick;
     const SongChannels channels = ReadSongChannels(bytes);
@@ -194,13 +194,13 @@ SongRecord ReadSongRecord(std::span<const std::uint8_t> bytes,
     }
     record.seconds = TickSeconds(lastTick, division, tempos);
   } else {
-    record.state = song.outcome == ReadOutcome::Refused ? SongState::Refused
-                                                        : SongState::Damaged;
-    record.problem = song.message.empty() ? messages.last : song.message;
+    record.state = song.Code() == Outcome::kRefused ? SongState::Refused
+                                                    : SongState::Damaged;
+    record.problem = song.Message().empty() ? messages.last : song.Message();
   }
-  if (info.outcome == ReadOutcome::Failed && record.state == SongState::Karaoke) {
+  if (info.Code() == Outcome::kFailed && record.state == SongState::Karaoke) {
     record.state = SongState::Damaged;
-    record.problem = info.message;
+    record.problem = info.Message();
   }
   return record;
 }
@@ -211,14 +211,14 @@ SongRecord ReadSongRecordFile(const std::string &path,
   struct stat facts {};
   const bool stated = ::stat(path.c_str(), &facts) == 0;
   std::vector<std::uint8_t> bytes;
-  const FileLoad load = LoadSongFile(path, bytes);
+  const Outcome load = LoadSongFile(path, bytes);
   if (load.Ok()) {
     record = ReadSongRecord(bytes, path, reading);
   } else {
     record.path = path;
     record.title = FileNameText(BaseName(path));
     record.state = SongState::Damaged;
-    record.problem = load.error;
+    record.problem = load.Message();
   }
   if (stated) {
     record.stamp.size = static_cast<std::int64_t>(facts.st_size);

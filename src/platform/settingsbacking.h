@@ -1,22 +1,12 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace cantalo {
-
-// What storing a value did: stored, or why not, in plain words.
-struct SettingsWrite {
-  bool written = true;
-  std::string reason; // empty when written
-
-  bool Ok() const { return written; }
-  static SettingsWrite Failed(std::string why) {
-    return {false, std::move(why)};
-  }
-};
 
 // Per-user storage of text values by application, section and key. The real
 // backing is a QSettings INI file; tests use an in-memory one.
@@ -31,10 +21,10 @@ public:
                                            std::string_view key) const = 0;
 
   // Stores `text`, replacing any earlier value, and says whether the value
-  // reached the store. A failed write leaves what was stored before.
-  virtual SettingsWrite SetValue(std::string_view app, std::string_view section,
-                                 std::string_view key,
-                                 std::string_view text) = 0;
+  // reached the store, and if not why, in plain words. A failed write leaves
+  // what was stored before.
+  virtual Outcome SetValue(std::string_view app, std::string_view section,
+                           std::string_view key, std::string_view text) = 0;
 
   // Why the values of `app` cannot be read, in plain words; empty when they
   // can (or have never been written). Reads then give the defaults.

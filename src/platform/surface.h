@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "platform/colour.h"
 
 #include <functional>
@@ -31,13 +32,7 @@ public:
 // Null is the empty picture.
 using PictureHandle = std::shared_ptr<const SurfacePicture>;
 
-// What LoadPicture gives: a picture, or an error code of the system's:
-// 53 file not found, 76 path not found, 481 a file that is not a picture.
-struct LoadPictureResult {
-  PictureHandle picture;
-  int error = 0;
-};
-
+// How LoadPicture fails: its outcome's code is the system's error number.
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrPathNotFound = 76;
 inline constexpr int kErrInvalidPicture = 481;
@@ -132,8 +127,11 @@ public:
   virtual PictureHandle Picture() const = 0;
   virtual void SetPicture(PictureHandle picture) = 0;
 
-  // An empty `fileName` gives the empty picture.
-  virtual LoadPictureResult LoadPicture(const std::string &fileName) = 0;
+  // Loads the picture in `fileName` into `picture`; an empty `fileName`
+  // gives the empty picture. A failure leaves `picture` empty, and its code
+  // is kErrFileNotFound, kErrPathNotFound or kErrInvalidPicture.
+  virtual Outcome LoadPicture(const std::string &fileName,
+                              PictureHandle &picture) = 0;
 };
 
 } // namespace cantalo

@@ -96,7 +96,7 @@ Form3Controller::Form3Controller(PlayerState &state, Form3View &view,
       device_(device), makeCore_(std::move(makeCore)), store_(store),
       messages_(messages) {}
 
-Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
+Outcome Form3Controller::Load(const Form3Source &source) {
   DisplayOptions &options = state_.options;
   // Whether a step failed: one that fails is skipped and remembered, and
   // the window says so once, at the end.
@@ -130,19 +130,19 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   // it and the window closes after the report.
   const std::string path = SongPath(source.directory, source.fileName);
   TextEncoding encoding = source.lyrics.encoding;
-  const ReadResult read = ReadSongInEncoding(
+  const Outcome read = ReadSongInEncoding(
       path, state_.syllables, state_.division, state_.tempoMap, messages_,
       SongReadOptions{.otherFormats = source.lyrics.otherFormats,
                       .textEncoding = source.lyrics.encoding},
       source.songInfo, encoding);
   if (!read.Ok()) {
-    if (read.outcome == ReadOutcome::Failed) {
+    if (read.Is(Outcome::kFailed)) {
       failed = true;
     }
     if (failed) {
       messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
     }
-    return Form3LoadOutcome::SongNotRead;
+    return Outcome::Refused(read.Message());
   }
   state_.songRead = true;
   // The core works on a read song only, so it is made now.
@@ -177,10 +177,10 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
     failed = false;
     switch (core_->LoadBackground()) {
     case BackgroundLoad::Failed:
-      return Form3LoadOutcome::Failed;
+      return Outcome::Failed(kBackgroundNotShown);
     case BackgroundLoad::Loaded:
       if (!SizeToPicture()) {
-        return Form3LoadOutcome::Failed;
+        return Outcome::Failed(kBackgroundNotShown);
       }
       break;
     case BackgroundLoad::Dropped:
@@ -196,7 +196,7 @@ Form3LoadOutcome Form3Controller::Load(const Form3Source &source) {
   if (failed) {
     messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
   }
-  return Form3LoadOutcome::Loaded;
+  return Outcome::Done();
 }
 
 bool Form3Controller::RestorePlacement() {
@@ -379,10 +379,9 @@ void Form3Controller::Unload() {
   if (!placementRestored_) {
     return;
   }
-  const SettingsWrite written =
-      WriteWindowPlacement(store_, view_.FullScreen() && normalPlacement_
-                                       ? *normalPlacement_
-                                       : CurrentPlacement());
+  const Outcome written = WriteWindowPlacement(
+      store_, view_.FullScreen() && normalPlacement_ ? *normalPlacement_
+                                                     : CurrentPlacement());
   // A placement that could not be kept is said plainly, not passed over.
   if (!written.Ok()) {
     messages_.Show(SaveFailureText(written), "", MessageIcon::Exclamation);

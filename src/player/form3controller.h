@@ -5,9 +5,9 @@
 #include "platform/sequencer.h"
 #include "platform/settingsbacking.h"
 #include "platform/surface.h"
+#include "platform/textencoding.h"
 #include "player/player.h"
 #include "player/playerstate.h"
-#include "platform/textencoding.h"
 #include "settings/lyricssettings.h"
 #include "settings/windowplacement.h"
 
@@ -126,17 +126,9 @@ struct Form3Source {
   LyricsSettings lyrics;
 };
 
-// How Load ended.
-enum class Form3LoadOutcome {
-  // The song is ready to play.
-  Loaded,
-  // The song was refused or could not be read; its messages are shown and
-  // the window closes without playing.
-  SongNotRead,
-  // The background picture exists but is not a picture: the browser
-  // reports the failure and closes the window.
-  Failed,
-};
+// Why Load failed when the background picture exists but cannot be shown.
+inline constexpr const char *kBackgroundNotShown =
+    "The background picture cannot be shown.";
 
 // The song's full path: the directory, a "/" only when it does not already
 // end with one, then the file name.
@@ -155,8 +147,12 @@ public:
                   Label &label1, Sequencer &device, Form3CoreMaker makeCore,
                   SettingsBacking &store, MessageBox &messages);
 
-  // Load's steps, in order, for the song `source` names.
-  Form3LoadOutcome Load(const Form3Source &source);
+  // Load's steps, in order, for the song `source` names. Done: the song is
+  // ready to play. Refused: the song was refused or could not be read; its
+  // messages are shown and the window closes without playing. Failed: the
+  // background picture exists but is not a picture; the browser reports
+  // the failure and closes the window.
+  Outcome Load(const Form3Source &source);
   // Lays the window out for its new size or state. Does nothing before a
   // song is read (there is no core yet) or on one that was not; runs again
   // inside itself when it springs the height back.

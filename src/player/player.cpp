@@ -56,22 +56,22 @@ BackgroundLoad PlayerCore::LoadBackground() {
   }
   state_.bitmapSlots.Clear();
   state_.bitmapSlots.Append(BitmapSlot{});
-  const LoadPictureResult loaded =
-      picture1_.LoadPicture(state_.options.bitmapFile);
-  if (loaded.error == kErrFileNotFound || loaded.error == kErrPathNotFound) {
+  PictureHandle picture;
+  const Outcome loaded =
+      picture1_.LoadPicture(state_.options.bitmapFile, picture);
+  if (loaded.Is(kErrFileNotFound) || loaded.Is(kErrPathNotFound)) {
     state_.options.useBitmap = false;
     state_.options.bitmapFile.clear();
     picture1_.SetPicture(nullptr);
     return BackgroundLoad::Dropped;
   }
-  state_.bitmapSlots[1].picture = loaded.picture;
+  state_.bitmapSlots[1].picture = picture;
   state_.bitmapSlots[1].reserved = 0;
   state_.bitmapIndex = 1;
-  picture1_.SetPicture(loaded.picture);
+  picture1_.SetPicture(picture);
   // A file that is not a picture leaves the slot empty; the window's sizing
   // from the picture then fails and Load ends.
-  return loaded.picture != nullptr ? BackgroundLoad::Loaded
-                                   : BackgroundLoad::Failed;
+  return picture != nullptr ? BackgroundLoad::Loaded : BackgroundLoad::Failed;
 }
 
 void PlayerCore::SetStartingValues() {

@@ -38,8 +38,8 @@ ReadFailures ReadBrowserSize(const SettingsBacking &store, BrowserSize &size) {
   return failures;
 }
 
-void WriteBrowserSize(SettingsBacking &store, const BrowserSize &size) {
-  settings::WriteSection(store, kBrowserSection, size);
+Outcome WriteBrowserSize(SettingsBacking &store, const BrowserSize &size) {
+  return settings::WriteSection(store, kBrowserSection, size);
 }
 
 } // namespace cantalo

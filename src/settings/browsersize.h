@@ -22,7 +22,8 @@ const settings::SettingsSection<BrowserSize> &BrowserSection();
 // leaves its field unchanged and is named in the failures.
 ReadFailures ReadBrowserSize(const SettingsBacking &store, BrowserSize &size);
 
-// Writes Width and Height.
-void WriteBrowserSize(SettingsBacking &store, const BrowserSize &size);
+// Writes Width and Height; stops at the first write that fails and gives
+// its outcome.
+Outcome WriteBrowserSize(SettingsBacking &store, const BrowserSize &size);
 
 } // namespace cantalo

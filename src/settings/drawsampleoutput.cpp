@@ -45,11 +45,11 @@ void DrawSampleOutput(Surface &preview, DisplayOptions &options,
   if (!options.useBitmap) {
     preview.SetPicture(nullptr);
   } else if (!options.bitmapFile.empty()) {
-    const LoadPictureResult loaded = preview.LoadPicture(options.bitmapFile);
-    if (loaded.picture) {
-      preview.SetPicture(loaded.picture);
-    } else if (loaded.error == kErrFileNotFound ||
-               loaded.error == kErrPathNotFound) {
+    PictureHandle picture;
+    const Outcome loaded = preview.LoadPicture(options.bitmapFile, picture);
+    if (picture) {
+      preview.SetPicture(picture);
+    } else if (loaded.Is(kErrFileNotFound) || loaded.Is(kErrPathNotFound)) {
       preview.SetPicture(nullptr);
       options.bitmapFile.clear();
     }

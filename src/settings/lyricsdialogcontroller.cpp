@@ -23,7 +23,7 @@ LyricsDialogController::LyricsDialogController(SettingsBacking &store,
 }
 
 bool LyricsDialogController::Accept() {
-  if (const SettingsWrite write = WriteLyricsSettings(store_, working_);
+  if (const Outcome write = WriteLyricsSettings(store_, working_);
       !write.Ok()) {
     messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
     return false;

@@ -51,8 +51,8 @@ ReadFailures ReadLyricsSettings(const SettingsBacking &store,
   return failures;
 }
 
-SettingsWrite WriteLyricsSettings(SettingsBacking &store,
-                                  const LyricsSettings &lyrics) {
+Outcome WriteLyricsSettings(SettingsBacking &store,
+                            const LyricsSettings &lyrics) {
   return settings::WriteSection(store, kLyricsSection, lyrics);
 }
 

@@ -27,7 +27,7 @@ ReadFailures ReadLyricsSettings(const SettingsBacking &store,
                                 LyricsSettings &lyrics);
 
 // Writes the section's keys; says why when a value did not reach the store.
-SettingsWrite WriteLyricsSettings(SettingsBacking &store,
-                                  const LyricsSettings &lyrics);
+Outcome WriteLyricsSettings(SettingsBacking &store,
+                            const LyricsSettings &lyrics);
 
 } // namespace cantalo

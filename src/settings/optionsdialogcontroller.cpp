@@ -156,7 +156,7 @@ void OptionsDialogController::Command1_Click(int index) {
     if (missingStartPath_) {
       stored.startPath = *missingStartPath_;
     }
-    if (const SettingsWrite write = WriteOptions(store_, stored); !write.Ok()) {
+    if (const Outcome write = WriteOptions(store_, stored); !write.Ok()) {
       messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
       break;
     }
@@ -208,7 +208,8 @@ void OptionsDialogController::Command4_Click() {
     // A file the surface cannot read as a picture is refused as it is
     // chosen: the file name stays, and the Bitmap box goes back to what it
     // was, so that it is never set over a file that shows nothing.
-    if (view_.Preview().LoadPicture(*chosen).error == kErrInvalidPicture) {
+    PictureHandle picture;
+    if (view_.Preview().LoadPicture(*chosen, picture).Is(kErrInvalidPicture)) {
       messages_.Show(*chosen + kNotAPicture, "", MessageIcon::Exclamation);
       if (!wasBitmap) {
         view_.SetCheck1(1, false);

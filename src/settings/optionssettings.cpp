@@ -160,8 +160,7 @@ std::string OptionText(std::string_view key, const DisplayOptions &options) {
   return row != nullptr ? row->write(options) : std::string();
 }
 
-SettingsWrite WriteOptions(SettingsBacking &store,
-                           const DisplayOptions &options) {
+Outcome WriteOptions(SettingsBacking &store, const DisplayOptions &options) {
   return settings::WriteSection(store, kOptionsSection, options);
 }
 

@@ -74,8 +74,7 @@ std::string OptionText(std::string_view key, const DisplayOptions &options);
 
 // Writes the fourteen keys of "Options" in the write order; stops at the
 // first write that fails and gives its outcome.
-SettingsWrite WriteOptions(SettingsBacking &store,
-                           const DisplayOptions &options);
+Outcome WriteOptions(SettingsBacking &store, const DisplayOptions &options);
 
 // The options dialog's Reset: every field takes its default but the
 // startup directory.

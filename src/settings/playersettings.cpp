@@ -88,10 +88,9 @@ constexpr std::array<SettingRow<PlayerSettings>, 4> kPlayerRows = {
     Row<PlayerSettings, AsBoolean, &PlayerSettings::keepPlaying>(
         settings::kKeepPlaying, "False"),
     Row<PlayerSettings, settings::Within<AsText, ScreenName>,
-        &PlayerSettings::singersScreen>(
-        settings::kSingersScreen, ""),
-    Row<PlayerSettings, AsCountIn, &PlayerSettings::countIn>(
-        settings::kCountIn, "Auto"),
+        &PlayerSettings::singersScreen>(settings::kSingersScreen, ""),
+    Row<PlayerSettings, AsCountIn, &PlayerSettings::countIn>(settings::kCountIn,
+                                                             "Auto"),
     Row<PlayerSettings, AsHighlightStyle, &PlayerSettings::highlightStyle>(
         settings::kHighlightStyle, "Box"),
 };
@@ -132,8 +131,8 @@ ReadFailures ReadPlayerSettings(const SettingsBacking &store,
   return failures;
 }
 
-SettingsWrite WritePlayerSettings(SettingsBacking &store,
-                                  const PlayerSettings &player) {
+Outcome WritePlayerSettings(SettingsBacking &store,
+                            const PlayerSettings &player) {
   return settings::WriteSection(store, kPlayerSection, player);
 }
 

@@ -57,7 +57,7 @@ ReadFailures ReadPlayerSettings(const SettingsBacking &store,
                                 PlayerSettings &player);
 
 // Writes the section's keys; stops at the first write that fails.
-SettingsWrite WritePlayerSettings(SettingsBacking &store,
-                                  const PlayerSettings &player);
+Outcome WritePlayerSettings(SettingsBacking &store,
+                            const PlayerSettings &player);
 
 } // namespace cantalo

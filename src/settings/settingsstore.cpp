@@ -17,14 +17,14 @@ std::string ReadSetting(const SettingsBacking &store, std::string_view app,
   return ReadSetting(store, app, section, key, std::to_string(defaultValue));
 }
 
-SettingsWrite WriteSetting(SettingsBacking &store, std::string_view app,
-                           std::string_view section, std::string_view key,
-                           std::string_view text) {
+Outcome WriteSetting(SettingsBacking &store, std::string_view app,
+                     std::string_view section, std::string_view key,
+                     std::string_view text) {
   return store.SetValue(app, section, key, text);
 }
 
-std::string SaveFailureText(const SettingsWrite &write) {
-  return "The settings could not be saved: " + write.reason + ".";
+std::string SaveFailureText(const Outcome &write) {
+  return "The settings could not be saved: " + write.Message() + ".";
 }
 
 std::string ReadProblemText(const std::string &problem) {

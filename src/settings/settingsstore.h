@@ -22,13 +22,13 @@ std::string ReadSetting(const SettingsBacking &store, std::string_view app,
 
 // Stores `text` under the key, replacing any earlier value; says whether it
 // was stored.
-SettingsWrite WriteSetting(SettingsBacking &store, std::string_view app,
-                           std::string_view section, std::string_view key,
-                           std::string_view text);
+Outcome WriteSetting(SettingsBacking &store, std::string_view app,
+                     std::string_view section, std::string_view key,
+                     std::string_view text);
 
 // The message of a save that failed: "The settings could not be saved: "
 // and the reason.
-std::string SaveFailureText(const SettingsWrite &write);
+std::string SaveFailureText(const Outcome &write);
 
 // The message of a store that cannot be read: the reason, and that the
 // defaults are used.

@@ -189,11 +189,11 @@ bool ReadRow(const SettingsBacking &store, std::string_view section,
 // Writes every row of the section, in its order, and stops at the first
 // write that fails, whose outcome it gives.
 template <typename Record>
-SettingsWrite WriteSection(SettingsBacking &store,
-                           const SettingsSection<Record> &section,
-                           const Record &record) {
+Outcome WriteSection(SettingsBacking &store,
+                     const SettingsSection<Record> &section,
+                     const Record &record) {
   for (const SettingRow<Record> &row : section.rows) {
-    SettingsWrite write =
+    Outcome write =
         WriteSetting(store, kAppName, section.name, row.key, row.write(record));
     if (!write.Ok()) {
       return write;

@@ -1,5 +1,7 @@
 #include "settings/sounddialogcontroller.h"
 
+#include "settings/settingsstore.h"
+
 #include <utility>
 
 namespace cantalo {
@@ -31,6 +33,12 @@ bool SoundDialogController::Browse() {
   return true;
 }
 
-void SoundDialogController::Accept() { WriteSoundSettings(store_, working_); }
+bool SoundDialogController::Accept() {
+  if (const Outcome write = WriteSoundSettings(store_, working_); !write.Ok()) {
+    messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
 
 } // namespace cantalo

@@ -37,8 +37,9 @@ public:
   bool Browse();
   // "Default": no SoundFont named; the device looks for the installed one.
   void UseDefaultSoundFont() { working_.soundFont.clear(); }
-  // OK: the working copy goes to section "Sound".
-  void Accept();
+  // OK: the working copy goes to section "Sound". False when it could not
+  // be saved: the message says why, and the dialog stays open.
+  bool Accept();
 
 private:
   SettingsBacking &store_;

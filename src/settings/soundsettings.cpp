@@ -153,8 +153,8 @@ SoundSettings LoadSoundSettings(const SettingsBacking &store,
   return sound;
 }
 
-void WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound) {
-  settings::WriteSection(store, kSoundSection, sound);
+Outcome WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound) {
+  return settings::WriteSection(store, kSoundSection, sound);
 }
 
 } // namespace cantalo

@@ -55,6 +55,8 @@ std::string SoundSettingsFailureText(const ReadFailures &failures);
 SoundSettings LoadSoundSettings(const SettingsBacking &store,
                                 MessageBox &messages);
 
-void WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound);
+// Writes every key of "Sound"; stops at the first write that fails and
+// gives its outcome.
+Outcome WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound);
 
 } // namespace cantalo

@@ -109,8 +109,8 @@ ReadFailures ReadWindowPlacement(const SettingsBacking &store,
   return failures;
 }
 
-SettingsWrite WriteWindowPlacement(SettingsBacking &store,
-                                   const WindowPlacement &placement) {
+Outcome WriteWindowPlacement(SettingsBacking &store,
+                             const WindowPlacement &placement) {
   return settings::WriteSection(store, kWindowSection, placement);
 }
 

@@ -59,7 +59,7 @@ ReadFailures ReadWindowPlacement(const SettingsBacking &store,
 // Writes WindowState, Top, Left, Height and Width, in that order; stops at
 // the first write that fails and gives its outcome (for the message
 // SaveFailureText makes).
-SettingsWrite WriteWindowPlacement(SettingsBacking &store,
-                                   const WindowPlacement &placement);
+Outcome WriteWindowPlacement(SettingsBacking &store,
+                             const WindowPlacement &placement);
 
 } // namespace cantalo

@@ -32,13 +32,13 @@ std::string UpperCasePath(std::string_view path) {
   return upper;
 }
 
-ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
-                        std::string_view path, std::string_view suffix) {
+Outcome RefuseFormat(MessageBox &messages, std::string_view prefix,
+                     std::string_view path, std::string_view suffix) {
   std::string text(prefix);
   text += path;
   text += suffix;
   messages.Show(text, std::string(kReaderTitle), MessageIcon::Exclamation);
-  return {ReadOutcome::Refused, text};
+  return {Outcome::kRefused, text};
 }
 
 std::string DamagedLyricsMessage(std::string_view path, int syllables) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/messagebox.h"
-#include "song/readresult.h"
+#include "song/readoptions.h"
 
 #include <string>
 #include <string_view>
@@ -31,8 +31,8 @@ std::string UpperCasePath(std::string_view path);
 
 // Shows a reader's format message (prefix, the path as the user gave it,
 // suffix) in an exclamation box and returns the Refused result that carries it.
-ReadResult RefuseFormat(MessageBox &messages, std::string_view prefix,
-                        std::string_view path, std::string_view suffix);
+Outcome RefuseFormat(MessageBox &messages, std::string_view prefix,
+                     std::string_view path, std::string_view suffix);
 
 // The notice of a song whose lyrics are damaged after its first `syllables`
 // syllables, which are shown.

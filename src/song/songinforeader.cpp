@@ -171,21 +171,21 @@ std::string CollectTaggedTexts(std::span<const std::uint8_t> data,
 
 namespace {
 
-ReadResult ReadKaraokeInfo(std::span<const std::uint8_t> data,
-                           const std::string &path, std::string &fileInfo,
-                           std::string &songInfo, MessageBox &messages) {
+Outcome ReadKaraokeInfo(std::span<const std::uint8_t> data,
+                        const std::string &path, std::string &fileInfo,
+                        std::string &songInfo, MessageBox &messages) {
   ByteCursor cursor(data);
   // Reads a chunk's tag and length. A wrong tag, or a file that ends inside
   // either, fails the check of `prefix`; a length with its top bit set does
   // not fit and is an error. Empty when the chunk is there.
   auto readChunk = [&](std::string_view tag, std::string_view prefix,
                        std::string_view chunk,
-                       std::uint32_t &length) -> std::optional<ReadResult> {
+                       std::uint32_t &length) -> std::optional<Outcome> {
     if (!cursor.ReadTag(tag) || !cursor.ReadUint32(length)) {
       return RefuseFormat(messages, prefix, path, kSuffix);
     }
     if (length >= 0x80000000u) {
-      return ReadResult{ReadOutcome::Failed, ChunkLengthOverflow(chunk)};
+      return Outcome{Outcome::kFailed, ChunkLengthOverflow(chunk)};
     }
     return std::nullopt;
   };
@@ -226,18 +226,18 @@ std::string OtherFormatInfo(std::span<const std::uint8_t> data) {
 
 } // namespace
 
-ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
-                            const std::string &path, std::string &fileInfo,
-                            std::string &songInfo, MessageBox &messages,
-                            SongReadOptions options) {
+Outcome ReadSongInfoData(std::span<const std::uint8_t> data,
+                         const std::string &path, std::string &fileInfo,
+                         std::string &songInfo, MessageBox &messages,
+                         SongReadOptions options) {
   data = StandardMidiFile(data);
   if (!options.otherFormats) {
     return ReadKaraokeInfo(data, path, fileInfo, songInfo, messages);
   }
   HeldMessages held;
-  ReadResult result = ReadKaraokeInfo(data, path, fileInfo, songInfo, held);
-  const std::string_view refusal(result.message);
-  if (result.outcome == ReadOutcome::Refused &&
+  Outcome result = ReadKaraokeInfo(data, path, fileInfo, songInfo, held);
+  const std::string_view refusal(result.Message());
+  if (result.Code() == Outcome::kRefused &&
       (refusal.starts_with(kMissingTrack1) ||
        refusal.starts_with(kMissingTrack2))) {
     // A file of another format: no box, no file information where there
@@ -258,12 +258,12 @@ ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
   return result;
 }
 
-ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
-                        std::string &songInfo, MessageBox &messages,
-                        SongReadOptions options) {
+Outcome ReadSongInfo(const std::string &path, std::string &fileInfo,
+                     std::string &songInfo, MessageBox &messages,
+                     SongReadOptions options) {
   std::vector<std::uint8_t> bytes;
-  if (FileLoad loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
-    return {ReadOutcome::Failed, std::move(loaded.error)};
+  if (Outcome loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
+    return {Outcome::kFailed, std::move(loaded.Message())};
   }
   return ReadSongInfoData(bytes, path, fileInfo, songInfo, messages, options);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/messagebox.h"
-#include "song/readresult.h"
+#include "song/readoptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +16,16 @@ namespace cantalo {
 // track 2, each text without its first two characters and ending in CR LF.
 // An output the call does not reach keeps the value passed in. A file that
 // does not fit the layout is reported in `messages` and gives Refused.
-ReadResult ReadSongInfo(const std::string &path, std::string &fileInfo,
-                        std::string &songInfo, MessageBox &messages,
-                        SongReadOptions options = {});
+Outcome ReadSongInfo(const std::string &path, std::string &fileInfo,
+                     std::string &songInfo, MessageBox &messages,
+                     SongReadOptions options = {});
 
 // The same reading over a file's bytes already in memory; `path` is used only
 // in the messages.
-ReadResult ReadSongInfoData(std::span<const std::uint8_t> data,
-                            const std::string &path, std::string &fileInfo,
-                            std::string &songInfo, MessageBox &messages,
-                            SongReadOptions options = {});
+Outcome ReadSongInfoData(std::span<const std::uint8_t> data,
+                         const std::string &path, std::string &fileInfo,
+                         std::string &songInfo, MessageBox &messages,
+                         SongReadOptions options = {});
 
 // The song information of a file without title texts, for the reading of
 // other formats: the first non-empty Sequence/Track Name event, or else the

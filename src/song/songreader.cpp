@@ -40,8 +40,8 @@ constexpr MidiTrackRules kTempoTrack = [] {
 // How a step of the reading ended.
 enum class Step { Ok, EndOfData, Overflow, TooMany };
 
-ReadResult Overflow(std::string what) {
-  return {ReadOutcome::Failed, std::move(what)};
+Outcome Overflow(std::string what) {
+  return {Outcome::kFailed, std::move(what)};
 }
 
 // Reads a 4-byte chunk length; one with its top bit set does not fit.
@@ -152,7 +152,7 @@ public:
         encoding_(encoding) {}
 
   // The header. A tag the file ends inside is a missing tag.
-  ReadResult ReadHeader(std::int16_t &division) {
+  Outcome ReadHeader(std::int16_t &division) {
     if (!cursor_.ReadTag("MThd")) {
       return Refuse(kMissingHeader);
     }
@@ -176,9 +176,9 @@ public:
   }
 
   // Track 0: the tempo map, the default tempo when it sets none.
-  ReadResult ReadTempoTrack(TempoMap &tempoMap) {
+  Outcome ReadTempoTrack(TempoMap &tempoMap) {
     std::uint32_t length = 0;
-    if (ReadResult start = StartTrack(kMissingTrack0, "track 0", length);
+    if (Outcome start = StartTrack(kMissingTrack0, "track 0", length);
         !start.Ok()) {
       return start;
     }
@@ -213,9 +213,9 @@ public:
   }
 
   // Track 1: skipped whole.
-  ReadResult SkipInfoTrack() {
+  Outcome SkipInfoTrack() {
     std::uint32_t length = 0;
-    if (ReadResult start = StartTrack(kMissingTrack1, "track 1", length);
+    if (Outcome start = StartTrack(kMissingTrack1, "track 1", length);
         !start.Ok()) {
       return start;
     }
@@ -224,9 +224,9 @@ public:
   }
 
   // Track 2: the syllables up to its End of Track, between the two sentinels.
-  ReadResult ReadLyricTrack(std::int16_t division, SyllableArray &syllables) {
+  Outcome ReadLyricTrack(std::int16_t division, SyllableArray &syllables) {
     std::uint32_t length = 0;
-    if (ReadResult start = StartTrack(kMissingTrack2, "track 2", length);
+    if (Outcome start = StartTrack(kMissingTrack2, "track 2", length);
         !start.Ok()) {
       return start;
     }
@@ -258,14 +258,14 @@ public:
   }
 
   // Closes syllables read elsewhere (at least one).
-  ReadResult Close(std::int16_t division, SyllableArray &syllables) {
+  Outcome Close(std::int16_t division, SyllableArray &syllables) {
     return CloseSyllables(division, syllables);
   }
 
 private:
   // The first syllable opens a paragraph; the closing sentinel comes one
   // quarter note after the last syllable.
-  ReadResult CloseSyllables(std::int16_t division, SyllableArray &syllables) {
+  Outcome CloseSyllables(std::int16_t division, SyllableArray &syllables) {
     const int count = syllables.Upper();
     if (count == 0) {
       return Refuse(kNoLyrics);
@@ -280,8 +280,8 @@ private:
   }
 
   // A track chunk's tag and length.
-  ReadResult StartTrack(std::string_view missing, std::string_view where,
-                        std::uint32_t &length) {
+  Outcome StartTrack(std::string_view missing, std::string_view where,
+                     std::uint32_t &length) {
     if (!cursor_.ReadTag("MTrk")) {
       return Refuse(missing);
     }
@@ -291,13 +291,13 @@ private:
     return {};
   }
 
-  ReadResult Refuse(std::string_view prefix) {
+  Outcome Refuse(std::string_view prefix) {
     return RefuseFormat(messages_, prefix, path_, kSuffix);
   }
 
   // Ends the reading at a step that did not read: the end of the data is a
   // format failure, a number that does not fit an error.
-  ReadResult Stopped(Step step, std::string_view where, bool cut = true) {
+  Outcome Stopped(Step step, std::string_view where, bool cut = true) {
     if (step == Step::EndOfData) {
       return Refuse(cut ? kUnexpectedEnd : kEndOfTrackData);
     }
@@ -306,7 +306,7 @@ private:
   }
 
   // Ends the reading at a chunk length that did not read.
-  ReadResult StoppedAtLength(Step step, std::string_view chunk) {
+  Outcome StoppedAtLength(Step step, std::string_view chunk) {
     if (step == Step::Overflow) {
       return Overflow(ChunkLengthOverflow(chunk));
     }
@@ -322,12 +322,12 @@ private:
 
 // The refusals for want of karaoke lyrics, after which another format may
 // hold them.
-bool IsLyricRefusal(const ReadResult &result) {
-  if (result.outcome != ReadOutcome::Refused) {
+bool IsLyricRefusal(const Outcome &result) {
+  if (result.Code() != Outcome::kRefused) {
     return false;
   }
   for (std::string_view prefix : {kNoLyrics, kMissingTrack1, kMissingTrack2}) {
-    if (std::string_view(result.message).starts_with(prefix)) {
+    if (std::string_view(result.Message()).starts_with(prefix)) {
       return true;
     }
   }
@@ -461,18 +461,18 @@ bool AppendOtherFormatSyllables(std::span<const TimedText> texts,
 
 namespace {
 
-ReadResult ReadKaraokeLayout(std::span<const std::uint8_t> data,
-                             const std::string &path, SyllableArray &syllables,
-                             std::int16_t &division, TempoMap &tempoMap,
-                             MessageBox &messages, TextEncoding encoding) {
+Outcome ReadKaraokeLayout(std::span<const std::uint8_t> data,
+                          const std::string &path, SyllableArray &syllables,
+                          std::int16_t &division, TempoMap &tempoMap,
+                          MessageBox &messages, TextEncoding encoding) {
   SongDataReader reader(data, path, messages, encoding);
-  if (ReadResult header = reader.ReadHeader(division); !header.Ok()) {
+  if (Outcome header = reader.ReadHeader(division); !header.Ok()) {
     return header;
   }
-  if (ReadResult tempo = reader.ReadTempoTrack(tempoMap); !tempo.Ok()) {
+  if (Outcome tempo = reader.ReadTempoTrack(tempoMap); !tempo.Ok()) {
     return tempo;
   }
-  if (ReadResult info = reader.SkipInfoTrack(); !info.Ok()) {
+  if (Outcome info = reader.SkipInfoTrack(); !info.Ok()) {
     return info;
   }
   return reader.ReadLyricTrack(division, syllables);
@@ -480,11 +480,12 @@ ReadResult ReadKaraokeLayout(std::span<const std::uint8_t> data,
 
 // The lyrics of another format, once the karaoke layout has none: the
 // result, or none when there are no lyrics either (the refusal stands).
-std::optional<ReadResult>
-ReadOtherFormatLyrics(std::span<const std::uint8_t> data,
-                      const std::string &path, SyllableArray &syllables,
-                      std::int16_t division, MessageBox &messages,
-                      TextEncoding encoding) {
+std::optional<Outcome> ReadOtherFormatLyrics(std::span<const std::uint8_t> data,
+                                             const std::string &path,
+                                             SyllableArray &syllables,
+                                             std::int16_t division,
+                                             MessageBox &messages,
+                                             TextEncoding encoding) {
   const bool formatZero = data.size() >= 10 && data[8] == 0 && data[9] == 0;
   const std::vector<TrackTexts> tracks = CollectTrackTexts(data, encoding);
   std::vector<TimedText> texts = OtherFormatTexts(tracks, formatZero);
@@ -513,7 +514,7 @@ ReadOtherFormatLyrics(std::span<const std::uint8_t> data,
     return std::nullopt;
   }
   SongDataReader closer(data, path, messages);
-  ReadResult closed = closer.Close(division, syllables);
+  Outcome closed = closer.Close(division, syllables);
   if (closed.Ok() && isDamaged) {
     messages.Show(DamagedLyricsMessage(path, syllables.Upper() - 1),
                   std::string(kReaderTitle), MessageIcon::Exclamation);
@@ -523,22 +524,22 @@ ReadOtherFormatLyrics(std::span<const std::uint8_t> data,
 
 } // namespace
 
-ReadResult ReadSongData(std::span<const std::uint8_t> data,
-                        const std::string &path, SyllableArray &syllables,
-                        std::int16_t &division, TempoMap &tempoMap,
-                        MessageBox &messages, SongReadOptions options) {
+Outcome ReadSongData(std::span<const std::uint8_t> data,
+                     const std::string &path, SyllableArray &syllables,
+                     std::int16_t &division, TempoMap &tempoMap,
+                     MessageBox &messages, SongReadOptions options) {
   data = StandardMidiFile(data);
   if (!options.otherFormats) {
     return ReadKaraokeLayout(data, path, syllables, division, tempoMap,
                              messages, options.textEncoding);
   }
   HeldMessages held;
-  ReadResult result = ReadKaraokeLayout(data, path, syllables, division,
-                                        tempoMap, held, options.textEncoding);
+  Outcome result = ReadKaraokeLayout(data, path, syllables, division, tempoMap,
+                                     held, options.textEncoding);
   if (IsLyricRefusal(result)) {
     // The header and track 0 were read: the division and the tempo map
     // stand, and only the syllables come from elsewhere.
-    std::optional<ReadResult> other = ReadOtherFormatLyrics(
+    std::optional<Outcome> other = ReadOtherFormatLyrics(
         data, path, syllables, division, messages, options.textEncoding);
     if (other) {
       return *other;
@@ -548,12 +549,12 @@ ReadResult ReadSongData(std::span<const std::uint8_t> data,
   return result;
 }
 
-ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
-                    std::int16_t &division, TempoMap &tempoMap,
-                    MessageBox &messages, SongReadOptions options) {
+Outcome ReadSong(const std::string &path, SyllableArray &syllables,
+                 std::int16_t &division, TempoMap &tempoMap,
+                 MessageBox &messages, SongReadOptions options) {
   std::vector<std::uint8_t> bytes;
-  if (FileLoad loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
-    return {ReadOutcome::Failed, std::move(loaded.error)};
+  if (Outcome loaded = LoadSongFile(path, bytes); !loaded.Ok()) {
+    return {Outcome::kFailed, std::move(loaded.Message())};
   }
   return ReadSongData(bytes, path, syllables, division, tempoMap, messages,
                       options);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/messagebox.h"
-#include "song/readresult.h"
+#include "song/readoptions.h"
 #include "song/song.h"
 
 #include <cstdint>
@@ -13,18 +13,18 @@ namespace cantalo {
 // Reads a karaoke MIDI file into its syllables, division and tempo map.
 // A file that does not fit the layout is reported in `messages` and gives
 // Refused; an overflow or a file that cannot be read gives Failed.
-ReadResult ReadSong(const std::string &path, SyllableArray &syllables,
-                    std::int16_t &division, TempoMap &tempoMap,
-                    MessageBox &messages, SongReadOptions options = {});
+Outcome ReadSong(const std::string &path, SyllableArray &syllables,
+                 std::int16_t &division, TempoMap &tempoMap,
+                 MessageBox &messages, SongReadOptions options = {});
 
 // The same reading over a file's bytes already in memory; `path` is used only
 // in the messages. The outputs are written as the reading goes: `division`
 // once the header is read, `tempoMap` from the walk of track 0, `syllables`
 // from the walk of track 2; after a failure they hold what was read so far.
-ReadResult ReadSongData(std::span<const std::uint8_t> data,
-                        const std::string &path, SyllableArray &syllables,
-                        std::int16_t &division, TempoMap &tempoMap,
-                        MessageBox &messages, SongReadOptions options = {});
+Outcome ReadSongData(std::span<const std::uint8_t> data,
+                     const std::string &path, SyllableArray &syllables,
+                     std::int16_t &division, TempoMap &tempoMap,
+                     MessageBox &messages, SongReadOptions options = {});
 
 // The syllables of lyrics in another format: `texts` are the lyric events in
 // file order, each with its tick. A line break (CR LF, CR or LF) at the start

@@ -58,8 +58,10 @@ protected:
   }
 
   void StorePath(const QString &path) {
-    settings.SetValue(kAppName, settings::kOptions, settings::kPath,
-                      Bytes(path));
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kOptions, settings::kPath,
+                              Bytes(path))
+                    .Ok());
   }
 
   // A browser on the stored settings whose windows record their openings.
@@ -654,8 +656,9 @@ TEST_F(Browser, AnInformationTextLongerThanItsBoxScrolls) {
 // edge; the size is remembered in section "Browser" when it was changed.
 TEST_F(Browser, GrowsFromItsDesignSizeAndRemembersTheSize) {
   StorePath(songs);
-  settings.SetValue(kAppName, "Browser", "Width", "11055"); // +200 px
-  settings.SetValue(kAppName, "Browser", "Height", "7035"); // +100 px
+  // +200 px, +100 px
+  EXPECT_TRUE(settings.SetValue(kAppName, "Browser", "Width", "11055").Ok());
+  EXPECT_TRUE(settings.SetValue(kAppName, "Browser", "Height", "7035").Ok());
   settings.writes.clear();
   auto browser = LoadBrowser();
   browser->show();
@@ -731,8 +734,10 @@ TEST(BrowserOnTheCorpus, ListsOnlyKarFilesAndShowsARealSongsTexts) {
   RecordingMessageBox messages;
   const QString corpus =
       QDir::cleanPath(QString::fromStdString(testing::CorpusDir().string()));
-  settings.SetValue(kAppName, settings::kOptions, settings::kPath,
-                    Bytes(corpus));
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kOptions, settings::kPath,
+                            Bytes(corpus))
+                  .Ok());
   DriveDirectories driveMemory;
   Form1 browser(settings, messages, BrowserWindows{},
                 Drives{MountedVolumes(), &driveMemory});

@@ -34,15 +34,21 @@ protected:
         testing::KaraokeFile({}, {std::string("@T\xCF\xF0\xE8\xE2\xE5\xF2")}));
     testing::WriteFile(folder + "/plain.mid", testing::KaraokeFile({}, {}));
     testing::WriteFile(folder + "/other.MIDI", testing::KaraokeFile({}, {}));
-    settings.SetValue(kAppName, settings::kOptions, settings::kPath, folder);
+    EXPECT_TRUE(
+        settings.SetValue(kAppName, settings::kOptions, settings::kPath, folder)
+            .Ok());
   }
 
   std::unique_ptr<Form1> Load(const std::string &encoding,
                               const std::string &otherFormats) {
-    settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
-                      encoding);
-    settings.SetValue(kAppName, settings::kLyrics, settings::kOtherFormats,
-                      otherFormats);
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                              encoding)
+                    .Ok());
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kLyrics,
+                              settings::kOtherFormats, otherFormats)
+                    .Ok());
     auto browser =
         std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
     browser->Load(nullptr);

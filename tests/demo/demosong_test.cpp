@@ -36,7 +36,7 @@ Bytes ReadFileBytes(const std::string &path) {
 }
 
 struct SongRead {
-  ReadResult result;
+  Outcome result;
   SyllableArray syllables;
   std::int16_t division = -1;
   TempoMap tempoMap;
@@ -80,9 +80,8 @@ TEST(DemoSong, InformationReaderGivesTheTitleAndInformationTexts) {
   std::string fileInfo;
   std::string songInfo;
   RecordingMessageBox messages;
-  const ReadResult result =
-      ReadSongInfo(kDemoSong, fileInfo, songInfo, messages);
-  EXPECT_EQ(result.outcome, ReadOutcome::Read);
+  const Outcome result = ReadSongInfo(kDemoSong, fileInfo, songInfo, messages);
+  EXPECT_EQ(result.Code(), Outcome::kDone);
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_EQ(fileInfo, "Demo song made for Cantalo\r\n"
                       "Traditional melody and words\r\n"
@@ -92,7 +91,7 @@ TEST(DemoSong, InformationReaderGivesTheTitleAndInformationTexts) {
 
 TEST(DemoSong, SongReaderGivesTwoVersesOfSixLines) {
   const SongRead read = ReadDemo();
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << read.result.message;
+  ASSERT_EQ(read.result.Code(), Outcome::kDone) << read.result.Message();
   EXPECT_TRUE(read.messages.messages.empty());
   EXPECT_EQ(read.division, 480);
   // 12 lines of 7 syllables, one on each melody note, and the sentinels.
@@ -116,7 +115,7 @@ TEST(DemoSong, SongReaderGivesTwoVersesOfSixLines) {
 
 TEST(DemoSong, SyllablesFollowTheBeatAfterTwoBarsOfIntroduction) {
   const SongRead read = ReadDemo();
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   const auto &syllables = read.syllables;
   EXPECT_EQ(syllables[1].tick, 8 * 480);
   for (int i = 2; i <= 84; ++i) {
@@ -134,7 +133,7 @@ TEST(DemoSong, SyllablesFollowTheBeatAfterTwoBarsOfIntroduction) {
 
 TEST(DemoSong, TempoChangesAtTheSecondVerseItsLastLineAndTheFinalNote) {
   const SongRead read = ReadDemo();
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   const std::vector<TempoEntry> tempos(read.tempoMap.begin(),
                                        read.tempoMap.end());
   const auto &syllables = read.syllables;
@@ -149,7 +148,7 @@ TEST(DemoSong, TempoChangesAtTheSecondVerseItsLastLineAndTheFinalNote) {
 
 TEST(DemoSong, PagesOfFourLinesLeadFromLineToLine) {
   SongRead read = ReadDemo();
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   // 64 characters of 10 pixels: every line fits, none is wrapped.
   const FixedMetricsSurface surface(640, 480, FixedMetrics(10, 24));
   LyricLineArray sourceLines;
@@ -204,8 +203,8 @@ TEST(CyrillicDemoSong, ReadsAsTwoVersesInWindows1251) {
   std::string fileInfo;
   std::string songInfo;
   RecordingMessageBox infoMessages;
-  ASSERT_EQ(ReadSongInfo(path, fileInfo, songInfo, infoMessages).outcome,
-            ReadOutcome::Read);
+  ASSERT_EQ(ReadSongInfo(path, fileInfo, songInfo, infoMessages).Code(),
+            Outcome::kDone);
   // Во поле берёза стояла / Народная
   EXPECT_EQ(songInfo, "\xC2\xEE \xEF\xEE\xEB\xE5 \xE1\xE5\xF0\xB8\xE7\xE0 "
                       "\xF1\xF2\xEE\xFF\xEB\xE0\r\n"
@@ -215,9 +214,9 @@ TEST(CyrillicDemoSong, ReadsAsTwoVersesInWindows1251) {
   std::int16_t division = -1;
   TempoMap tempoMap;
   RecordingMessageBox messages;
-  const ReadResult result =
+  const Outcome result =
       ReadSong(path, syllables, division, tempoMap, messages);
-  ASSERT_EQ(result.outcome, ReadOutcome::Read) << result.message;
+  ASSERT_EQ(result.Code(), Outcome::kDone) << result.Message();
   EXPECT_TRUE(messages.messages.empty());
   // Eight lines of 9, 10, 7, 7, 10, 10, 8 and 8 syllables, and the sentinels.
   ASSERT_EQ(syllables.Upper(), 70);

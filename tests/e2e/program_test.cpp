@@ -157,8 +157,10 @@ protected:
   // The browser opens on this test's songs folder, whatever an earlier test
   // in this process stored as the startup directory.
   void OpenOnTheSongs() const {
-    QtSettingsBacking().SetValue(kAppName, settings::kOptions, settings::kPath,
-                                 songs.string());
+    EXPECT_TRUE(QtSettingsBacking()
+                    .SetValue(kAppName, settings::kOptions, settings::kPath,
+                              songs.string())
+                    .Ok());
   }
 
   static void ForgetSound() {
@@ -668,9 +670,10 @@ TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   {
     OpenOnTheSongs();
     QtSettingsBacking stored;
-    stored.SetValue(kAppName, "Sound", "Gain", "lots");
-    stored.SetValue(kAppName, "Sound", "LyricOffset", "99999");
-    stored.SetValue(kAppName, "Sound", "Output", "Loud");
+    EXPECT_TRUE(stored.SetValue(kAppName, "Sound", "Gain", "lots").Ok());
+    EXPECT_TRUE(
+        stored.SetValue(kAppName, "Sound", "LyricOffset", "99999").Ok());
+    EXPECT_TRUE(stored.SetValue(kAppName, "Sound", "Output", "Loud").Ok());
   }
   RecordingMessageBox expected;
   LoadSoundSettings(QtSettingsBacking(), expected);

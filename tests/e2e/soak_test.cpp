@@ -122,7 +122,7 @@ void TransportSoak::Soak(const std::string &folder, const std::string &fileName,
   clock.Set(1000);
   Form3 player(store, messages, device, clock);
   const Form3Source source{folder, fileName, "", {}};
-  ASSERT_EQ(player.Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(player.Load(source).Code(), Outcome::kDone);
   player.show();
   QApplication::processEvents();
 

@@ -25,7 +25,7 @@ using testing::ScriptSongs;
 using testing::TempDir;
 
 struct SongRead {
-  ReadResult result;
+  Outcome result;
   SyllableArray syllables;
   TextEncoding encoding = TextEncoding::Windows1252;
 };
@@ -48,11 +48,11 @@ TextEncoding InfoEncoding(const std::string &path, TextEncoding chosen,
   std::string fileInfo;
   RecordingMessageBox messages;
   TextEncoding encoding = TextEncoding::Windows1252;
-  const ReadResult read = ReadSongInfoInEncoding(
+  const Outcome read = ReadSongInfoInEncoding(
       path, fileInfo, songInfo, messages,
       SongReadOptions{.otherFormats = otherFormats, .textEncoding = chosen},
       encoding);
-  EXPECT_TRUE(read.Ok()) << path << ": " << read.message;
+  EXPECT_TRUE(read.Ok()) << path << ": " << read.Message();
   return encoding;
 }
 
@@ -184,7 +184,7 @@ TEST(AutomaticEncoding, ReadsTheCorpusSongsInTheirSets) {
         InfoEncoding(path, TextEncoding::Automatic, c.otherFormats, songInfo);
     const SongRead read =
         ReadIn(path, TextEncoding::Automatic, c.otherFormats, songInfo);
-    ASSERT_TRUE(read.result.Ok()) << c.file << ": " << read.result.message;
+    ASSERT_TRUE(read.result.Ok()) << c.file << ": " << read.result.Message();
     EXPECT_EQ(read.encoding, c.encoding) << c.file;
     EXPECT_EQ(shown, c.encoding) << c.file;
   }

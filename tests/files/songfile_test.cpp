@@ -31,14 +31,14 @@ TEST(LoadSongFile, SaysWhatWentWrongWithAFileItCannotRead) {
   TempDir dir;
   std::vector<std::uint8_t> bytes{1, 2, 3};
   const std::string missing = (dir.Path() / "missing.kar").string();
-  const FileLoad load = LoadSongFile(missing, bytes);
+  const Outcome load = LoadSongFile(missing, bytes);
   EXPECT_FALSE(load.Ok());
-  EXPECT_NE(load.error.find(missing), std::string::npos) << load.error;
+  EXPECT_NE(load.Message().find(missing), std::string::npos) << load.Message();
   EXPECT_TRUE(bytes.empty());
   // A folder opens but cannot be read as a file.
-  const FileLoad folder = LoadSongFile(dir.Path().string(), bytes);
+  const Outcome folder = LoadSongFile(dir.Path().string(), bytes);
   EXPECT_FALSE(folder.Ok());
-  EXPECT_FALSE(folder.error.empty());
+  EXPECT_FALSE(folder.Message().empty());
 }
 
 // A pipe, or a link to one, would hold open() until something writes to it;
@@ -53,9 +53,9 @@ TEST(LoadSongFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
        {fifo.string(), link.string(), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     std::vector<std::uint8_t> bytes{1};
-    const FileLoad load = LoadSongFile(path, bytes);
+    const Outcome load = LoadSongFile(path, bytes);
     EXPECT_FALSE(load.Ok());
-    EXPECT_EQ(load.error, "Cannot read " + path + ": not a regular file");
+    EXPECT_EQ(load.Message(), "Cannot read " + path + ": not a regular file");
     EXPECT_TRUE(bytes.empty());
   }
   // A link to a regular file is followed.

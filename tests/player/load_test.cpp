@@ -64,8 +64,8 @@ TEST(Load, TheBackgroundPicture) {
     rig.options.bitmapFile = "bg.bmp";
     const auto picture = std::make_shared<FakePicture>(2540, 1270);
     rig.surface.pictures["bg.bmp"] = c.error < 0
-                                         ? LoadPictureResult{picture, 0}
-                                         : LoadPictureResult{nullptr, c.error};
+                                         ? StoredPicture{picture, 0}
+                                         : StoredPicture{nullptr, c.error};
     rig.Load(TwoLines());
     EXPECT_EQ(rig.background, c.result);
     EXPECT_EQ(rig.state.options.useBitmap, c.useBitmap && c.keepsOption);

@@ -14,7 +14,7 @@ namespace {
 
 void Store(testing::MemorySettingsBacking &store, std::string_view key,
            std::string_view text) {
-  store.SetValue(kAppName, settings::kBrowser, key, text);
+  EXPECT_TRUE(store.SetValue(kAppName, settings::kBrowser, key, text).Ok());
 }
 
 TEST(BrowserSize, IsOneSectionOfTwoRowsWhoseDefaultsAreTheDesignSize) {
@@ -53,7 +53,7 @@ TEST(BrowserSize, ReadsTheStoredSizeAndKeepsAFieldWhoseTextIsNoNumber) {
 
 TEST(BrowserSize, WritesWidthThenHeightToItsOwnSection) {
   testing::MemorySettingsBacking store;
-  WriteBrowserSize(store, BrowserSize{12000, 7500});
+  ASSERT_TRUE(WriteBrowserSize(store, BrowserSize{12000, 7500}).Ok());
   EXPECT_EQ(store.writes,
             (std::vector<std::string>{"Browser/Width", "Browser/Height"}));
   EXPECT_EQ(store.Value(kAppName, "Browser", "Width"), "12000");

@@ -114,7 +114,8 @@ TEST(HostileSettings, ThePlayersReadsGiveDefaultsForEveryBadText) {
     for (const BadText &bad : BadTexts()) {
       SCOPED_TRACE(Describe(key, bad));
       MemorySettingsBacking store;
-      store.SetValue(kAppName, settings::kOptions, key, bad.text);
+      EXPECT_TRUE(
+          store.SetValue(kAppName, settings::kOptions, key, bad.text).Ok());
       // A fresh record, as the player reads into.
       DisplayOptions options;
       const ReadFailures failures = ReadPlayerOptions(store, options);
@@ -135,7 +136,8 @@ TEST(HostileSettings, TheWindowKeysGiveDefaultsForEveryBadText) {
     for (const BadText &bad : BadTexts()) {
       SCOPED_TRACE(Describe(row.key, bad));
       MemorySettingsBacking store;
-      store.SetValue(kAppName, settings::kWindow, row.key, bad.text);
+      EXPECT_TRUE(
+          store.SetValue(kAppName, settings::kWindow, row.key, bad.text).Ok());
       WindowPlacement placement;
       const ReadFailures failures =
           ReadWindowPlacement(store, placement, screen);
@@ -192,7 +194,8 @@ TEST(HostileSettings, TheRangesEndWhereTheDialogsEnd) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.text.substr(0, 20));
     MemorySettingsBacking store;
-    store.SetValue(kAppName, settings::kOptions, c.key, c.text);
+    EXPECT_TRUE(
+        store.SetValue(kAppName, settings::kOptions, c.key, c.text).Ok());
     DisplayOptions options;
     EXPECT_EQ(ReadOption(store, c.key, options), c.taken);
   }

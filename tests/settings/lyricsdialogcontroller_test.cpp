@@ -56,7 +56,7 @@ TEST(LyricsDialogController, AWriteThatFailsIsShownWithItsReasonAndGivesFalse) {
   EXPECT_FALSE(controller.Accept());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
-            SaveFailureText(SettingsWrite::Failed("the disk is full")));
+            SaveFailureText(Outcome::Failed("the disk is full")));
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_TRUE(store.values.empty());
 }

@@ -15,7 +15,7 @@ using testing::MemorySettingsBacking;
 
 void Store(MemorySettingsBacking &store, std::string_view key,
            std::string_view text) {
-  store.SetValue(kAppName, settings::kLyrics, key, text);
+  EXPECT_TRUE(store.SetValue(kAppName, settings::kLyrics, key, text).Ok());
 }
 
 TEST(LyricsSettings, AreASectionOfTwoKeysWhoseDefaultsAreTheProgramAsBefore) {

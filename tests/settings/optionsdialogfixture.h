@@ -93,7 +93,7 @@ protected:
   OptionsDialogTest() : store(memory) {}
 
   void StoreOption(std::string_view key, std::string_view text) {
-    memory.SetValue(kAppName, settings::kOptions, key, text);
+    EXPECT_TRUE(memory.SetValue(kAppName, settings::kOptions, key, text).Ok());
     memory.writes.clear();
   }
   std::optional<std::string> StoredOption(std::string_view key) const {
@@ -180,7 +180,7 @@ protected:
   std::unique_ptr<FakeOptionsView> form;
   std::unique_ptr<OptionsDialogController> controller;
   // The bitmap files that exist, by full name.
-  std::map<std::string, LoadPictureResult> bitmaps;
+  std::map<std::string, StoredPicture> bitmaps;
 
 private:
   static int IndexOf(std::string_view name) {

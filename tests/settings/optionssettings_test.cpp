@@ -17,7 +17,8 @@ using testing::MemorySettingsBacking;
 
 void Store(MemorySettingsBacking &store, std::string_view key,
            std::string_view text) {
-  WriteSetting(store, kAppName, settings::kOptions, key, text);
+  EXPECT_TRUE(
+      WriteSetting(store, kAppName, settings::kOptions, key, text).Ok());
 }
 
 ReadFailures ReadAll(const SettingsBacking &store, DisplayOptions &options) {
@@ -147,7 +148,7 @@ TEST(OptionsSettings, WritesTheFourteenKeysInOrderAndTextForm) {
   options.numLines = 4;
   options.vertJust = 1;
   options.bitmapFile = "/pictures/stage.bmp";
-  WriteOptions(store, options);
+  EXPECT_TRUE(WriteOptions(store, options).Ok());
   const std::vector<std::string> order = {
       "Options/FontName",   "Options/FontSize",  "Options/FontBold",
       "Options/FontItalic", "Options/FontColor", "Options/BackColor",
@@ -178,7 +179,7 @@ TEST(OptionsSettings, WritesTheFourteenKeysInOrderAndTextForm) {
 
 TEST(OptionsSettings, WritesEightPointsAsEightAndAutoAsMinusOne) {
   MemorySettingsBacking store;
-  WriteOptions(store, DefaultDisplayOptions("/songs"));
+  EXPECT_TRUE(WriteOptions(store, DefaultDisplayOptions("/songs")).Ok());
   EXPECT_EQ(store.Value(kAppName, settings::kOptions, settings::kFontSize),
             "8");
   EXPECT_EQ(store.Value(kAppName, settings::kOptions, settings::kNumLines),
@@ -187,7 +188,7 @@ TEST(OptionsSettings, WritesEightPointsAsEightAndAutoAsMinusOne) {
 
 TEST(OptionsSettings, TheWrittenButtonFaceReadsAsTheDefault) {
   MemorySettingsBacking written;
-  WriteOptions(written, DefaultDisplayOptions("/songs"));
+  EXPECT_TRUE(WriteOptions(written, DefaultDisplayOptions("/songs")).Ok());
   DisplayOptions fromDefault;
   DisplayOptions fromWritten;
   ReadOption(MemorySettingsBacking{}, settings::kBackColor, fromDefault);

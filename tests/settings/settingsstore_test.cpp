@@ -11,7 +11,8 @@ TEST(SettingsStore, ReadsTheDefaultUntilTheKeyIsWritten) {
   EXPECT_EQ(ReadSetting(store, kAppName, "Options", "FontName", "System"),
             "System");
   EXPECT_EQ(ReadSetting(store, kAppName, "Options", "NumLines", -1), "-1");
-  WriteSetting(store, kAppName, "Options", "FontName", "Arial");
+  EXPECT_TRUE(
+      WriteSetting(store, kAppName, "Options", "FontName", "Arial").Ok());
   EXPECT_EQ(ReadSetting(store, kAppName, "Options", "FontName", "System"),
             "Arial");
 }

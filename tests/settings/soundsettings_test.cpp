@@ -19,7 +19,7 @@ using testing::MemorySettingsBacking;
 
 void Store(MemorySettingsBacking &store, std::string_view key,
            std::string_view text) {
-  WriteSetting(store, kAppName, settings::kSound, key, text);
+  EXPECT_TRUE(WriteSetting(store, kAppName, settings::kSound, key, text).Ok());
 }
 
 TEST(SoundSettings, FirstRunReadsTheDefaults) {
@@ -58,7 +58,7 @@ TEST(SoundSettings, WritesAndReadsBackEveryKeyInOrder) {
   sound.reverb = false;
   sound.chorus = false;
   sound.lyricOffset = -120;
-  WriteSoundSettings(store, sound);
+  ASSERT_TRUE(WriteSoundSettings(store, sound).Ok());
   EXPECT_THAT(store.writes,
               ElementsAre("Sound/SoundFont", "Sound/Output", "Sound/Gain",
                           "Sound/Reverb", "Sound/Chorus", "Sound/LyricOffset"));

@@ -20,7 +20,7 @@ constexpr TwipsSize kScreen{28800, 16200};
 
 void Store(MemorySettingsBacking &store, std::string_view key,
            std::string_view text) {
-  WriteSetting(store, kAppName, settings::kWindow, key, text);
+  EXPECT_TRUE(WriteSetting(store, kAppName, settings::kWindow, key, text).Ok());
 }
 
 TEST(WindowPlacement, FirstRunGivesANormalWindowCentredOnTheScreen) {
@@ -99,7 +99,9 @@ TEST(WindowPlacement, AFailedReadGivesTheDefaultAndIsReported) {
 
 TEST(WindowPlacement, WritesStateTopLeftHeightWidthInShortestForm) {
   MemorySettingsBacking store;
-  WriteWindowPlacement(store, WindowPlacement{0, 5100, 10312.5f, 6000, 8175});
+  EXPECT_TRUE(WriteWindowPlacement(
+                  store, WindowPlacement{0, 5100, 10312.5f, 6000, 8175})
+                  .Ok());
   EXPECT_EQ(store.writes, (std::vector<std::string>{
                               "Window/WindowState", "Window/Top", "Window/Left",
                               "Window/Height", "Window/Width"}));

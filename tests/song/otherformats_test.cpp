@@ -27,7 +27,7 @@ constexpr const char *kPath = "/songs/other.mid";
 constexpr SongReadOptions kOther{.otherFormats = true};
 
 struct SongRead {
-  ReadResult result;
+  Outcome result;
   SyllableArray syllables;
   std::int16_t division = 0;
   TempoMap tempoMap;
@@ -49,7 +49,7 @@ struct Expected {
 };
 
 void ExpectSyllables(const SongRead &read, const std::vector<Expected> &want) {
-  ASSERT_TRUE(read.result.Ok()) << read.result.message;
+  ASSERT_TRUE(read.result.Ok()) << read.result.Message();
   ASSERT_EQ(read.syllables.Upper(), static_cast<int>(want.size()) + 1);
   EXPECT_EQ(read.syllables[0].text, kSentinelText);
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -297,9 +297,9 @@ TEST(ReadSongOtherFormatsDamaged, TakesNoTextWithControlBytesOr0xFF) {
 TEST(ReadSongOtherFormatsDamaged, ADamagedFirstLyricKeepsTheRefusalAlone) {
   const SongRead read =
       Read(FormatZero(Track().Lyric(0, std::string("\0\0", 2)).End()), kOther);
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(read.result.Code(), Outcome::kRefused);
   ASSERT_EQ(read.messages.messages.size(), 1u);
-  EXPECT_EQ(read.messages.messages[0].text, read.result.message);
+  EXPECT_EQ(read.messages.messages[0].text, read.result.Message());
 }
 
 TEST(ReadSongOtherFormatsDamaged, TheKaraokeReaderReadsSuchTextsAsBefore) {
@@ -324,7 +324,7 @@ TEST(ReadSongOtherFormats, KeepsEveryRefusalWithoutLyricsElsewhere) {
     for (bool other : {false, true}) {
       const SongRead read =
           Read(c.file, SongReadOptions{.otherFormats = other});
-      EXPECT_EQ(read.result.outcome, ReadOutcome::Refused) << c.name;
+      EXPECT_EQ(read.result.Code(), Outcome::kRefused) << c.name;
       ASSERT_EQ(read.messages.messages.size(), 1u) << c.name;
       EXPECT_TRUE(read.messages.messages[0].text.starts_with(c.prefix))
           << c.name << ": " << read.messages.messages[0].text;
@@ -336,12 +336,12 @@ TEST(ReadSongOtherFormats, KeepsEveryRefusalWithoutLyricsElsewhere) {
 TEST(ReadSongOtherFormats, RefusesLyricEventFilesAsBeforeWhenOff) {
   const SongRead lyricTrack =
       Read(LyricEventFile(Track().Lyric(0, "la").End()), {});
-  EXPECT_EQ(lyricTrack.result.outcome, ReadOutcome::Refused);
-  EXPECT_EQ(lyricTrack.result.message,
+  EXPECT_EQ(lyricTrack.result.Code(), Outcome::kRefused);
+  EXPECT_EQ(lyricTrack.result.Message(),
             "No lyrics in /songs/other.mid.  It is not a valid KAR file.");
   const SongRead formatZero =
       Read(FormatZero(Track().Lyric(0, "la").End()), {});
-  EXPECT_EQ(formatZero.result.message,
+  EXPECT_EQ(formatZero.result.Message(),
             "Missing MIDI Track 1 in /songs/other.mid.  It is not a valid KAR "
             "file.");
   EXPECT_EQ(formatZero.messages.messages.size(), 1u);
@@ -391,7 +391,7 @@ TEST(ReadSongDoubleByte, TakesMarkersOnlyAsCharactersOfTheirOwn) {
 }
 
 struct InfoRead {
-  ReadResult result;
+  Outcome result;
   std::string fileInfo;
   std::string songInfo;
   RecordingMessageBox messages;
@@ -414,7 +414,7 @@ TEST(ReadSongInfoOtherFormats, TakesAFormatZeroFileWithoutABoxAndNamesIt) {
   EXPECT_EQ(on.fileInfo, "");
 
   const InfoRead off = ReadInfo(named, {});
-  EXPECT_EQ(off.result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(off.result.Code(), Outcome::kRefused);
   ASSERT_EQ(off.messages.messages.size(), 1u);
   EXPECT_EQ(off.messages.messages[0].text,
             "Missing MIDI Track 1 in /songs/other.mid.  It is not a valid "
@@ -442,7 +442,7 @@ TEST(ReadSongInfoOtherFormats, TitlesAFileWithoutTitleTextsFromItsFirstTexts) {
 
 TEST(ReadSongInfoOtherFormats, KeepsTheOtherRefusals) {
   const InfoRead read = ReadInfo(testing::ToBytes("RIFF...."), kOther);
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(read.result.Code(), Outcome::kRefused);
   EXPECT_EQ(read.messages.messages.size(), 1u);
 }
 
@@ -495,13 +495,13 @@ TEST(ReadSongOtherFormatsCorpus, ReadsEveryRefusedFileThatHasLyricEvents) {
     const auto song = LyricEventSongs().find(name);
     if (song == LyricEventSongs().end()) {
       // No Lyric events: the same refusal, shown once.
-      EXPECT_EQ(on.result.outcome, off.result.outcome) << name;
-      EXPECT_EQ(on.result.message, off.result.message) << name;
+      EXPECT_EQ(on.result.Code(), off.result.Code()) << name;
+      EXPECT_EQ(on.result.Message(), off.result.Message()) << name;
       EXPECT_EQ(on.messages.messages.size(), off.messages.messages.size());
       continue;
     }
     ++seen;
-    ASSERT_TRUE(on.result.Ok()) << name << ": " << on.result.message;
+    ASSERT_TRUE(on.result.Ok()) << name << ": " << on.result.Message();
     EXPECT_TRUE(on.messages.messages.empty()) << name;
     EXPECT_EQ(on.syllables.Upper() - 1, song->second.syllables) << name;
     if (!song->second.firstLine.empty()) {

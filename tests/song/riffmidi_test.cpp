@@ -53,9 +53,9 @@ Readings ReadAll(const std::string &path) {
     std::int16_t division = 0;
     TempoMap tempoMap;
     RecordingMessageBox songBox;
-    const ReadResult song =
+    const Outcome song =
         ReadSong(path, syllables, division, tempoMap, songBox, options);
-    std::string part = std::to_string(static_cast<int>(song.outcome)) +
+    std::string part = std::to_string(static_cast<int>(song.Code())) +
                        Messages(songBox, path) + std::to_string(division);
     if (song.Ok()) {
       for (int i = 0; i <= syllables.Upper(); ++i) {
@@ -71,9 +71,9 @@ Readings ReadAll(const std::string &path) {
     std::string fileInfo;
     std::string songInfo;
     RecordingMessageBox infoBox;
-    const ReadResult info =
+    const Outcome info =
         ReadSongInfo(path, fileInfo, songInfo, infoBox, options);
-    readings.parts.push_back(std::to_string(static_cast<int>(info.outcome)) +
+    readings.parts.push_back(std::to_string(static_cast<int>(info.Code())) +
                              Messages(infoBox, path) + fileInfo + "#" +
                              songInfo);
   }
@@ -127,8 +127,8 @@ TEST(ReadSongRiff, ARiffFileWithoutADataChunkGetsTheHeaderMessage) {
   std::int16_t division = 0;
   TempoMap tempoMap;
   RecordingMessageBox songBox;
-  EXPECT_EQ(ReadSong(path, syllables, division, tempoMap, songBox).outcome,
-            ReadOutcome::Refused);
+  EXPECT_EQ(ReadSong(path, syllables, division, tempoMap, songBox).Code(),
+            Outcome::kRefused);
   ASSERT_EQ(songBox.messages.size(), 1u);
   // The path as the user gave it, not upper-cased.
   EXPECT_EQ(songBox.messages[0].text, "Missing MIDI Header Track in " + path +
@@ -136,8 +136,8 @@ TEST(ReadSongRiff, ARiffFileWithoutADataChunkGetsTheHeaderMessage) {
   std::string fileInfo;
   std::string songInfo;
   RecordingMessageBox infoBox;
-  EXPECT_EQ(ReadSongInfo(path, fileInfo, songInfo, infoBox).outcome,
-            ReadOutcome::Refused);
+  EXPECT_EQ(ReadSongInfo(path, fileInfo, songInfo, infoBox).Code(),
+            Outcome::kRefused);
   ASSERT_EQ(infoBox.messages.size(), 1u);
   EXPECT_EQ(infoBox.messages[0].text, "Missing MIDI Header Track in " + path +
                                           ".  It is not a valid Karaoke file.");

@@ -28,7 +28,7 @@ constexpr const char *kPath = "/music/Song.kar";
 constexpr const char *kSuffix = ".  It is not a valid Karaoke file.";
 
 struct InfoRead {
-  ReadResult result;
+  Outcome result;
   std::string fileInfo = "untouched";
   std::string songInfo = "untouched";
   RecordingMessageBox messages;
@@ -50,7 +50,7 @@ TEST(ReadSongInfo, CollectsTheIInfoTextsOfTrackOne) {
   song.infoTexts = {"@KMIDI KARAOKE FILE", "@V0100", "@IFirst line",
                     "@ISecond line"};
   const auto read = ReadInfo(KaraokeFile(song));
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Read);
+  EXPECT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.fileInfo, "First line\r\nSecond line\r\n");
   EXPECT_TRUE(read.messages.messages.empty());
 }
@@ -60,7 +60,7 @@ TEST(ReadSongInfo, CollectsTheTTitleTextsOfTrackTwo) {
   song.titleTexts = {"@LENGL", "@TMy Song", "@TSome Artist"};
   song.lyrics = {{0, "\\Hel"}, {120, "lo"}};
   const auto read = ReadInfo(KaraokeFile(song));
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Read);
+  EXPECT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.songInfo, "My Song\r\nSome Artist\r\n");
   EXPECT_EQ(read.fileInfo, "");
 }
@@ -86,7 +86,7 @@ TEST(ReadSongInfo, GivesTwoEmptyOutputsAndNoMessageForAFileWithoutTags) {
   KaraokeSong song;
   song.lyrics = {{0, "la"}};
   const auto read = ReadInfo(KaraokeFile(song));
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Read);
+  EXPECT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.fileInfo, "");
   EXPECT_EQ(read.songInfo, "");
   EXPECT_TRUE(read.messages.messages.empty());
@@ -102,7 +102,7 @@ TEST(ReadSongInfo, PassesAFileWithoutLyricTextEvents) {
           .AddTrack(Track().Text(0, "@TOnly a title").Lyric(10, "la").End())
           .Build();
   const auto read = ReadInfo(bytes);
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Read);
+  EXPECT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.songInfo, "Only a title\r\n");
 }
 
@@ -113,7 +113,7 @@ TEST(ReadSongInfo, TakesATrackOfLengthZeroAsHoldingNothing) {
                    .AddTrack(Track().Text(0, "@TTitle").End())
                    .Build();
   const auto read = ReadInfo(bytes);
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Read);
+  EXPECT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.fileInfo, "");
   EXPECT_EQ(read.songInfo, "Title\r\n");
 }
@@ -220,7 +220,7 @@ TEST(ReadSongInfo, EndsTheSearchAtAPairWithoutALength) {
                      .AddTrack(Track().Text(0, "@Ttitle").End())
                      .Build();
     const auto read = ReadInfo(bytes);
-    EXPECT_EQ(read.result.outcome, ReadOutcome::Read) << c.name;
+    EXPECT_EQ(read.result.Code(), Outcome::kDone) << c.name;
     EXPECT_EQ(read.fileInfo, "first\r\n") << c.name;
     EXPECT_EQ(read.songInfo, "title\r\n") << c.name;
   }
@@ -243,7 +243,7 @@ TEST(ReadSongInfo, ReadsTheTrackDataThereIsWhenALengthRunsPastTheEnd) {
                    .LastChunkLength(100000)
                    .Build();
   const auto read = ReadInfo(bytes);
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(read.result.Code(), Outcome::kRefused);
   EXPECT_EQ(read.fileInfo, "short\r\n");
   EXPECT_EQ(read.songInfo, "untouched");
   ASSERT_EQ(read.messages.messages.size(), 1u);
@@ -306,12 +306,12 @@ TEST(ReadSongInfo, RefusesAFileThatMissesAChunkWithTheMessageOfItsCheck) {
   };
   for (const auto &c : cases) {
     const auto read = ReadInfo(c.bytes);
-    EXPECT_EQ(read.result.outcome, ReadOutcome::Refused) << c.name;
+    EXPECT_EQ(read.result.Code(), Outcome::kRefused) << c.name;
     ASSERT_EQ(read.messages.messages.size(), 1u) << c.name;
     const RecordingMessageBox::Message expected{
         Message(c.prefix), "Cantalo Player 1.5", MessageIcon::Exclamation};
     EXPECT_EQ(read.messages.messages[0], expected) << c.name;
-    EXPECT_EQ(read.result.message, expected.text) << c.name;
+    EXPECT_EQ(read.result.Message(), expected.text) << c.name;
     EXPECT_EQ(read.fileInfo, c.fileInfo) << c.name;
     EXPECT_EQ(read.songInfo, "untouched") << c.name;
   }
@@ -330,7 +330,7 @@ TEST(ReadSongInfo, FailsWithoutAMessageOnAChunkLengthWithItsTopBitSet) {
       }
     }
     const auto read = ReadInfo(builder.Build());
-    EXPECT_EQ(read.result.outcome, ReadOutcome::Failed) << "chunk " << chunk;
+    EXPECT_EQ(read.result.Code(), Outcome::kFailed) << "chunk " << chunk;
     EXPECT_TRUE(read.messages.messages.empty()) << "chunk " << chunk;
   }
 }
@@ -351,14 +351,14 @@ TEST(ReadSongInfo, WordsAChunkLengthOverflowAsTheSongReaderDoes) {
     }
     const Bytes bytes = builder.Build();
     const std::string expected = ChunkLengthOverflow(chunks[chunk]);
-    EXPECT_EQ(ReadInfo(bytes).result.message, expected);
+    EXPECT_EQ(ReadInfo(bytes).result.Message(), expected);
     SyllableArray syllables;
     std::int16_t division = 0;
     TempoMap tempoMap;
     RecordingMessageBox messages;
     EXPECT_EQ(
         ReadSongData(bytes, kPath, syllables, division, tempoMap, messages)
-            .message,
+            .Message(),
         expected);
   }
   EXPECT_EQ(ChunkLengthOverflow("track 1"),
@@ -412,9 +412,9 @@ TEST(ReadSongInfo, GivesAMessageOrTheTextsForAFileCutAtAnyOffset) {
   for (std::size_t size = 0; size < whole.size(); ++size) {
     const auto read = ReadInfo(Bytes(
         whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
-    ASSERT_NE(read.result.outcome, ReadOutcome::Failed) << "size " << size;
+    ASSERT_NE(read.result.Code(), Outcome::kFailed) << "size " << size;
     EXPECT_EQ(read.messages.messages.size(),
-              read.result.outcome == ReadOutcome::Refused ? 1u : 0u)
+              read.result.Code() == Outcome::kRefused ? 1u : 0u)
         << "size " << size;
   }
 }
@@ -459,8 +459,8 @@ TEST(ReadSongInfoFromAFile, ShowsTheFullPathAsTheUserGaveIt) {
   std::string fileInfo;
   std::string songInfo;
   RecordingMessageBox messages;
-  EXPECT_EQ(ReadSongInfo(path, fileInfo, songInfo, messages).outcome,
-            ReadOutcome::Refused);
+  EXPECT_EQ(ReadSongInfo(path, fileInfo, songInfo, messages).Code(),
+            Outcome::kRefused);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
             "Missing MIDI Header Track in " + path + kSuffix);
@@ -483,8 +483,8 @@ TEST(ReadSongInfoFromAFile, FailsWithoutAMessageWhenTheFileCannotBeRead) {
     std::string songInfo = "kept";
     RecordingMessageBox messages;
     const auto result = ReadSongInfo(path, fileInfo, songInfo, messages);
-    EXPECT_EQ(result.outcome, ReadOutcome::Failed) << path;
-    EXPECT_FALSE(result.message.empty()) << path;
+    EXPECT_EQ(result.Code(), Outcome::kFailed) << path;
+    EXPECT_FALSE(result.Message().empty()) << path;
     EXPECT_TRUE(messages.messages.empty()) << path;
     EXPECT_EQ(fileInfo, "kept") << path;
     EXPECT_EQ(songInfo, "kept") << path;
@@ -503,9 +503,9 @@ TEST(ReadSongInfoOnTheCorpus, GivesTheTextsOrAMessageForEveryFile) {
     const auto result =
         ReadSongInfo(file.string(), fileInfo, songInfo, messages);
     const auto name = file.filename().string();
-    ASSERT_NE(result.outcome, ReadOutcome::Failed)
-        << name << ": " << result.message;
-    if (result.outcome == ReadOutcome::Refused) {
+    ASSERT_NE(result.Code(), Outcome::kFailed)
+        << name << ": " << result.Message();
+    if (result.Code() == Outcome::kRefused) {
       ASSERT_EQ(messages.messages.size(), 1u) << name;
       EXPECT_TRUE(messages.messages[0].text.ends_with(kSuffix)) << name;
     } else {

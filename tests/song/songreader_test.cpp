@@ -27,7 +27,7 @@ constexpr const char *kPath = "/music/Song.kar";
 constexpr const char *kSuffix = ".  It is not a valid KAR file.";
 
 struct SongRead {
-  ReadResult result;
+  Outcome result;
   SyllableArray syllables;
   std::int16_t division = -1;
   TempoMap tempoMap;
@@ -81,7 +81,7 @@ TEST(ReadSong, ReadsAKaraokeFileIntoSyllablesDivisionAndTempoMap) {
   song.titleTexts = {"@LENGL", "@TTitle"};
   song.lyrics = {{100, "\\Hel"}, {20, "lo "}, {30, "/world"}};
   const auto read = Read(KaraokeFile(song));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << read.result.message;
+  ASSERT_EQ(read.result.Code(), Outcome::kDone) << read.result.Message();
   EXPECT_TRUE(read.messages.messages.empty());
   EXPECT_EQ(read.division, 96);
   EXPECT_EQ(Tempos(read.tempoMap),
@@ -120,7 +120,7 @@ TEST(ReadSong, BuildsTheTempoMapFromTrackZero) {
   };
   for (const auto &c : cases) {
     const auto read = Read(ThreeTracks(c.track0, Track().Text(0, "la").End()));
-    ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << c.name;
+    ASSERT_EQ(read.result.Code(), Outcome::kDone) << c.name;
     EXPECT_EQ(Tempos(read.tempoMap), c.expected) << c.name;
   }
 }
@@ -134,7 +134,7 @@ TEST(ReadSong, TakesExactlyThreeDataBytesForSetTempoWhateverItsLengthSays) {
             .Tempo(5, 400000)
             .End(),
         Track().Text(0, "la").End()));
-    ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << int{lengthByte};
+    ASSERT_EQ(read.result.Code(), Outcome::kDone) << int{lengthByte};
     EXPECT_EQ(Tempos(read.tempoMap),
               (std::vector<TempoEntry>{{500000, 10}, {400000, 15}}))
         << int{lengthByte};
@@ -150,7 +150,7 @@ TEST(ReadSong,
                              .AddTrack(Track().End())
                              .AddTrack(Track().Text(0, "la").End())
                              .Build());
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.division, 480);
   EXPECT_EQ(Tempos(read.tempoMap), (std::vector<TempoEntry>{{550000, 0}}));
 }
@@ -163,7 +163,7 @@ TEST(ReadSong, TakesBytesAfterEndOfTrackInTrackZeroAsSkippedByItsLength) {
                              .AddTrack(Track().End())
                              .AddTrack(Track().Text(0, "la").End())
                              .Build());
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(read.tempoMap.Count(), 1);
 }
 
@@ -175,7 +175,7 @@ TEST(ReadSong, NeverReadsPastTrackTwo) {
                              .AddChunk("MTrk", {0xFF, 0xFF, 0xFF})
                              .LastChunkLength(0xFFFFFFFFu)
                              .Build());
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Read);
+  EXPECT_EQ(read.result.Code(), Outcome::kDone);
 }
 
 TEST(ReadSong, DividesTrackTwoTextsIntoSyllablesByTheirMarkers) {
@@ -202,7 +202,7 @@ TEST(ReadSong, DividesTrackTwoTextsIntoSyllablesByTheirMarkers) {
   for (const auto &c : cases) {
     const auto read = Read(WithLyrics(
         Track().Text(0, "first").Text(10, c.text).Text(5, "last").End()));
-    ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << c.text;
+    ASSERT_EQ(read.result.Code(), Outcome::kDone) << c.text;
     const auto lyrics = Lyrics(read.syllables);
     if (c.syllable) {
       ASSERT_EQ(lyrics.size(), 3u) << c.text;
@@ -217,7 +217,7 @@ TEST(ReadSong, DividesTrackTwoTextsIntoSyllablesByTheirMarkers) {
 TEST(ReadSong, MakesTheFirstSyllableAParagraphStartWhateverItsMarker) {
   for (const char *first : {"/Hello", "Hello", "\\Hello"}) {
     const auto read = Read(WithLyrics(Track().Text(0, first).End()));
-    ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+    ASSERT_EQ(read.result.Code(), Outcome::kDone);
     EXPECT_EQ(read.syllables[1].text, "Hello") << first;
     EXPECT_EQ(read.syllables[1].kind, ParagraphStart) << first;
   }
@@ -226,7 +226,7 @@ TEST(ReadSong, MakesTheFirstSyllableAParagraphStartWhateverItsMarker) {
 TEST(ReadSong, PutsTheClosingSentinelOneQuarterAfterTheLastSyllable) {
   const auto read = Read(ThreeTracks(
       Track().End(), Track().Text(0, "a").Text(9600, "b").End(), 480));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   ASSERT_EQ(read.syllables.Upper(), 3);
   EXPECT_EQ(read.syllables[3], (Syllable{"     ", Joined, 10080}));
 }
@@ -247,7 +247,7 @@ TEST(ReadSong, CountsTheDeltaTimesOfSkippedEventsAndInformationTexts) {
                                         .Text(2048, "x@Iy")
                                         .Text(4096, "two")
                                         .End()));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(Lyrics(read.syllables),
             (std::vector<Syllable>{{"one", ParagraphStart, 3},
                                    {"two", Joined, 8191}}));
@@ -256,20 +256,20 @@ TEST(ReadSong, CountsTheDeltaTimesOfSkippedEventsAndInformationTexts) {
 TEST(ReadSong, ReadsTheDivisionFromTheHeaderBytes) {
   struct Case {
     std::uint16_t bytes;
-    ReadOutcome outcome;
+    int outcome;
     std::int16_t division;
   };
   const Case cases[] = {
-      {0x01E0, ReadOutcome::Read, 480},
-      {0x0001, ReadOutcome::Read, 1},
-      {0x7FFF, ReadOutcome::Read, 32767},
-      {0xE728, ReadOutcome::Failed, -1}, // time-code division
-      {0x8000, ReadOutcome::Failed, -1},
+      {0x01E0, Outcome::kDone, 480},
+      {0x0001, Outcome::kDone, 1},
+      {0x7FFF, Outcome::kDone, 32767},
+      {0xE728, Outcome::kFailed, -1}, // time-code division
+      {0x8000, Outcome::kFailed, -1},
   };
   for (const auto &c : cases) {
     const auto read =
         Read(ThreeTracks(Track().End(), Track().Text(0, "a").End(), c.bytes));
-    EXPECT_EQ(read.result.outcome, c.outcome) << c.bytes;
+    EXPECT_EQ(read.result.Code(), c.outcome) << c.bytes;
     EXPECT_EQ(read.division, c.division) << c.bytes;
     EXPECT_TRUE(read.messages.messages.empty()) << c.bytes;
   }
@@ -278,7 +278,7 @@ TEST(ReadSong, ReadsTheDivisionFromTheHeaderBytes) {
 TEST(ReadSong, RefusesADivisionOfZero) {
   const auto read =
       Read(ThreeTracks(Track().End(), Track().Text(0, "a").End(), 0));
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(read.result.Code(), Outcome::kRefused);
   ASSERT_EQ(read.messages.messages.size(), 1u);
   EXPECT_EQ(read.messages.messages[0].text, Message("Invalid division 0 in "));
 }
@@ -366,12 +366,12 @@ TEST(ReadSong, RefusesAFileThatDoesNotFitTheLayoutWithTheMessageOfItsCheck) {
   };
   for (const auto &c : cases) {
     const auto read = Read(c.bytes);
-    EXPECT_EQ(read.result.outcome, ReadOutcome::Refused) << c.name;
+    EXPECT_EQ(read.result.Code(), Outcome::kRefused) << c.name;
     ASSERT_EQ(read.messages.messages.size(), 1u) << c.name;
     const RecordingMessageBox::Message expected{
         Message(c.prefix), "Cantalo Player 1.5", MessageIcon::Exclamation};
     EXPECT_EQ(read.messages.messages[0], expected) << c.name;
-    EXPECT_EQ(read.result.message, expected.text) << c.name;
+    EXPECT_EQ(read.result.Message(), expected.text) << c.name;
   }
 }
 
@@ -385,7 +385,7 @@ TEST(ReadSong, WritesTheOutputsAsTheReadingGoes) {
                          .Build();
   read.result = ReadSongData(bytes, kPath, read.syllables, read.division,
                              read.tempoMap, read.messages);
-  EXPECT_EQ(read.result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(read.result.Code(), Outcome::kRefused);
   EXPECT_EQ(read.division, 120);
   EXPECT_EQ(Tempos(read.tempoMap), (std::vector<TempoEntry>{{250000, 3}}));
   ASSERT_EQ(read.syllables.Count(), 1);
@@ -465,8 +465,8 @@ TEST(ReadSong, FailsWithoutAMessageOnANumberThatDoesNotFit) {
   };
   for (const auto &c : cases) {
     const auto read = Read(c.bytes);
-    EXPECT_EQ(read.result.outcome, ReadOutcome::Failed) << c.name;
-    EXPECT_FALSE(read.result.message.empty()) << c.name;
+    EXPECT_EQ(read.result.Code(), Outcome::kFailed) << c.name;
+    EXPECT_FALSE(read.result.Message().empty()) << c.name;
     EXPECT_TRUE(read.messages.messages.empty()) << c.name;
   }
 }
@@ -481,7 +481,7 @@ TEST(ReadSong, HoldsUpTo32766SyllablesAnd32767TempoEntries) {
     lyrics.Text(1, "a");
   }
   const auto read = Read(ThreeTracks(tempos.End(), lyrics.End()));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << read.result.message;
+  ASSERT_EQ(read.result.Code(), Outcome::kDone) << read.result.Message();
   EXPECT_EQ(read.tempoMap.Upper(), 32767);
   EXPECT_EQ(read.syllables.Upper(), 32767);
   EXPECT_EQ(read.syllables[32766].tick, 32766);
@@ -498,7 +498,7 @@ TEST(ReadSong, ReadsMetaEventsOf128BytesOrMoreWhole) {
           .Meta(0, 0x7F, std::string(128, 'x'))
           .End(),
       Track().TrackName(0, name).Text(10, longText).Text(20, "next").End()));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << read.result.message;
+  ASSERT_EQ(read.result.Code(), Outcome::kDone) << read.result.Message();
   EXPECT_EQ(Tempos(read.tempoMap), (std::vector<TempoEntry>{{600000, 480}}));
   EXPECT_EQ(Lyrics(read.syllables),
             (std::vector<Syllable>{{std::string(300, 't'), ParagraphStart, 10},
@@ -527,7 +527,7 @@ TEST(ReadSong, FollowsRunningStatusInTracksZeroAndTwo) {
           .Running(5, {0, 64})
           .Text(1, "three")
           .End()));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read) << read.result.message;
+  ASSERT_EQ(read.result.Code(), Outcome::kDone) << read.result.Message();
   EXPECT_EQ(Tempos(read.tempoMap), (std::vector<TempoEntry>{{400000, 25}}));
   EXPECT_EQ(Lyrics(read.syllables),
             (std::vector<Syllable>{{"one", ParagraphStart, 0},
@@ -540,7 +540,7 @@ TEST(ReadSong, DropsADataByteWithNoRunningStatusToRepeat) {
   // dropped and the next byte starts the next event's delta time.
   const auto read = Read(WithLyrics(
       Track().Text(0, "one").Raw({0x05, 0x40}).Text(7, "two").End()));
-  ASSERT_EQ(read.result.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.result.Code(), Outcome::kDone);
   EXPECT_EQ(
       Lyrics(read.syllables),
       (std::vector<Syllable>{{"one", ParagraphStart, 0}, {"two", Joined, 12}}));
@@ -784,7 +784,7 @@ TEST(ReadSong, RefusesAFileCutAtAnyOffsetWithAMessage) {
   for (std::size_t size = 0; size < lastNeeded; ++size) {
     const auto read = Read(Bytes(
         whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
-    ASSERT_EQ(read.result.outcome, ReadOutcome::Refused) << "size " << size;
+    ASSERT_EQ(read.result.Code(), Outcome::kRefused) << "size " << size;
     ASSERT_EQ(read.messages.messages.size(), 1u) << "size " << size;
     EXPECT_TRUE(read.messages.messages[0].text.ends_with(kSuffix))
         << "size " << size;
@@ -804,8 +804,8 @@ TEST(ReadSongFromAFile, ReadsTheFileAtThePathAndShowsItAsTheUserGaveIt) {
   EXPECT_EQ(read.syllables.Upper(), 2);
   EXPECT_EQ(
       ReadSong(bad, read.syllables, read.division, read.tempoMap, read.messages)
-          .outcome,
-      ReadOutcome::Refused);
+          .Code(),
+      Outcome::kRefused);
   ASSERT_EQ(read.messages.messages.size(), 1u);
   EXPECT_EQ(read.messages.messages[0].text,
             "Missing MIDI Track 1 in " + bad + kSuffix);
@@ -824,7 +824,7 @@ TEST(ReadSongFromAFile, FailsWithoutAMessageWhenTheFileCannotBeRead) {
     SongRead read;
     const auto result = ReadSong(path, read.syllables, read.division,
                                  read.tempoMap, read.messages);
-    EXPECT_EQ(result.outcome, ReadOutcome::Failed) << path;
+    EXPECT_EQ(result.Code(), Outcome::kFailed) << path;
     EXPECT_TRUE(read.messages.messages.empty()) << path;
     EXPECT_EQ(read.division, -1) << path;
   }
@@ -840,9 +840,9 @@ TEST(ReadSongOnTheCorpus, ReadsEveryFileOrRefusesItWithAMessage) {
     read.result = ReadSong(file.string(), read.syllables, read.division,
                            read.tempoMap, read.messages);
     const auto name = file.filename().string();
-    if (read.result.outcome != ReadOutcome::Read) {
-      ASSERT_EQ(read.result.outcome, ReadOutcome::Refused)
-          << name << ": " << read.result.message;
+    if (read.result.Code() != Outcome::kDone) {
+      ASSERT_EQ(read.result.Code(), Outcome::kRefused)
+          << name << ": " << read.result.Message();
       ASSERT_EQ(read.messages.messages.size(), 1u) << name;
       EXPECT_TRUE(read.messages.messages[0].text.ends_with(kSuffix)) << name;
       continue;
@@ -927,13 +927,13 @@ TEST(ReadSongOnTheCorpus, AgreesWithTheCorpusTableOfIndependentTools) {
       expectedPrefix = "No lyrics in ";
     }
     if (!expectedPrefix.empty()) {
-      EXPECT_EQ(read.result.outcome, ReadOutcome::Refused) << row.file;
-      EXPECT_TRUE(read.result.message.starts_with(expectedPrefix))
-          << row.file << ": " << read.result.message;
+      EXPECT_EQ(read.result.Code(), Outcome::kRefused) << row.file;
+      EXPECT_TRUE(read.result.Message().starts_with(expectedPrefix))
+          << row.file << ": " << read.result.Message();
       continue;
     }
-    ASSERT_EQ(read.result.outcome, ReadOutcome::Read)
-        << row.file << ": " << read.result.message;
+    ASSERT_EQ(read.result.Code(), Outcome::kDone)
+        << row.file << ": " << read.result.Message();
     EXPECT_EQ(read.division, row.division) << row.file;
     EXPECT_EQ(read.syllables.Upper() - 1, row.lyrics) << row.file;
     if (row.category != "kar-damaged") {

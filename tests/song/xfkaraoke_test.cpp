@@ -37,9 +37,9 @@ void ExpectLyrics(const Bytes &file, SongReadOptions options,
   std::int16_t division = 0;
   TempoMap tempoMap;
   RecordingMessageBox messages;
-  const ReadResult result = ReadSongData(file, kPath, syllables, division,
-                                         tempoMap, messages, options);
-  ASSERT_TRUE(result.Ok()) << result.message;
+  const Outcome result = ReadSongData(file, kPath, syllables, division,
+                                      tempoMap, messages, options);
+  ASSERT_TRUE(result.Ok()) << result.Message();
   EXPECT_TRUE(messages.messages.empty());
   ASSERT_EQ(syllables.Upper(), static_cast<int>(want.size()) + 1);
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -99,8 +99,8 @@ TEST(XFKaraoke, IsRefusedAsBeforeWithoutOtherFormats) {
   RecordingMessageBox messages;
   EXPECT_EQ(ReadSongData(XfKaraokeFile(), kPath, syllables, division, tempoMap,
                          messages)
-                .outcome,
-            ReadOutcome::Refused);
+                .Code(),
+            Outcome::kRefused);
 }
 
 TEST(XFKaraoke, GivesTheSongTitleAndArtistAsTheSongInformation) {

@@ -243,7 +243,7 @@ TEST(KardumpOnTheCorpus, ExitsWithTheSongReadersOutcomeForEveryFile) {
     const auto result =
         ReadSong(file.string(), syllables, division, tempoMap, messages);
     const auto run = RunKardump(Quoted(file.string()));
-    EXPECT_EQ(run.status, ExitStatus(result.outcome)) << file;
+    EXPECT_EQ(run.status, ExitStatus(result)) << file;
     EXPECT_TRUE(run.out.starts_with("{\n  \"info\": {")) << file;
     EXPECT_TRUE(run.out.ends_with("\n}\n")) << file;
     if (result.Ok()) {

@@ -150,7 +150,7 @@ int Dump(const Options &options) {
   }
   json.EndObject();
   std::cout.flush();
-  return ExitStatus(song.result.outcome);
+  return ExitStatus(song.result);
 }
 
 } // namespace

@@ -21,36 +21,36 @@ constexpr std::int16_t kUnreachedDivision = -1;
 const Syllable kUnreachedSyllable{"", -1, -1};
 const TempoEntry kUnreachedTempo{-1, -1};
 
-void WriteOutcome(JsonWriter &json, const ReadResult &result) {
+void WriteOutcome(JsonWriter &json, const Outcome &result) {
   json.Key("outcome");
-  json.String(OutcomeName(result.outcome));
+  json.String(OutcomeName(result));
   if (!result.Ok()) {
     json.Key("message");
-    json.String(result.message);
+    json.String(result.Message());
   }
 }
 
 } // namespace
 
-const char *OutcomeName(ReadOutcome outcome) {
-  switch (outcome) {
-  case ReadOutcome::Read:
+const char *OutcomeName(const Outcome &outcome) {
+  switch (outcome.Code()) {
+  case Outcome::kDone:
     return "read";
-  case ReadOutcome::Refused:
+  case Outcome::kRefused:
     return "refused";
-  case ReadOutcome::Failed:
+  case Outcome::kFailed:
     break;
   }
   return "error";
 }
 
-int ExitStatus(ReadOutcome outcome) {
-  switch (outcome) {
-  case ReadOutcome::Read:
+int ExitStatus(const Outcome &outcome) {
+  switch (outcome.Code()) {
+  case Outcome::kDone:
     return 0;
-  case ReadOutcome::Refused:
+  case Outcome::kRefused:
     return 1;
-  case ReadOutcome::Failed:
+  case Outcome::kFailed:
     break;
   }
   return 2;

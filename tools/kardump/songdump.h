@@ -2,7 +2,7 @@
 
 #include "jsonwriter.h"
 
-#include "song/readresult.h"
+#include "song/readoptions.h"
 #include "song/song.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace cantalo::kardump {
 // What ReadSongInfo gave for a file; an output the reader did not reach is
 // empty.
 struct InfoDump {
-  ReadResult result;
+  Outcome result;
   std::optional<std::string> fileInfo;
   std::optional<std::string> songInfo;
   // The encoding the texts are in: the chosen one, or for Automatic the one
@@ -24,7 +24,7 @@ struct InfoDump {
 
 // What ReadSong gave for a file; an output the reader did not reach is empty.
 struct SongDump {
-  ReadResult result;
+  Outcome result;
   std::optional<std::int16_t> division;
   std::optional<TempoMap> tempoMap;
   std::optional<SyllableArray> syllables;
@@ -40,13 +40,13 @@ SongDump DumpSong(const std::string &path, SongReadOptions options = {},
                   std::string_view songInfo = {});
 
 // "read", "refused" or "error".
-const char *OutcomeName(ReadOutcome outcome);
+const char *OutcomeName(const Outcome &outcome);
 
 // The "info" and "song" members of the output, as objects.
 void WriteInfo(JsonWriter &json, const InfoDump &info);
 void WriteSong(JsonWriter &json, const SongDump &song);
 
 // The exit status for a song outcome: 0 read, 1 refused, 2 error.
-int ExitStatus(ReadOutcome outcome);
+int ExitStatus(const Outcome &outcome);
 
 } // namespace cantalo::kardump

@@ -211,7 +211,9 @@ int RunTrace(const TraceRequest &request, const std::vector<Command> &script,
              std::ostream &out) {
   testing::MemorySettingsBacking store;
   for (const auto &[key, value] : request.options) {
-    WriteSetting(store, kAppName, settings::kOptions, key, value);
+    // The store is in memory and takes every write.
+    static_cast<void>(
+        WriteSetting(store, kAppName, settings::kOptions, key, value));
   }
   auto rig = std::make_unique<Rig>(request);
   PlayerState &state = rig->state;
@@ -243,11 +245,11 @@ int RunTrace(const TraceRequest &request, const std::vector<Command> &script,
     json.EndArray();
   }
   testing::RecordingMessageBox messages;
-  const ReadResult read = ReadSong(request.path, state.syllables,
-                                   state.division, state.tempoMap, messages);
+  const Outcome read = ReadSong(request.path, state.syllables, state.division,
+                                state.tempoMap, messages);
   if (!read.Ok()) {
     json.Key("message");
-    json.Cp1252String(read.message);
+    json.Cp1252String(read.Message());
     json.EndObject();
     return 1;
   }

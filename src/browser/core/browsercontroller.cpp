@@ -190,14 +190,14 @@ void BrowserController::CheckFolder() {
 void BrowserController::Command1_Click(int index) {
   switch (index) {
   case 0: // Options
-    switch (view_.ShowOptions()) {
-    case WindowOutcome::NotAvailable:
+    switch (view_.ShowOptions().Code()) {
+    case Outcome::kNotAvailable:
       messages_.Show(kOptionsNotAvailable, "", MessageIcon::None);
       break;
-    case WindowOutcome::Failed:
+    case Outcome::kFailed:
       messages_.Show(kErrorLoadingForm2, "", MessageIcon::None);
       break;
-    case WindowOutcome::Shown:
+    case Outcome::kDone:
       break;
     }
     break;
@@ -255,22 +255,21 @@ bool BrowserController::ReadSelectedInfo(const std::string &name) {
   std::string fileInfo;
   std::string songInfo;
   TextEncoding encoding = lyrics_.encoding;
-  const ReadResult result = ReadSongInfoInEncoding(
+  const Outcome result = ReadSongInfoInEncoding(
       path, fileInfo, songInfo, messages_,
       SongReadOptions{.otherFormats = lyrics_.otherFormats,
                       .textEncoding = lyrics_.encoding},
       encoding);
   view_.SetInfoEncoding(encoding);
   SetInfoLabels(songInfo, fileInfo);
-  if (result.outcome == ReadOutcome::Failed) {
+  if (result.Is(Outcome::kFailed)) {
     std::string text = "The file " + path + " could not be read.";
-    if (!result.message.empty()) {
-      text += "\n" + result.message;
+    if (!result.Message().empty()) {
+      text += "\n" + result.Message();
     }
     messages_.Show(text, "", MessageIcon::None);
   }
-  return result.outcome != ReadOutcome::Failed &&
-         result.outcome != ReadOutcome::Refused;
+  return result.Ok();
 }
 
 void BrowserController::File1_DblClick() {
@@ -285,14 +284,14 @@ void BrowserController::File1_DblClick() {
 }
 
 void BrowserController::ShowPlayer() {
-  switch (view_.ShowPlayer()) {
-  case WindowOutcome::NotAvailable:
+  switch (view_.ShowPlayer().Code()) {
+  case Outcome::kNotAvailable:
     messages_.Show(kPlayerNotAvailable, "", MessageIcon::None);
     break;
-  case WindowOutcome::Failed:
+  case Outcome::kFailed:
     messages_.Show(kErrorLoadingForm3, "", MessageIcon::None);
     break;
-  case WindowOutcome::Shown:
+  case Outcome::kDone:
     break;
   }
 }
@@ -311,10 +310,12 @@ void BrowserController::EndProgram() {
   }
   ending_ = true;
   // The browser's size is its only setting it writes, and only when the
-  // user has changed it.
+  // user has changed it. A size that could not be kept is said plainly.
   const BrowserSize size = view_.ClientSize();
   if (size != restoredSize_) {
-    WriteBrowserSize(settings_, size);
+    if (const Outcome write = WriteBrowserSize(settings_, size); !write.Ok()) {
+      messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
+    }
   }
   view_.EndProgram();
 }

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
-#include "settings/browsersize.h"
 #include "platform/textencoding.h"
+#include "settings/browsersize.h"
 #include "settings/lyricssettings.h"
 
 #include <optional>
 #include <string>
 
 namespace cantalo {
-
-// How opening one of the browser's other windows went.
-enum class WindowOutcome {
-  Shown,        // shown and closed again
-  Failed,       // creating or showing it failed
-  NotAvailable, // the program does not have the window yet
-};
 
 // The texts the browser shows of its own.
 inline constexpr const char *kErrorLoadingForm2 =
@@ -114,9 +108,11 @@ public:
   // File1's patterns (kKaraokePattern unless set).
   virtual void SetFile1Pattern(const std::string &) {}
 
-  // Opens the options dialog or the player window modally.
-  virtual WindowOutcome ShowOptions() = 0;
-  virtual WindowOutcome ShowPlayer() = 0;
+  // Opens the options dialog or the player window modally: done once it is
+  // shown and closed again, Failed when creating or showing it failed,
+  // NotAvailable when the program does not have the window yet.
+  virtual Outcome ShowOptions() = 0;
+  virtual Outcome ShowPlayer() = 0;
   // Ends the program.
   virtual void EndProgram() = 0;
 };

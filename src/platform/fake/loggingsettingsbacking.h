@@ -20,8 +20,8 @@ public:
     readKeys.emplace_back(key);
     return inner_.Value(app, section, key);
   }
-  SettingsWrite SetValue(std::string_view app, std::string_view section,
-                         std::string_view key, std::string_view text) override {
+  Outcome SetValue(std::string_view app, std::string_view section,
+                   std::string_view key, std::string_view text) override {
     writes.push_back(std::string(section) + "/" + std::string(key));
     return inner_.SetValue(app, section, key, text);
   }

@@ -24,10 +24,10 @@ public:
     return found->second;
   }
 
-  SettingsWrite SetValue(std::string_view app, std::string_view section,
-                         std::string_view key, std::string_view text) override {
+  Outcome SetValue(std::string_view app, std::string_view section,
+                   std::string_view key, std::string_view text) override {
     if (failWrites) {
-      return SettingsWrite::Failed(*failWrites);
+      return Outcome::Failed(*failWrites);
     }
     values[{std::string(app), std::string(section), std::string(key)}] =
         std::string(text);

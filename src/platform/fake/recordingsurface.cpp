@@ -76,15 +76,21 @@ void RecordingSurface::PaintPicture(const PictureHandle &, double x, double y,
                  .fore = ForeColor()});
 }
 
-LoadPictureResult RecordingSurface::LoadPicture(const std::string &fileName) {
+Outcome RecordingSurface::LoadPicture(const std::string &fileName,
+                                      PictureHandle &picture) {
+  picture = nullptr;
   if (fileName.empty()) {
     return {};
   }
   auto found = pictures.find(fileName);
   if (found == pictures.end()) {
-    return {nullptr, kErrFileNotFound};
+    return {kErrFileNotFound, "File not found"};
   }
-  return found->second;
+  if (found->second.error != 0) {
+    return {found->second.error, {}};
+  }
+  picture = found->second.picture;
+  return {};
 }
 
 } // namespace cantalo::testing

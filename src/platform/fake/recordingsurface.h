@@ -22,6 +22,13 @@ private:
   double height_;
 };
 
+// What the recording surface's LoadPicture gives for a file: its picture,
+// or the error number it fails with.
+struct StoredPicture {
+  PictureHandle picture;
+  int error = 0;
+};
+
 // A surface with fixed metrics that records what is drawn on it, so tests of
 // the logic can check exact boxes, circles and texts. Every byte is
 // `charWidth` pixels wide (unless given its own width) and a line is
@@ -64,14 +71,15 @@ public:
                     double sourceWidth, double sourceHeight) override;
 
   // Answers from `pictures` by file name; a name not there gives error 53.
-  LoadPictureResult LoadPicture(const std::string &fileName) override;
+  Outcome LoadPicture(const std::string &fileName,
+                      PictureHandle &picture) override;
 
   // Test controls.
   void SetCharWidth(char c, double width) { Metrics().SetCharWidth(c, width); }
   void SetLineHeight(double height) { Metrics().SetLineHeight(height); }
 
   std::vector<Op> ops;
-  std::map<std::string, LoadPictureResult> pictures;
+  std::map<std::string, StoredPicture> pictures;
 };
 
 } // namespace cantalo::testing

@@ -67,12 +67,13 @@ void FixedMetricsSurface::Circle(double x, double y, double, Colour) {
   currentY_ = y;
 }
 
-LoadPictureResult
-FixedMetricsSurface::LoadPicture(const std::string &fileName) {
+Outcome FixedMetricsSurface::LoadPicture(const std::string &fileName,
+                                         PictureHandle &picture) {
+  picture = nullptr;
   if (fileName.empty()) {
     return {};
   }
-  return {nullptr, kErrFileNotFound};
+  return {kErrFileNotFound, "File not found"};
 }
 
 } // namespace cantalo

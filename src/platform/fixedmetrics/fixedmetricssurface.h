@@ -57,7 +57,8 @@ public:
     picture_ = std::move(picture);
   }
   // Loads nothing: every file name but "" is a file not found.
-  LoadPictureResult LoadPicture(const std::string &fileName) override;
+  Outcome LoadPicture(const std::string &fileName,
+                      PictureHandle &picture) override;
 
   void Resize(double scaleWidth, double scaleHeight) {
     scaleWidth_ = scaleWidth;

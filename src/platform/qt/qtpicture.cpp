@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kHimetricPerInch = 2540;
 
+Outcome NotAPicture() { return {kErrInvalidPicture, "Invalid picture"}; }
+
 } // namespace
 
 QtPicture::QtPicture(QImage image, double dpiX, double dpiY)
@@ -31,8 +33,9 @@ double QtPicture::Height() const {
   return image_.height() * kHimetricPerInch / dpiY_;
 }
 
-LoadPictureResult ReadPictureFile(const std::string &fileName, double dpiX,
-                                  double dpiY) {
+Outcome ReadPictureFile(const std::string &fileName, double dpiX, double dpiY,
+                        PictureHandle &picture) {
+  picture = nullptr;
   if (fileName.empty()) {
     return {};
   }
@@ -42,7 +45,8 @@ LoadPictureResult ReadPictureFile(const std::string &fileName, double dpiX,
   if (!fs::exists(path, error)) {
     const fs::path folder = path.parent_path();
     const bool folderThere = folder.empty() || fs::is_directory(folder, error);
-    return {nullptr, folderThere ? kErrFileNotFound : kErrPathNotFound};
+    return folderThere ? Outcome(kErrFileNotFound, "File not found")
+                       : Outcome(kErrPathNotFound, "Path not found");
   }
   // Only a regular file is read (a link is followed): a pipe would hold
   // open() until something wrote to it. Opened without waiting, checked,
@@ -50,26 +54,26 @@ LoadPictureResult ReadPictureFile(const std::string &fileName, double dpiX,
   const int fd =
       ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    return {nullptr, kErrInvalidPicture};
+    return NotAPicture();
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return {nullptr, kErrInvalidPicture};
+    return NotAPicture();
   }
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    return {nullptr, kErrInvalidPicture};
+    return NotAPicture();
   }
   QImageReader reader(&file);
   QImage image = reader.read();
   if (image.isNull()) {
-    return {nullptr, kErrInvalidPicture};
+    return NotAPicture();
   }
-  return {std::make_shared<QtPicture>(
-              image.convertToFormat(QImage::Format_RGB32), dpiX, dpiY),
-          0};
+  picture = std::make_shared<QtPicture>(
+      image.convertToFormat(QImage::Format_RGB32), dpiX, dpiY);
+  return {};
 }
 
 } // namespace cantalo

@@ -24,11 +24,11 @@ private:
   double dpiY_;
 };
 
-// The picture in the file `fileName`, for a surface of `dpiX` by `dpiY`
-// logical dots per inch; or why there is none: the file or its folder is
-// not there, or it is not a regular file holding a picture. An empty name
-// gives neither a picture nor an error.
-LoadPictureResult ReadPictureFile(const std::string &fileName, double dpiX,
-                                  double dpiY);
+// Reads the picture in the file `fileName` into `picture`, for a surface of
+// `dpiX` by `dpiY` logical dots per inch; or says why there is none: the
+// file or its folder is not there, or it is not a regular file holding a
+// picture. An empty name gives neither a picture nor an error.
+Outcome ReadPictureFile(const std::string &fileName, double dpiX, double dpiY,
+                        PictureHandle &picture);
 
 } // namespace cantalo

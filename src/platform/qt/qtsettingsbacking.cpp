@@ -110,21 +110,21 @@ QtSettingsBacking::Value(std::string_view app, std::string_view section,
   return value->toStdString();
 }
 
-SettingsWrite QtSettingsBacking::SetValue(std::string_view app,
-                                          std::string_view section,
-                                          std::string_view key,
-                                          std::string_view text) {
+Outcome QtSettingsBacking::SetValue(std::string_view app,
+                                    std::string_view section,
+                                    std::string_view key,
+                                    std::string_view text) {
   const QString path = FilePath(app);
   const FileRead read = ReadFile(path);
   if (!read.problem.isEmpty()) {
-    return SettingsWrite::Failed(read.problem.toStdString());
+    return Outcome::Failed(read.problem.toStdString());
   }
   IniText file(read.bytes);
   file.SetValue(ToQString(section), ToQString(key), ToQString(text));
   const QString target = WriteTarget(path);
   const QFileInfo info(target);
   if (!QDir().mkpath(info.path())) {
-    return SettingsWrite::Failed(QStringLiteral("the folder %1 cannot be made")
+    return Outcome::Failed(QStringLiteral("the folder %1 cannot be made")
                                      .arg(info.path())
                                      .toStdString());
   }
@@ -132,11 +132,11 @@ SettingsWrite QtSettingsBacking::SetValue(std::string_view app,
   // so a failed write leaves the old file as it was.
   QSaveFile save(target);
   if (!save.open(QIODevice::WriteOnly)) {
-    return SettingsWrite::Failed(
+    return Outcome::Failed(
         QStringLiteral("%1 (%2)").arg(save.errorString(), path).toStdString());
   }
   if (save.write(file.Bytes()) != file.Bytes().size() || !save.commit()) {
-    return SettingsWrite::Failed(
+    return Outcome::Failed(
         QStringLiteral("the file %1 could not be written in full; the disk "
                        "may be full")
             .arg(path)

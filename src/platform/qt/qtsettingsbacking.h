@@ -25,8 +25,8 @@ public:
   std::optional<std::string> Value(std::string_view app,
                                    std::string_view section,
                                    std::string_view key) const override;
-  SettingsWrite SetValue(std::string_view app, std::string_view section,
-                         std::string_view key, std::string_view text) override;
+  Outcome SetValue(std::string_view app, std::string_view section,
+                   std::string_view key, std::string_view text) override;
   std::string ReadProblem(std::string_view app) const override;
 
   // The file that holds the values of `app`.

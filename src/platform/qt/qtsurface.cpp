@@ -310,8 +310,9 @@ void QtSurface::SetPicture(PictureHandle picture) {
   Changed();
 }
 
-LoadPictureResult QtSurface::LoadPicture(const std::string &fileName) {
-  return ReadPictureFile(fileName, logicalDpiX(), logicalDpiY());
+Outcome QtSurface::LoadPicture(const std::string &fileName,
+                               PictureHandle &picture) {
+  return ReadPictureFile(fileName, logicalDpiX(), logicalDpiY(), picture);
 }
 
 void QtSurface::paintEvent(QPaintEvent *event) {

@@ -76,7 +76,8 @@ public:
 
   PictureHandle Picture() const override { return picture_; }
   void SetPicture(PictureHandle picture) override;
-  LoadPictureResult LoadPicture(const std::string &fileName) override;
+  Outcome LoadPicture(const std::string &fileName,
+                      PictureHandle &picture) override;
 
   // The off-screen image: what the surface shows.
   const QImage &Image() const {

@@ -18,6 +18,9 @@
 #include "ui/formlayout.h"
 #include "ui/logo.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -29,9 +32,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -74,8 +74,8 @@ Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
   auto makeCore = [this, &clock]() -> Form3CoreSteps & {
     // The core draws through the tee: on the lyric surface, and on the
     // singers' screen too while it is open.
-    core_ = std::make_unique<PlayerCore>(state_, *tee_, *Label1, device_,
-                                         clock, *VScroll1);
+    core_ = std::make_unique<PlayerCore>(state_, *tee_, *Label1, device_, clock,
+                                         *VScroll1);
     steps_ = std::make_unique<PlayerCoreSteps>(*core_);
     return *steps_;
   };
@@ -191,9 +191,9 @@ void Form3::FillScreenChoice() {
   }
   const int index = screenChoice_->findData(
       QString::fromStdString(state_.player.singersScreen));
-  screenChoice_->setCurrentIndex(index >= 0 ? index
-                                            : static_cast<int>(screens.indexOf(
-                                                  SingersScreenChoice())));
+  screenChoice_->setCurrentIndex(
+      index >= 0 ? index
+                 : static_cast<int>(screens.indexOf(SingersScreenChoice())));
 }
 
 QScreen *Form3::SingersScreenChoice() const {
@@ -205,7 +205,8 @@ QScreen *Form3::SingersScreenChoice() const {
     }
   }
   // The second screen when there is one: a screen that is not the player's.
-  QScreen *own = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  QScreen *own =
+      screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   for (QScreen *each : screens) {
     if (each != own) {
       return each;
@@ -237,8 +238,8 @@ void Form3::ShowSingersScreen(bool on) {
     singers_->SetNote(singersNote_);
   }
   QScreen *where = SingersScreenChoice();
-  const int index = screenChoice_->findData(
-      where != nullptr ? where->name() : QString());
+  const int index =
+      screenChoice_->findData(where != nullptr ? where->name() : QString());
   if (index >= 0) {
     screenChoice_->setCurrentIndex(index);
   }
@@ -255,9 +256,8 @@ void Form3::RedrawSingersScreen() {
   const bool before = device_.Mode() != kModePlaying &&
                       VScroll1->Value() == 0 && state_.syllableIndex <= 0;
   if (!before || state_.pageText.empty()) {
-    tee_->Redraw(state_.pageText,
-                 PageTop(*Picture1, state_.options.numLines,
-                         state_.options.vertJust));
+    tee_->Redraw(state_.pageText, PageTop(*Picture1, state_.options.numLines,
+                                          state_.options.vertJust));
   } else {
     tee_->Redraw("", 0);
   }
@@ -275,8 +275,8 @@ void Form3::DrawTitleCard() {
   const double line = surface.TextHeight("");
   double y = (surface.ScaleHeight() - 3 * line) / 2;
   for (const std::string &text : {title, std::string(), author}) {
-    surface.SetCurrentX(RoundHalfEven(
-        (surface.ScaleWidth() - surface.TextWidth(text)) / 2));
+    surface.SetCurrentX(
+        RoundHalfEven((surface.ScaleWidth() - surface.TextWidth(text)) / 2));
     surface.SetCurrentY(RoundHalfEven(y));
     surface.Print(text);
     y += line;
@@ -443,22 +443,22 @@ void Form3::ShowChannels() {
   dialog.exec();
 }
 
-Form3LoadOutcome Form3::Load(const Form3Source &source) {
-  const Form3LoadOutcome outcome = controller_->Load(source);
+Outcome Form3::Load(const Form3Source &source) {
+  Outcome outcome = controller_->Load(source);
   loaded_ = true;
   songInfo_ = source.songInfo;
   songPath_ = SongPath(source.directory, source.fileName);
-  if (sound_ && outcome == Form3LoadOutcome::Loaded) {
+  if (sound_ && outcome.Ok()) {
     sound_->SongOpened(SongPath(source.directory, source.fileName));
   }
   RefreshSoundControls();
   FillScreenChoice();
-  singersButton_->setEnabled(outcome == Form3LoadOutcome::Loaded);
+  singersButton_->setEnabled(outcome.Ok());
   // The device is open now: the transport follows its mode at once, and
   // the keyboard starts on play.
   MMControl1->RefreshButtons();
   MMControl1->PlayButton()->setFocus();
-  if (maximisePending_ && outcome == Form3LoadOutcome::Loaded) {
+  if (maximisePending_ && outcome.Ok()) {
     maximisePending_ = false;
     setWindowState(Qt::WindowMaximized);
   }

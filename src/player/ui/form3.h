@@ -58,7 +58,7 @@ public:
 
   // Load, before the window is shown. Afterwards a window whose song was
   // not read, or whose Load failed, is not to be shown.
-  Form3LoadOutcome Load(const Form3Source &source);
+  Outcome Load(const Form3Source &source);
 
   // Writes the placement to the settings (once; the destructor calls it).
   void Unload();

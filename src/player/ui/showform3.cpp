@@ -17,14 +17,10 @@ bool ShowForm3(QWidget &browser, const Form3Source &source,
   auto *adjustments = dynamic_cast<SongAdjustments *>(device.get());
   auto player = std::make_unique<Form3>(store, messages, *device, adjustments,
                                         clock, &browser);
-  switch (player->Load(source)) {
-  case Form3LoadOutcome::Failed:
-    return false;
-  case Form3LoadOutcome::SongNotRead:
-    // Its messages are shown; the window closes without being shown.
-    return true;
-  case Form3LoadOutcome::Loaded:
-    break;
+  if (const Outcome loaded = player->Load(source); !loaded.Ok()) {
+    // A refused song has shown its messages; the window closes without
+    // being shown. Any other failure is the browser's to report.
+    return loaded.Is(Outcome::kRefused);
   }
   if (shown) {
     shown(*player);

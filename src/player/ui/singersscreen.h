@@ -118,8 +118,9 @@ public:
   void SetFont(const SurfaceFont &font) override;
   PictureHandle Picture() const override { return player_.Picture(); }
   void SetPicture(PictureHandle picture) override;
-  LoadPictureResult LoadPicture(const std::string &fileName) override {
-    return player_.LoadPicture(fileName);
+  Outcome LoadPicture(const std::string &fileName,
+                      PictureHandle &picture) override {
+    return player_.LoadPicture(fileName, picture);
   }
 
 private:

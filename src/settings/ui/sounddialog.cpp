@@ -136,8 +136,9 @@ void SoundDialog::TakeControls() {
 
 void SoundDialog::accept() {
   TakeControls();
-  controller_.Accept();
-  QDialog::accept();
+  if (controller_.Accept()) {
+    QDialog::accept();
+  }
 }
 
 } // namespace cantalo

@@ -98,11 +98,11 @@ public:
   }
   void SetLabel1(const std::string &songInfo) override { label1 = songInfo; }
   void SetLabel2(const std::string &fileInfo) override { label2 = fileInfo; }
-  WindowOutcome ShowOptions() override {
+  Outcome ShowOptions() override {
     ++optionsShown;
     return optionsOutcome;
   }
-  WindowOutcome ShowPlayer() override {
+  Outcome ShowPlayer() override {
     ++playerShown;
     playerSaw = {file1Path, selected.value_or("?"), controller->SongInfoText()};
     return playerOutcome;
@@ -119,8 +119,8 @@ public:
   std::optional<std::string> selected = std::string();
   std::string label1;
   std::string label2;
-  WindowOutcome optionsOutcome = WindowOutcome::Shown;
-  WindowOutcome playerOutcome = WindowOutcome::Shown;
+  Outcome optionsOutcome = Outcome::Done();
+  Outcome playerOutcome = Outcome::Done();
   int optionsShown = 0;
   int playerShown = 0;
   int programEnded = 0;
@@ -161,7 +161,9 @@ protected:
   }
 
   void StorePath(const std::string &path) {
-    settings.SetValue(kAppName, settings::kOptions, settings::kPath, path);
+    EXPECT_TRUE(
+        settings.SetValue(kAppName, settings::kOptions, settings::kPath, path)
+            .Ok());
   }
 
   // A browser on the stored settings, loaded.
@@ -340,20 +342,20 @@ TEST_F(BrowserControllerTest, TheThreeButtonsDispatchByIndexThroughTheWindows) {
   struct Case {
     int index;
     bool selected;
-    WindowOutcome outcome;
+    Outcome outcome;
     int options, player, ended;
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {0, false, WindowOutcome::Shown, 1, 0, 0, {}},
-      {0, false, WindowOutcome::Failed, 1, 0, 0, {kErrorLoadingForm2}},
-      {0, false, WindowOutcome::NotAvailable, 1, 0, 0, {kOptionsNotAvailable}},
-      {1, true, WindowOutcome::Shown, 0, 1, 0, {}},
-      {1, true, WindowOutcome::Failed, 0, 1, 0, {kErrorLoadingForm3}},
-      {1, true, WindowOutcome::NotAvailable, 0, 1, 0, {kPlayerNotAvailable}},
-      {1, false, WindowOutcome::Shown, 0, 0, 0, {}},
-      {2, true, WindowOutcome::Shown, 0, 0, 1, {}},
-      {3, true, WindowOutcome::Shown, 0, 0, 0, {}},
+      {0, false, Outcome::Done(), 1, 0, 0, {}},
+      {0, false, Outcome::Failed(""), 1, 0, 0, {kErrorLoadingForm2}},
+      {0, false, Outcome::NotAvailable(), 1, 0, 0, {kOptionsNotAvailable}},
+      {1, true, Outcome::Done(), 0, 1, 0, {}},
+      {1, true, Outcome::Failed(""), 0, 1, 0, {kErrorLoadingForm3}},
+      {1, true, Outcome::NotAvailable(), 0, 1, 0, {kPlayerNotAvailable}},
+      {1, false, Outcome::Done(), 0, 0, 0, {}},
+      {2, true, Outcome::Done(), 0, 0, 1, {}},
+      {3, true, Outcome::Done(), 0, 0, 0, {}},
   };
   StorePath(songs);
   for (const Case &c : cases) {
@@ -402,7 +404,7 @@ TEST_F(BrowserControllerTest, ADoubleClickOpensThePlayerOnlyWithASelection) {
 TEST_F(BrowserControllerTest, AFailedDoubleClickOpeningIsReportedLikePlay) {
   StorePath(songs);
   LoadBrowser();
-  view.playerOutcome = WindowOutcome::Failed;
+  view.playerOutcome = Outcome::Failed("");
   Select("OTHER.KAR");
   controller->File1_DblClick();
   EXPECT_EQ(view.playerShown, 1);
@@ -485,7 +487,7 @@ TEST_F(BrowserControllerTest, ASettingsFileThatCannotBeReadIsToldAtStartUp) {
 TEST_F(BrowserControllerTest, WindowsNotBuiltYetAreSaidToBeNotAvailable) {
   StorePath(songs);
   LoadBrowser();
-  view.optionsOutcome = view.playerOutcome = WindowOutcome::NotAvailable;
+  view.optionsOutcome = view.playerOutcome = Outcome::NotAvailable();
   controller->Command1_Click(0);
   Select("OTHER.KAR");
   controller->Command1_Click(1);
@@ -561,10 +563,14 @@ TEST_F(BrowserControllerTest,
 // The size the user left the browser at is restored at the next start, and
 // written when the program ends only when the user has changed it.
 TEST_F(BrowserControllerTest, RestoresTheStoredSizeAndStoresItOnlyWhenChanged) {
-  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserWidth,
-                    "12000");
-  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserHeight,
-                    "7500");
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kBrowser,
+                            settings::kBrowserWidth, "12000")
+                  .Ok());
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kBrowser,
+                            settings::kBrowserHeight, "7500")
+                  .Ok());
   settings.writes.clear();
   LoadBrowser();
   EXPECT_EQ(view.calls.front(), "SetClientSize 12000x7500");
@@ -582,10 +588,14 @@ TEST_F(BrowserControllerTest, RestoresTheStoredSizeAndStoresItOnlyWhenChanged) {
 
 TEST_F(BrowserControllerTest,
        AStoredSizeThatIsNoNumberOrTooSmallGivesTheDesignSize) {
-  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserWidth,
-                    "wide");
-  settings.SetValue(kAppName, settings::kBrowser, settings::kBrowserHeight,
-                    "100");
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kBrowser,
+                            settings::kBrowserWidth, "wide")
+                  .Ok());
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kBrowser,
+                            settings::kBrowserHeight, "100")
+                  .Ok());
   LoadBrowser();
   EXPECT_EQ(view.calls.front(), "SetClientSize 8055x100");
   EXPECT_EQ(view.ClientSize(), (BrowserSize{8055, 5535}));

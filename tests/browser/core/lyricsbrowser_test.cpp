@@ -41,8 +41,8 @@ public:
   void SetFile1Pattern(const std::string &pattern) override {
     calls.push_back("SetFile1Pattern " + pattern);
   }
-  WindowOutcome ShowOptions() override { return WindowOutcome::Shown; }
-  WindowOutcome ShowPlayer() override { return WindowOutcome::Shown; }
+  Outcome ShowOptions() override { return Outcome::Done(); }
+  Outcome ShowPlayer() override { return Outcome::Done(); }
   void EndProgram() override {}
   void SetClientSize(const BrowserSize &) override {}
   BrowserSize ClientSize() const override { return {}; }
@@ -59,8 +59,10 @@ public:
 class LyricsBrowserTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    settings.SetValue(kAppName, settings::kOptions, settings::kPath,
-                      folder.Path().string());
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kOptions, settings::kPath,
+                              folder.Path().string())
+                    .Ok());
     // A format-0 song with Lyric events and a track name.
     folder.Write(
         "zero.mid",
@@ -81,10 +83,14 @@ protected:
   }
 
   void StoreLyrics(const std::string &encoding, const std::string &other) {
-    settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
-                      encoding);
-    settings.SetValue(kAppName, settings::kLyrics, settings::kOtherFormats,
-                      other);
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                              encoding)
+                    .Ok());
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kLyrics,
+                              settings::kOtherFormats, other)
+                    .Ok());
   }
 
   BrowserController &Load() {

@@ -68,9 +68,9 @@ SyllableArray ReadBuiltSong(const EncodedSong &song) {
   std::int16_t division = 0;
   TempoMap tempoMap;
   testing::RecordingMessageBox messages;
-  const ReadResult result = ReadSongData(bytes, "/songs/built.kar", syllables,
-                                         division, tempoMap, messages);
-  EXPECT_TRUE(result.Ok()) << result.message;
+  const Outcome result = ReadSongData(bytes, "/songs/built.kar", syllables,
+                                      division, tempoMap, messages);
+  EXPECT_TRUE(result.Ok()) << result.Message();
   return syllables;
 }
 

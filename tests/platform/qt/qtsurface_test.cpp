@@ -21,6 +21,18 @@
 namespace cantalo {
 namespace {
 
+// What LoadPicture gave: the picture and the outcome's code.
+struct Loaded {
+  PictureHandle picture;
+  int error = 0;
+};
+
+Loaded Load(Surface &surface, const std::string &file) {
+  Loaded loaded;
+  loaded.error = surface.LoadPicture(file, loaded.picture).Code();
+  return loaded;
+}
+
 constexpr Colour kRed = 0x000000FF;
 constexpr Colour kGreen = 0x0000FF00;
 constexpr Colour kBlue = 0x00FF0000;
@@ -298,7 +310,7 @@ TEST_F(QtSurfaceTest, CirclesDrawnAgainInPlaceShowWhatEachDrawingGives) {
 TEST_F(QtSurfaceTest, ClsShowsTheBackColourAndThePictureAgain) {
   QImage image(30, 20, QImage::Format_RGB32);
   image.fill(ToQColor(kMagenta));
-  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  const Loaded loaded = Load(surface, SavePicture(image));
   ASSERT_EQ(loaded.error, 0);
   surface.SetBackColor(kGreen);
   surface.SetPicture(loaded.picture);
@@ -314,7 +326,7 @@ TEST_F(QtSurfaceTest, ClsShowsTheBackColourAndThePictureAgain) {
 }
 
 TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
-  const LoadPictureResult loaded = surface.LoadPicture(TwoColourPicture());
+  const Loaded loaded = Load(surface, TwoColourPicture());
   ASSERT_EQ(loaded.error, 0);
   surface.SetPicture(loaded.picture);
   surface.Line(0, 0, 39, 39, kRed);
@@ -329,7 +341,7 @@ TEST_F(QtSurfaceTest, PaintPictureRestoresAPatchOfThePicture) {
 }
 
 TEST_F(QtSurfaceTest, PaintPictureCopiesTheSourceUnscaled) {
-  const LoadPictureResult loaded = surface.LoadPicture(TwoColourPicture());
+  const Loaded loaded = Load(surface, TwoColourPicture());
   ASSERT_EQ(loaded.error, 0);
   surface.Line(0, 0, 79, 39, kRed);
   // A destination twice the source's size takes the source at its own size.
@@ -390,7 +402,7 @@ TEST_F(QtSurfaceTest, LoadPictureTellsMissingFileMissingFolderAndNoPicture) {
       {"", 0},
   };
   for (const auto &c : cases) {
-    const LoadPictureResult result = surface.LoadPicture(c.file);
+    const Loaded result = Load(surface, c.file);
     EXPECT_EQ(result.error, c.error) << c.file;
     EXPECT_EQ(result.picture != nullptr, c.file == picture) << c.file;
   }
@@ -410,11 +422,11 @@ TEST_F(QtSurfaceTest, LoadPictureReadsOnlyRegularFiles) {
   std::filesystem::create_symlink(fifo, fifoLink);
   std::filesystem::create_symlink(picture, pictureLink);
   for (const std::string &file : {fifo, fifoLink, dir.path().toStdString()}) {
-    const LoadPictureResult result = surface.LoadPicture(file);
+    const Loaded result = Load(surface, file);
     EXPECT_EQ(result.error, kErrInvalidPicture) << file;
     EXPECT_EQ(result.picture, nullptr) << file;
   }
-  const LoadPictureResult linked = surface.LoadPicture(pictureLink);
+  const Loaded linked = Load(surface, pictureLink);
   EXPECT_EQ(linked.error, 0);
   EXPECT_NE(linked.picture, nullptr);
 }
@@ -422,7 +434,7 @@ TEST_F(QtSurfaceTest, LoadPictureReadsOnlyRegularFiles) {
 TEST_F(QtSurfaceTest, PictureSizeIsHimetricOfItsPixels) {
   QImage image(96, 48, QImage::Format_RGB32);
   image.fill(Qt::gray);
-  const LoadPictureResult loaded = surface.LoadPicture(SavePicture(image));
+  const Loaded loaded = Load(surface, SavePicture(image));
   ASSERT_NE(loaded.picture, nullptr);
   EXPECT_NEAR(surface.ScaleX(loaded.picture->Width(), ScaleUnit::Himetric,
                              ScaleUnit::Pixels),

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,7 +267,7 @@ protected:
 };
 
 TEST_F(Form3ControllerTest, LoadRunsItsStepsInOrder) {
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kDone);
 
   const std::string path = dir.Path().string() + "/love.kar";
   EXPECT_THAT(device.calls, ElementsAre("DeviceType=Sequencer",
@@ -297,7 +296,7 @@ TEST_F(Form3ControllerTest, LoadAppliesTheFontAndColoursToTheSurfaceAndLabel) {
   Store(settings::kOptions, settings::kFontBold, "True");
   Store(settings::kOptions, settings::kFontColor, "255");
   Store(settings::kOptions, settings::kBackColor, "65280");
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
 
   for (const SurfaceFont &font : {picture1.Font(), label1.font}) {
     EXPECT_EQ(font.name, "DejaVu Sans");
@@ -363,7 +362,7 @@ TEST(Form3Caption, TakesTheFirstInformationLineOrTheFileName) {
 
 TEST_F(Form3ControllerTest, LoadSetsTheCaptionFromTheSongInformation) {
   source.songInfo = "Love Me Tender\r\nElvis\r\n";
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   EXPECT_EQ(view.caption, "Love Me Tender - Cantalo Player 1.5");
   EXPECT_EQ(view.captionKind, CaptionText::Song);
 }
@@ -371,12 +370,12 @@ TEST_F(Form3ControllerTest, LoadSetsTheCaptionFromTheSongInformation) {
 TEST_F(Form3ControllerTest, LoadOnADriveRootInsertsNoSecondSeparator) {
   source.directory = "/";
   source.fileName = dir.Path().relative_path().string() + "/love.kar";
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(device.fileName, "/" + source.fileName);
 }
 
 TEST_F(Form3ControllerTest, WithNothingStoredTheWindowOpensAtTheDefaults) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   EXPECT_EQ(view.state, kWindowNormal);
   EXPECT_EQ(view.height, 6000);
   EXPECT_EQ(view.width, 8175);
@@ -391,7 +390,7 @@ TEST_F(Form3ControllerTest, AStoredPlacementIsRestored) {
   Store(settings::kWindow, settings::kWidth, "9000");
   Store(settings::kWindow, settings::kTop, "300");
   Store(settings::kWindow, settings::kLeft, "450");
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   EXPECT_EQ(view.height, 7005);
   EXPECT_EQ(view.width, 9000);
   EXPECT_EQ(view.top, 300);
@@ -401,14 +400,14 @@ TEST_F(Form3ControllerTest, AStoredPlacementIsRestored) {
 
 TEST_F(Form3ControllerTest, AStoredMaximisedStateIsSetBeforeTheSize) {
   Store(settings::kWindow, settings::kWindowState, "2");
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   EXPECT_EQ(view.state, kWindowMaximised);
   EXPECT_LT(Find("WindowState=2"), Find("Height=6000"));
 }
 
 TEST_F(Form3ControllerTest, AStoredMinimisedStateOpensNormal) {
   Store(settings::kWindow, settings::kWindowState, "1");
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   EXPECT_EQ(view.state, kWindowNormal);
   EXPECT_EQ(Find("WindowState=1"), log.size());
   EXPECT_TRUE(messages.messages.empty());
@@ -426,18 +425,18 @@ TEST_F(Form3ControllerTest, APlacementOffEveryScreenIsCentred) {
     view.left = 0;
     Store(settings::kWindow, settings::kTop, c.top);
     Store(settings::kWindow, settings::kLeft, c.left);
-    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
-                          messages);
-    fresh.Load(source);
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(),
+                          store, messages);
+    EXPECT_TRUE(fresh.Load(source).Ok());
     EXPECT_EQ(view.top, 2760) << c.top << " " << c.left;
     EXPECT_EQ(view.left, 3592) << c.top << " " << c.left;
   }
   // A window that shows at least in part stays where it was put.
   Store(settings::kWindow, settings::kTop, "-100");
   Store(settings::kWindow, settings::kLeft, "15000");
-  Form3Controller partly(state, view, picture1, label1, device, MakeCore(), store,
-                         messages);
-  partly.Load(source);
+  Form3Controller partly(state, view, picture1, label1, device, MakeCore(),
+                         store, messages);
+  EXPECT_TRUE(partly.Load(source).Ok());
   EXPECT_EQ(view.top, -100);
   EXPECT_EQ(view.left, 15000);
 }
@@ -466,9 +465,9 @@ TEST_F(Form3ControllerTest, AHugeStoredSizeIsClampedToTheScreenThatHoldsIt) {
     Store(settings::kWindow, settings::kTop, c.top);
     Store(settings::kWindow, settings::kLeft, c.left);
     log.clear();
-    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
-                          messages);
-    fresh.Load(source);
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(),
+                          store, messages);
+    EXPECT_TRUE(fresh.Load(source).Ok());
     EXPECT_EQ(view.width, c.width);
     EXPECT_EQ(view.height, c.height);
     EXPECT_EQ(view.top, c.expectTop);
@@ -484,7 +483,7 @@ TEST_F(Form3ControllerTest, AHugeStoredSizeIsClampedToTheScreenThatHoldsIt) {
   Store(settings::kWindow, settings::kWidth, "9000");
   Form3Controller fits(state, view, picture1, label1, device, MakeCore(), store,
                        messages);
-  fits.Load(source);
+  EXPECT_TRUE(fits.Load(source).Ok());
   EXPECT_EQ(view.width, 9000);
   EXPECT_EQ(view.height, 7005);
 }
@@ -492,7 +491,7 @@ TEST_F(Form3ControllerTest, AHugeStoredSizeIsClampedToTheScreenThatHoldsIt) {
 TEST_F(Form3ControllerTest, AnUnconvertibleSettingIsReportedAtTheEnd) {
   Store(settings::kOptions, settings::kFontColor, "black");
   Store(settings::kWindow, settings::kTop, "high");
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kDone);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0],
             (RecordingMessageBox::Message{"Error in Form3::Load.", "",
@@ -507,7 +506,7 @@ TEST_F(Form3ControllerTest, AnUnconvertibleSettingIsReportedAtTheEnd) {
 
 TEST_F(Form3ControllerTest, AStoredWindowStateOfNoMeaningIsAFailedStep) {
   Store(settings::kWindow, settings::kWindowState, "7");
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(view.state, kWindowNormal);
   EXPECT_THAT(Messages(), ElementsAre("Error in Form3::Load."));
 }
@@ -518,7 +517,7 @@ TEST_F(Form3ControllerTest, APictureSizesAndCentresTheWindow) {
   core.background = BackgroundLoad::Loaded;
   // One inch by half an inch.
   core.picture = std::make_shared<FakePicture>(2540, 1270);
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(view.width, 1440 + 375);
   EXPECT_EQ(view.height, 720 + 2625);
   EXPECT_EQ(view.state, kWindowNormal);
@@ -542,9 +541,9 @@ TEST_F(Form3ControllerTest, APictureLargerThanTheScreenMaximises) {
     Store(settings::kOptions, settings::kBitmap, "True");
     core.background = BackgroundLoad::Loaded;
     core.picture = std::make_shared<FakePicture>(c.width, c.height);
-    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
-                          messages);
-    EXPECT_EQ(fresh.Load(source), Form3LoadOutcome::Loaded);
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(),
+                          store, messages);
+    EXPECT_EQ(fresh.Load(source).Code(), Outcome::kDone);
     EXPECT_EQ(view.state, kWindowMaximised) << c.width << " x " << c.height;
   }
 }
@@ -553,7 +552,7 @@ TEST_F(Form3ControllerTest, AMissingPictureRunsWithoutOneAndForgetsFailures) {
   Store(settings::kOptions, settings::kBitmap, "True");
   Store(settings::kOptions, settings::kFontColor, "black");
   core.background = BackgroundLoad::Dropped;
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kDone);
   // The window stays as the stored placement put it.
   EXPECT_EQ(view.width, 8175);
   EXPECT_EQ(view.height, 6000);
@@ -566,7 +565,7 @@ TEST_F(Form3ControllerTest, ABrokenPictureEndsLoadForTheBrowser) {
   Store(settings::kOptions, settings::kBitmap, "True");
   Store(settings::kOptions, settings::kFontColor, "black");
   core.background = BackgroundLoad::Failed;
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Failed);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kFailed);
   EXPECT_EQ(Find("SetStartingValues"), log.size());
   // The browser reports it; this window shows nothing of its own.
   EXPECT_TRUE(messages.messages.empty());
@@ -579,13 +578,13 @@ TEST_F(Form3ControllerTest, ALoadedSlotWithoutAPictureEndsLoad) {
   Store(settings::kOptions, settings::kBitmap, "True");
   core.background = BackgroundLoad::Loaded;
   core.picture = nullptr;
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::Failed);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kFailed);
 }
 
 TEST_F(Form3ControllerTest, ARefusedSongClosesAfterTheReadersMessage) {
   dir.Write("plain.kar", testing::ToBytes("This is not a MIDI file."));
   source.fileName = "plain.kar";
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kRefused);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(messages.messages[0].title, "Cantalo Player 1.5");
@@ -608,7 +607,7 @@ TEST_F(Form3ControllerTest, ARefusedSongAfterAFailedStepReportsBoth) {
   Store(settings::kOptions, settings::kNumLines, "many");
   dir.Write("plain.kar", testing::ToBytes("This is not a MIDI file."));
   source.fileName = "plain.kar";
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kRefused);
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_THAT(messages.messages[0].text,
               ::testing::StartsWith("Missing MIDI Header Track in "));
@@ -617,14 +616,14 @@ TEST_F(Form3ControllerTest, ARefusedSongAfterAFailedStepReportsBoth) {
 
 TEST_F(Form3ControllerTest, AnUnreadableSongIsAFailedStep) {
   source.fileName = "gone.kar";
-  EXPECT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  EXPECT_EQ(controller.Load(source).Code(), Outcome::kRefused);
   EXPECT_THAT(Messages(), ElementsAre("Error in Form3::Load."));
   EXPECT_FALSE(state.songRead);
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Form3ControllerTest, TheHeightSpringsBackInANestedResize) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   log.clear();
   view.SetHeight(2000);
   EXPECT_EQ(view.height, kMinimumWindowHeight);
@@ -638,7 +637,7 @@ TEST_F(Form3ControllerTest, TheHeightSpringsBackInANestedResize) {
 }
 
 TEST_F(Form3ControllerTest, MinimisingStopsPlaybackAndLaysNothingOut) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   struct Case {
     int mode;
     std::vector<std::string> deviceCalls;
@@ -660,7 +659,7 @@ TEST_F(Form3ControllerTest, MinimisingStopsPlaybackAndLaysNothingOut) {
 }
 
 TEST_F(Form3ControllerTest, ResizeLaysTheControlsOut) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   // 8175 x 6000 twips: 537 x 370 pixels inside.
   ASSERT_EQ(view.ScaleWidth(), 537);
   ASSERT_EQ(view.ScaleHeight(), 370);
@@ -703,10 +702,10 @@ TEST_F(Form3ControllerTest, TheInterimLabelFollowsTheLineOptions) {
     Store(settings::kOptions, settings::kVertJust, c.vertJust);
     Store(settings::kWindow, settings::kHeight, FakeView::Text(c.windowHeight));
     view.height = 0;
-    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
-                          messages);
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(),
+                          store, messages);
     view.controller = &fresh;
-    fresh.Load(source);
+    EXPECT_TRUE(fresh.Load(source).Ok());
     EXPECT_EQ(label1.left, 20) << c.numLines << " " << c.vertJust;
     EXPECT_EQ(label1.width, 537 - 17 - 40) << c.numLines;
     EXPECT_EQ(label1.top, c.top) << c.numLines << " " << c.vertJust;
@@ -717,7 +716,7 @@ TEST_F(Form3ControllerTest, TheInterimLabelFollowsTheLineOptions) {
 }
 
 TEST_F(Form3ControllerTest, ATinyWindowGivesNoNegativeSizes) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   view.SetWidth(15 * 20);
   EXPECT_EQ(view.height, 6000);
   EXPECT_EQ(picture1.ScaleWidth(), 0);
@@ -731,7 +730,7 @@ TEST_F(Form3ControllerTest, ATinyWindowGivesNoNegativeSizes) {
 }
 
 TEST_F(Form3ControllerTest, UnloadWritesThePlacementInItsOrder) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   view.state = kWindowMaximised;
   view.top = -60;
   view.left = 7.5;
@@ -770,23 +769,23 @@ TEST_F(Form3ControllerTest, TheSongsTextsAreShownInTheChosenEncoding) {
   for (const Case &c : cases) {
     Form3Source chosen = source;
     chosen.lyrics.encoding = c.chosen;
-    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
-                          messages);
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(),
+                          store, messages);
     view.controller = &fresh;
     view.encoding.reset();
-    EXPECT_EQ(fresh.Load(chosen), Form3LoadOutcome::Loaded);
+    EXPECT_EQ(fresh.Load(chosen).Code(), Outcome::kDone);
     EXPECT_EQ(view.encoding, c.shown);
   }
 }
 
 TEST_F(Form3ControllerTest, UnloadThatCannotSaveSaysWhy) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   messages.messages.clear();
   store.failWrites = "the folder is read-only";
   controller.Unload();
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
-            SaveFailureText(SettingsWrite::Failed("the folder is read-only")));
+            SaveFailureText(Outcome::Failed("the folder is read-only")));
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
 }
 
@@ -798,7 +797,7 @@ TEST_F(Form3ControllerTest,
   Store(settings::kWindow, settings::kWidth, "9000");
   Store(settings::kWindow, settings::kTop, "300");
   Store(settings::kWindow, settings::kLeft, "450");
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   log.clear();
   controller.ToggleFullScreen();
   EXPECT_TRUE(view.fullScreen);
@@ -824,7 +823,7 @@ TEST_F(Form3ControllerTest,
 }
 
 TEST_F(Form3ControllerTest, EscapeLeavesFullScreenAndOnlyThen) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   log.clear();
   // Not in full screen: Escape is the window's, to close it.
   EXPECT_FALSE(controller.LeaveFullScreen());
@@ -856,10 +855,10 @@ TEST_F(Form3ControllerTest, ClosingInFullScreenStoresThePlacementBefore) {
     Store(settings::kWindow, settings::kWidth, "9000");
     Store(settings::kWindow, settings::kTop, "300");
     Store(settings::kWindow, settings::kLeft, "450");
-    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(), store,
-                          messages);
+    Form3Controller fresh(state, view, picture1, label1, device, MakeCore(),
+                          store, messages);
     view.controller = &fresh;
-    ASSERT_EQ(fresh.Load(source), Form3LoadOutcome::Loaded);
+    ASSERT_EQ(fresh.Load(source).Code(), Outcome::kDone);
     fresh.ToggleFullScreen();
     ASSERT_TRUE(view.fullScreen);
     store.writes.clear();
@@ -878,7 +877,7 @@ TEST_F(Form3ControllerTest, ClosingInFullScreenStoresThePlacementBefore) {
 }
 
 TEST_F(Form3ControllerTest, FullScreenLeftAgainStoresTheWindowAsItIs) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   controller.ToggleFullScreen();
   controller.ToggleFullScreen();
   view.SetWidth(9900);
@@ -889,16 +888,16 @@ TEST_F(Form3ControllerTest, FullScreenLeftAgainStoresTheWindowAsItIs) {
 TEST_F(Form3ControllerTest, AWindowWithoutASongHasNoFullScreen) {
   dir.Write("plain.kar", testing::ToBytes("This is not a MIDI file."));
   source.fileName = "plain.kar";
-  ASSERT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  ASSERT_EQ(controller.Load(source).Code(), Outcome::kRefused);
   controller.ToggleFullScreen();
   EXPECT_FALSE(view.fullScreen);
   EXPECT_TRUE(log.empty());
   // Once unloaded, neither.
   controller.Unload();
-  Form3Controller loaded(state, view, picture1, label1, device, MakeCore(), store,
-                         messages);
+  Form3Controller loaded(state, view, picture1, label1, device, MakeCore(),
+                         store, messages);
   source.fileName = "love.kar";
-  ASSERT_EQ(loaded.Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(loaded.Load(source).Code(), Outcome::kDone);
   loaded.Unload();
   loaded.ToggleFullScreen();
   EXPECT_FALSE(view.fullScreen);
@@ -930,7 +929,7 @@ protected:
 
 TEST_F(Form3WithCoreTest, NothingRunsOnASongThatWasNotRead) {
   source.fileName = "gone.kar";
-  ASSERT_EQ(controller.Load(source), Form3LoadOutcome::SongNotRead);
+  ASSERT_EQ(controller.Load(source).Code(), Outcome::kRefused);
   // No core was made: the device's buttons and ticks, the bar and a resize
   // reach nothing of the player.
   EXPECT_EQ(device.listener, nullptr);
@@ -957,7 +956,7 @@ TEST_F(Form3WithCoreTest, TheBallStartsFromTheMeasuresOfTheSurface) {
   // An "A" 9 pixels wide gives a radius of 4 (4.5 rounds to even); a
   // five-space indent 20 pixels wide puts the ball at 10.
   picture1.SetCharWidth('A', 9);
-  ASSERT_EQ(controller.Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(controller.Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(state.ball.radius, 4);
   EXPECT_EQ(state.ball.anchorX, 10);
   EXPECT_EQ(state.ball.x, 10);
@@ -973,7 +972,7 @@ TEST_F(Form3WithCoreTest, TheBallStartsFromTheMeasuresOfTheSurface) {
 }
 
 TEST_F(Form3WithCoreTest, MinimisingAPlayingWindowStopsTheSong) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   device.PressPlay();
   ASSERT_EQ(device.Mode(), kModePlaying);
   device.calls.clear();
@@ -992,7 +991,7 @@ TEST_F(Form3WithCoreTest, MinimisingAPlayingWindowStopsTheSong) {
 }
 
 TEST_F(Form3WithCoreTest, FullScreenStopsTheSongAndShowsTheInterimPage) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   for (int toggle = 0; toggle < 2; ++toggle) {
     SCOPED_TRACE(toggle);
     device.PressPlay();
@@ -1011,7 +1010,7 @@ TEST_F(Form3WithCoreTest, FullScreenStopsTheSongAndShowsTheInterimPage) {
 }
 
 TEST_F(Form3WithCoreTest, AResizeShowsTheInterimPage) {
-  controller.Load(source);
+  EXPECT_TRUE(controller.Load(source).Ok());
   EXPECT_TRUE(state.relayoutPending);
   EXPECT_EQ(label1.caption, state.pageText);
   EXPECT_THAT(label1.caption, ::testing::HasSubstr("Love me"));

@@ -29,7 +29,7 @@ protected:
   std::unique_ptr<Form3> Open() {
     auto form = std::make_unique<Form3>(store, messages, device, clock);
     const Form3Source source{CANTALO_SOURCE_DIR "/demo", "twinkle.kar", "", {}};
-    EXPECT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+    EXPECT_EQ(form->Load(source).Code(), Outcome::kDone);
     form->show();
     return form;
   }

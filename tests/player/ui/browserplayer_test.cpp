@@ -48,8 +48,10 @@ class BrowserOpensThePlayer : public ::testing::Test {
 protected:
   BrowserOpensThePlayer() {
     demo = QDir::cleanPath(QStringLiteral(CANTALO_SOURCE_DIR "/demo"));
-    settings.SetValue(kAppName, settings::kOptions, settings::kPath,
-                      QFile::encodeName(demo).toStdString());
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kOptions, settings::kPath,
+                              QFile::encodeName(demo).toStdString())
+                    .Ok());
   }
 
   std::unique_ptr<Form1> LoadBrowser(const std::string &songPath = {}) {
@@ -166,9 +168,13 @@ TEST_F(BrowserOpensThePlayer, ABrokenBackgroundPictureIsReportedByTheBrowser) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("BM this is not a picture");
   file.close();
-  settings.SetValue(kAppName, settings::kOptions, settings::kBitmap, "True");
-  settings.SetValue(kAppName, settings::kOptions, settings::kFileName,
-                    QFile::encodeName(broken).toStdString());
+  EXPECT_TRUE(
+      settings.SetValue(kAppName, settings::kOptions, settings::kBitmap, "True")
+          .Ok());
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kOptions, settings::kFileName,
+                            QFile::encodeName(broken).toStdString())
+                  .Ok());
   auto browser = LoadBrowser();
   SelectDemo(*browser);
   browser->findChild<QPushButton *>("Command1(1)")->click();
@@ -184,7 +190,9 @@ TEST_F(BrowserOpensThePlayer, ABrokenBackgroundPictureIsReportedByTheBrowser) {
 // selected, and the player on it.
 TEST_F(BrowserOpensThePlayer, FromTheCommandLine) {
   // Another folder is stored; the song's own is shown.
-  settings.SetValue(kAppName, settings::kOptions, settings::kPath, "/");
+  EXPECT_TRUE(
+      settings.SetValue(kAppName, settings::kOptions, settings::kPath, "/")
+          .Ok());
   auto browser =
       LoadBrowser(QFile::encodeName(demo).toStdString() + "/twinkle.kar");
   ExpectTheDemoOpened(1);

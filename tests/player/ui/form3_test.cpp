@@ -132,7 +132,7 @@ TEST_F(Form3Test, HasTheControlsAtTheirDesignPlaces) {
 
 TEST_F(Form3Test, OpensAtTheDefaultPlacementAndLaysItselfOut) {
   auto form = Make();
-  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(form->Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(form->windowTitle(), "LOVE - Cantalo Player 1.5");
   // 8175 x 6000 twips at 15 twips to the pixel, centred.
   EXPECT_EQ(form->frameGeometry().size(), QSize(545, 400));
@@ -169,7 +169,7 @@ TEST_F(Form3Test, APictureSizesTheWindowAndCentresIt) {
   Store(settings::kOptions, settings::kFileName,
         Picture("inches.bmp", 480, 240));
   auto form = Make();
-  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(form->Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(form->frameGeometry().size(), QSize(505, 415));
   EXPECT_EQ(form->frameGeometry().topLeft(), Centred(7575, 6225));
   EXPECT_FALSE(form->isMaximized());
@@ -183,7 +183,7 @@ TEST_F(Form3Test, ASmallPictureGivesTheLeastUsableSizeCentred) {
   Store(settings::kOptions, settings::kBitmap, "True");
   Store(settings::kOptions, settings::kFileName, Picture("inch.bmp", 96, 48));
   auto form = Make();
-  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(form->Load(source).Code(), Outcome::kDone);
   const QSize least = form->minimumSize();
   EXPECT_EQ(form->size(), QSize(least.width(), 223));
   EXPECT_EQ(form->frameGeometry().topLeft(),
@@ -195,7 +195,7 @@ TEST_F(Form3Test, APictureLargerThanTheScreenMaximises) {
   Store(settings::kOptions, settings::kFileName,
         Picture("wide.bmp", screenWidth + 10, 40));
   auto form = Make();
-  ASSERT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  ASSERT_EQ(form->Load(source).Code(), Outcome::kDone);
   form->show();
   EXPECT_TRUE(form->isMaximized());
   form->close();
@@ -206,7 +206,7 @@ TEST_F(Form3Test, AMissingPictureRunsWithoutOne) {
   Store(settings::kOptions, settings::kFileName,
         (dir.Path() / "gone.bmp").string());
   auto form = Make();
-  EXPECT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+  EXPECT_EQ(form->Load(source).Code(), Outcome::kDone);
   EXPECT_EQ(form->frameGeometry().size(), QSize(545, 400));
   EXPECT_FALSE(form->State().options.useBitmap);
   EXPECT_EQ(form->State().options.bitmapFile, "");
@@ -222,7 +222,7 @@ TEST_F(Form3Test, AFileThatIsNotAPictureEndsLoad) {
   Store(settings::kOptions, settings::kFileName,
         dir.Write("broken.bmp", testing::ToBytes("BM but not a picture")));
   auto form = Make();
-  EXPECT_EQ(form->Load(source), Form3LoadOutcome::Failed);
+  EXPECT_EQ(form->Load(source).Code(), Outcome::kFailed);
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(form->isVisible());
 }
@@ -233,7 +233,7 @@ TEST_F(Form3Test, AFileThatIsNotAPictureEndsLoad) {
 // a line, and the position bar can be dragged.
 TEST_F(Form3Test, KeepsAMinimumSizeWhereEveryControlIsUsable) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   for (const QSize asked : {QSize(545, 120), QSize(10, 10), QSize(250, 176)}) {
     SCOPED_TRACE(asked.width());
@@ -242,8 +242,8 @@ TEST_F(Form3Test, KeepsAMinimumSizeWhereEveryControlIsUsable) {
     const QRect transport = Control<QWidget>(*form, "MMControl1")->geometry();
     for (const char *name : {"Key", "Tempo", "GuideMelodyOff", "Channels",
                              "Picture1", "VScroll1", "StatusBar1"}) {
-      EXPECT_FALSE(Control<QWidget>(*form, name)->geometry().intersects(
-          transport))
+      EXPECT_FALSE(
+          Control<QWidget>(*form, name)->geometry().intersects(transport))
           << name;
     }
     auto *picture = Control<QtSurface>(*form, "Picture1");
@@ -274,7 +274,7 @@ TEST_F(Form3Test, TheInterimLabelStandsAsTheLineOptionsSay) {
     Store(settings::kOptions, settings::kFontSize, "20");
     Store(settings::kWindow, settings::kHeight, c.height);
     auto form = Make();
-    form->Load(source);
+    EXPECT_TRUE(form->Load(source).Ok());
     form->show();
     auto *picture = Control<QtSurface>(*form, "Picture1");
     auto *label = Control<QtLabel>(*form, "Label1");
@@ -301,7 +301,7 @@ TEST_F(Form3Test, TheInterimLabelStandsAsTheLineOptionsSay) {
 
 TEST_F(Form3Test, MinimisingStopsAPlayingSongAndNothingElse) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   auto *control = Control<MMControl>(*form, "MMControl1");
   control->PlayButton()->click();
@@ -321,7 +321,7 @@ TEST_F(Form3Test, MinimisingStopsAPlayingSongAndNothingElse) {
 
 TEST_F(Form3Test, ClosingWritesThePlacementAndStopsTheDevice) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   form->move(30, 45);
   Control<MMControl>(*form, "MMControl1")->PlayButton()->click();
@@ -351,7 +351,7 @@ TEST_F(Form3Test, AStoredPlacementOpensThereAgain) {
   Store(settings::kWindow, settings::kHeight, "4500");
   Store(settings::kWindow, settings::kWidth, "7500");
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   // Minimised is opened normal, where it can be seen.
   EXPECT_FALSE(form->isMinimized());
@@ -362,7 +362,7 @@ TEST_F(Form3Test, ARefusedSongLeavesTheWindowWithoutASong) {
   dir.Write("plain.kar", testing::ToBytes("Not a MIDI file."));
   source.fileName = "plain.kar";
   auto form = Make();
-  EXPECT_EQ(form->Load(source), Form3LoadOutcome::SongNotRead);
+  EXPECT_EQ(form->Load(source).Code(), Outcome::kRefused);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(form->windowTitle(), "Cantalo Player 1.5");
@@ -373,7 +373,7 @@ TEST_F(Form3Test, ARefusedSongLeavesTheWindowWithoutASong) {
 
 TEST_F(Form3Test, TheTransportTakesTabAndSpaceOrEnter) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   QApplication::setActiveWindow(form.get());
   auto *control = Control<MMControl>(*form, "MMControl1");
@@ -407,7 +407,7 @@ void Settle() { QCoreApplication::processEvents(); }
 // when it is not in full screen.
 TEST_F(Form3Test, F11AndADoubleClickToggleFullScreenAndEscapeLeavesIt) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   form->move(30, 45);
   const QRect normal = form->frameGeometry();
@@ -528,8 +528,8 @@ TEST_F(Form3Test, SpacePlaysOrPausesAndF11AnswersWhateverHasTheFocus) {
   form->Load(source);
   form->show();
   auto *control = Control<MMControl>(*form, "MMControl1");
-  const char *controls[] = {"PrevButton", "PlayButton", "PauseButton",
-                            "VScroll1", "GuideMelodyOff", "Channels"};
+  const char *controls[] = {"PrevButton", "PlayButton",     "PauseButton",
+                            "VScroll1",   "GuideMelodyOff", "Channels"};
   for (const char *name : controls) {
     SCOPED_TRACE(name);
     QWidget *focus = Control<QWidget>(*form, name);
@@ -552,7 +552,7 @@ TEST_F(Form3Test, SpacePlaysOrPausesAndF11AnswersWhateverHasTheFocus) {
 
 TEST_F(Form3Test, ClosedInFullScreenItStoresItsNormalPlacement) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   form->move(30, 45);
   QTest::keyClick(form.get(), Qt::Key_F11);

@@ -73,8 +73,8 @@ protected:
                               SongAdjustments *with) {
     auto form =
         std::make_unique<Form3>(store, messages, device, with, clock, nullptr);
-    EXPECT_EQ(form->Load({dir.Path().string(), fileName, "", {}}),
-              Form3LoadOutcome::Loaded);
+    EXPECT_EQ(form->Load({dir.Path().string(), fileName, "", {}}).Code(),
+              Outcome::kDone);
     return form;
   }
 

@@ -84,8 +84,9 @@ protected:
     ASSERT_EQ(form->Load({dir.Path().string(),
                           "song.kar",
                           "Twinkle Twinkle\r\nTraditional\r\n",
-                          {}}),
-              Form3LoadOutcome::Loaded);
+                          {}})
+                  .Code(),
+              Outcome::kDone);
     form->show();
     QCoreApplication::processEvents();
   }

@@ -32,10 +32,11 @@ class SingersScreenTest : public ::testing::Test {
 protected:
   std::unique_ptr<Form3> Open() {
     auto form = std::make_unique<Form3>(store, messages, device, clock);
-    const Form3Source source{kDemoDir, "twinkle.kar",
+    const Form3Source source{kDemoDir,
+                             "twinkle.kar",
                              "Twinkle, Twinkle, Little Star\r\nTraditional\r\n",
                              {}};
-    EXPECT_EQ(form->Load(source), Form3LoadOutcome::Loaded);
+    EXPECT_EQ(form->Load(source).Code(), Outcome::kDone);
     form->show();
     return form;
   }
@@ -95,8 +96,8 @@ TEST_F(SingersScreenTest, SingersScreenDrawsWhatThePlayerDrawsAtEveryTick) {
   EXPECT_GT(ticks, 100);
   // Around the player's part, the singers' screen is its ground alone.
   const QImage whole = Singers(*form).Image();
-  EXPECT_EQ(whole.pixel(1, 1), whole.pixel(whole.width() - 2,
-                                           whole.height() - 2));
+  EXPECT_EQ(whole.pixel(1, 1),
+            whole.pixel(whole.width() - 2, whole.height() - 2));
   // It goes when the player closes.
   form->close();
   EXPECT_FALSE(window->isVisible());

@@ -70,10 +70,12 @@ TEST_F(QtSettingsFile, EveryKeyRoundTripsThroughTheFile) {
   const WindowPlacement placement{2, 1234.5f, -60, 7000, 9000.25f};
   {
     QtSettingsBacking store = NextRun();
-    WriteOptions(store, written);
-    WriteWindowPlacement(store, placement);
-    WriteSetting(store, kAppName, settings::kSound, settings::kSoundFont,
-                 "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    EXPECT_TRUE(WriteOptions(store, written).Ok());
+    EXPECT_TRUE(WriteWindowPlacement(store, placement).Ok());
+    EXPECT_TRUE(WriteSetting(store, kAppName, settings::kSound,
+                             settings::kSoundFont,
+                             "/usr/share/sounds/sf2/TimGM6mb.sf2")
+                    .Ok());
   }
   const QtSettingsBacking store = NextRun();
   DisplayOptions read;
@@ -92,8 +94,10 @@ TEST_F(QtSettingsFile, KeepsTheTextFormsInNamedSections) {
     QtSettingsBacking store = NextRun();
     DisplayOptions options = DefaultDisplayOptions("/songs");
     options.font.size = Decimal4{97500};
-    WriteOptions(store, options);
-    WriteWindowPlacement(store, WindowPlacement{0, 5100, 10312, 6000, 8175});
+    EXPECT_TRUE(WriteOptions(store, options).Ok());
+    EXPECT_TRUE(
+        WriteWindowPlacement(store, WindowPlacement{0, 5100, 10312, 6000, 8175})
+            .Ok());
   }
   const std::string text = FileText();
   for (const char *line :
@@ -153,11 +157,11 @@ TEST_F(QtSettingsFile, AWriteThatFailsSaysWhyAndLeavesTheOldFileIntact) {
   }
   DisplayOptions changed = DefaultDisplayOptions("/elsewhere");
   changed.numLines = 4;
-  const SettingsWrite write = WriteOptions(store, changed);
+  const Outcome write = WriteOptions(store, changed);
   EXPECT_FALSE(write.Ok());
-  EXPECT_NE(write.reason.find(store.FilePath(kAppName).toStdString()),
+  EXPECT_NE(write.Message().find(store.FilePath(kAppName).toStdString()),
             std::string::npos)
-      << write.reason;
+      << write.Message();
   EXPECT_EQ(
       SaveFailureText(write).rfind("The settings could not be saved: ", 0), 0u);
   EXPECT_EQ(FileText(), before);
@@ -173,10 +177,10 @@ TEST_F(QtSettingsFile, AFolderThatCannotBeMadeFailsTheWrite) {
   QFile blocker(folder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  const SettingsWrite write = WriteSetting(plain, kAppName, settings::kOptions,
-                                           settings::kBall, "True");
+  const Outcome write = WriteSetting(plain, kAppName, settings::kOptions,
+                                     settings::kBall, "True");
   EXPECT_FALSE(write.Ok());
-  EXPECT_FALSE(write.reason.empty());
+  EXPECT_FALSE(write.Message().empty());
 }
 
 TEST_F(QtSettingsFile, AFileThatIsNoFileIsNotReadAndSaysSo) {

@@ -50,9 +50,8 @@ private:
                                      std::string_view key) const override {
       return store_.Value(app, section, key);
     }
-    SettingsWrite SetValue(std::string_view app, std::string_view section,
-                           std::string_view key,
-                           std::string_view text) override {
+    Outcome SetValue(std::string_view app, std::string_view section,
+                     std::string_view key, std::string_view text) override {
       return store_.SetValue(app, section, key, text);
     }
 
@@ -121,23 +120,23 @@ TEST_P(SettingsBackingContract, AKeyNeverWrittenHasNoValue) {
 }
 
 TEST_P(SettingsBackingContract, ReadsBackWhatWasWrittenInALaterRun) {
-  Make()->SetValue(kApp, "Options", "FontName", "Arial");
+  EXPECT_TRUE(Make()->SetValue(kApp, "Options", "FontName", "Arial").Ok());
   EXPECT_EQ(Make()->Value(kApp, "Options", "FontName"), "Arial");
 }
 
 TEST_P(SettingsBackingContract, AWriteReplacesTheEarlierValue) {
   auto store = Make();
-  store->SetValue(kApp, "Options", "NumLines", "-1");
-  store->SetValue(kApp, "Options", "NumLines", "4");
+  EXPECT_TRUE(store->SetValue(kApp, "Options", "NumLines", "-1").Ok());
+  EXPECT_TRUE(store->SetValue(kApp, "Options", "NumLines", "4").Ok());
   EXPECT_EQ(store->Value(kApp, "Options", "NumLines"), "4");
   EXPECT_EQ(Make()->Value(kApp, "Options", "NumLines"), "4");
 }
 
 TEST_P(SettingsBackingContract, KeepsSectionsAndApplicationsApart) {
   auto store = Make();
-  store->SetValue(kApp, "Options", "Top", "1");
-  store->SetValue(kApp, "Window", "Top", "2");
-  store->SetValue("Another App", "Window", "Top", "3");
+  EXPECT_TRUE(store->SetValue(kApp, "Options", "Top", "1").Ok());
+  EXPECT_TRUE(store->SetValue(kApp, "Window", "Top", "2").Ok());
+  EXPECT_TRUE(store->SetValue("Another App", "Window", "Top", "3").Ok());
   EXPECT_EQ(store->Value(kApp, "Options", "Top"), "1");
   EXPECT_EQ(store->Value(kApp, "Window", "Top"), "2");
   EXPECT_EQ(store->Value("Another App", "Window", "Top"), "3");
@@ -184,7 +183,9 @@ TEST_P(SettingsBackingContract, ReadsAwkwardTextsBackUnchanged) {
   {
     auto store = Make();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      store->SetValue(kApp, "Options", "Text" + std::to_string(i), texts[i]);
+      EXPECT_TRUE(
+          store->SetValue(kApp, "Options", "Text" + std::to_string(i), texts[i])
+              .Ok());
     }
   }
   auto store = Make();
@@ -196,16 +197,17 @@ TEST_P(SettingsBackingContract, ReadsAwkwardTextsBackUnchanged) {
 }
 
 TEST_P(SettingsBackingContract, AnEmptyTextIsAValueNotAnAbsence) {
-  Make()->SetValue(kApp, "Options", "FileName", "");
-  Make()->SetValue(kApp, "Options", "Path", std::string_view{});
+  EXPECT_TRUE(Make()->SetValue(kApp, "Options", "FileName", "").Ok());
+  EXPECT_TRUE(
+      Make()->SetValue(kApp, "Options", "Path", std::string_view{}).Ok());
   EXPECT_EQ(Make()->Value(kApp, "Options", "FileName"), "");
   EXPECT_EQ(Make()->Value(kApp, "Options", "Path"), "");
 }
 
 TEST_P(SettingsBackingContract, AWriteThatReachesTheStoreSaysSo) {
-  const SettingsWrite write = Make()->SetValue(kApp, "Options", "Ball", "True");
+  const Outcome write = Make()->SetValue(kApp, "Options", "Ball", "True");
   EXPECT_TRUE(write.Ok());
-  EXPECT_EQ(write.reason, "");
+  EXPECT_EQ(write.Message(), "");
   EXPECT_EQ(Make()->ReadProblem(kApp), "");
 }
 
@@ -216,9 +218,9 @@ TEST_P(SettingsBackingContract,
     GTEST_SKIP() << "writes cannot be made to fail here";
   }
   auto store = Make();
-  const SettingsWrite write = store->SetValue(kApp, "Options", "NumLines", "7");
+  const Outcome write = store->SetValue(kApp, "Options", "NumLines", "7");
   EXPECT_FALSE(write.Ok());
-  EXPECT_FALSE(write.reason.empty());
+  EXPECT_FALSE(write.Message().empty());
   EXPECT_EQ(store->Value(kApp, "Options", "NumLines"), "4");
   EXPECT_EQ(Make()->Value(kApp, "Options", "NumLines"), "4");
 }

@@ -33,8 +33,9 @@ protected:
   Form2Test() : file(directory.path()), store(file) {}
 
   void StoreOption(std::string_view key, std::string_view text) {
-    QtSettingsBacking(directory.path())
-        .SetValue(kAppName, settings::kOptions, key, text);
+    EXPECT_TRUE(QtSettingsBacking(directory.path())
+                    .SetValue(kAppName, settings::kOptions, key, text)
+                    .Ok());
   }
   std::optional<std::string> StoredOption(std::string_view key) const {
     return QtSettingsBacking(directory.path())

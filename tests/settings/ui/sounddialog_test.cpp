@@ -85,7 +85,7 @@ TEST_F(SoundDialogTest, OpensOnTheDefaultsAndOkStoresTheControls) {
 TEST_F(SoundDialogTest, AFileTheSynthesizerCannotLoadIsRefusedAndTheOldKept) {
   SoundSettings before;
   before.soundFont = "/fonts/old.sf2";
-  WriteSoundSettings(store, before);
+  ASSERT_TRUE(WriteSoundSettings(store, before).Ok());
   SoundDialog dialog = Open();
   EXPECT_EQ(Control<QLineEdit>(dialog, "SoundFont")->text(), "/fonts/old.sf2");
   dialogs.files.push_back("/home/user/notes.txt");
@@ -102,7 +102,7 @@ TEST_F(SoundDialogTest, AFileTheSynthesizerCannotLoadIsRefusedAndTheOldKept) {
 TEST_F(SoundDialogTest, DefaultClearsTheSoundFontAndCancelStoresNothing) {
   SoundSettings before;
   before.soundFont = "/fonts/old.sf2";
-  WriteSoundSettings(store, before);
+  ASSERT_TRUE(WriteSoundSettings(store, before).Ok());
   {
     SoundDialog dialog = Open();
     Control<QPushButton>(dialog, "DefaultSoundFont")->click();
@@ -114,6 +114,27 @@ TEST_F(SoundDialogTest, DefaultClearsTheSoundFontAndCancelStoresNothing) {
   Control<QPushButton>(dialog, "DefaultSoundFont")->click();
   dialog.accept();
   EXPECT_EQ(Stored().soundFont, "");
+}
+
+TEST_F(SoundDialogTest, ASaveThatFailsSaysWhyAndTheDialogStaysOpen) {
+  SoundDialog dialog = Open();
+  dialog.show();
+  Control<QSpinBox>(dialog, "LyricOffset")->setValue(-120);
+  store.failWrites = "No space left on device";
+  dialog.accept();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0],
+            (RecordingMessageBox::Message{
+                "The settings could not be saved: No space left on device.", "",
+                MessageIcon::Exclamation}));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(store.values.empty());
+  // Once the store takes writes again, OK saves and closes.
+  store.failWrites.reset();
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Stored().lyricOffset, -120);
 }
 
 TEST_F(Form2Test, TheSoundButtonOpensTheSoundDialog) {
