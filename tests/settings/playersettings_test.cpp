@@ -49,23 +49,30 @@ TEST(PlayerSettings, ReadEachValueAndKeepTheDefaultOfABadOne) {
     return player;
   };
   const Case cases[] = {
-      {"KeepPlaying", "True", true, with([](PlayerSettings &p) { p.keepPlaying = true; })},
+      {"KeepPlaying", "True", true,
+       with([](PlayerSettings &p) { p.keepPlaying = true; })},
       {"KeepPlaying", "often", false, PlayerSettings{}},
-      {"SingersScreen", "HDMI-1", true, with([](PlayerSettings &p) { p.singersScreen = "HDMI-1"; })},
+      {"SingersScreen", "HDMI-1", true,
+       with([](PlayerSettings &p) { p.singersScreen = "HDMI-1"; })},
       {"SingersScreen", "bad\x01name", false, PlayerSettings{}},
-      {"CountIn", "True", true, with([](PlayerSettings &p) { p.countIn = CountInChoice::On; })},
-      {"CountIn", "false", true, with([](PlayerSettings &p) { p.countIn = CountInChoice::Off; })},
+      {"CountIn", "True", true,
+       with([](PlayerSettings &p) { p.countIn = CountInChoice::On; })},
+      {"CountIn", "false", true,
+       with([](PlayerSettings &p) { p.countIn = CountInChoice::Off; })},
       {"CountIn", "sometimes", false, PlayerSettings{}},
-      {"HighlightStyle", "Sung", true,
-       with([](PlayerSettings &p) { p.highlightStyle = HighlightStyle::Sung; })},
-      {"HighlightStyle", "wipe", true,
-       with([](PlayerSettings &p) { p.highlightStyle = HighlightStyle::Wipe; })},
+      {"HighlightStyle", "Sung", true, with([](PlayerSettings &p) {
+         p.highlightStyle = HighlightStyle::Sung;
+       })},
+      {"HighlightStyle", "wipe", true, with([](PlayerSettings &p) {
+         p.highlightStyle = HighlightStyle::Wipe;
+       })},
       {"HighlightStyle", "Glow", false, PlayerSettings{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.text);
     MemorySettingsBacking store;
-    store.SetValue(kAppName, settings::kPlayer, c.key, c.text);
+    EXPECT_TRUE(
+        store.SetValue(kAppName, settings::kPlayer, c.key, c.text).Ok());
     PlayerSettings player;
     const ReadFailures failures = ReadPlayerSettings(store, player);
     EXPECT_EQ(failures.Any(), !c.ok);
@@ -78,10 +85,9 @@ TEST(PlayerSettings, WriteEveryKeyAndReadThemBack) {
   const PlayerSettings player{true, "DP-2", CountInChoice::Off,
                               HighlightStyle::Sung};
   EXPECT_TRUE(WritePlayerSettings(store, player).Ok());
-  EXPECT_EQ(store.writes,
-            (std::vector<std::string>{"Player/KeepPlaying", "Player/SingersScreen",
-                                      "Player/CountIn",
-                                      "Player/HighlightStyle"}));
+  EXPECT_EQ(store.writes, (std::vector<std::string>{
+                              "Player/KeepPlaying", "Player/SingersScreen",
+                              "Player/CountIn", "Player/HighlightStyle"}));
   PlayerSettings back;
   EXPECT_FALSE(ReadPlayerSettings(store, back).Any());
   EXPECT_EQ(back, player);
