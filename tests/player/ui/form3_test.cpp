@@ -467,7 +467,7 @@ TEST_F(Form3Test, F11AndADoubleClickToggleFullScreenAndEscapeLeavesIt) {
 // left the bar, its page drawn for the new size.
 TEST_F(Form3Test, FullScreenDuringPlayKeepsPlayingThroughFullScreen) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   auto *control = Control<MMControl>(*form, "MMControl1");
   auto *picture = Control<QtSurface>(*form, "Picture1");
@@ -525,7 +525,7 @@ TEST_F(Form3Test, FullScreenDuringPlayKeepsPlayingThroughFullScreen) {
 // too.
 TEST_F(Form3Test, SpacePlaysOrPausesAndF11AnswersWhateverHasTheFocus) {
   auto form = Make();
-  form->Load(source);
+  EXPECT_TRUE(form->Load(source).Ok());
   form->show();
   auto *control = Control<MMControl>(*form, "MMControl1");
   const char *controls[] = {"PrevButton", "PlayButton",     "PauseButton",
