@@ -106,10 +106,14 @@ TEST_F(LyricsBrowser, LyricsDialogChangesReachTheListAndTheLabelsAtOnce) {
   auto *label1 = browser->findChild<QLabel *>("Label1");
   EXPECT_EQ(label1->text(), QString::fromUtf8("Ïðèâåò\n"));
 
-  settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
-                    "Automatic");
-  settings.SetValue(kAppName, settings::kLyrics, settings::kOtherFormats,
-                    "True");
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                            "Automatic")
+                  .Ok());
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kLyrics,
+                            settings::kOtherFormats, "True")
+                  .Ok());
   browser->LyricsChanged();
   EXPECT_EQ(Songs(*browser),
             (QStringList{"other.MIDI", "plain.mid", "russian.kar"}));
@@ -117,8 +121,10 @@ TEST_F(LyricsBrowser, LyricsDialogChangesReachTheListAndTheLabelsAtOnce) {
   EXPECT_EQ(label1->text(), QString::fromUtf8("Привет\n"));
   EXPECT_EQ(browser->Lyrics(), (LyricsSettings{TextEncoding::Automatic, true}));
 
-  settings.SetValue(kAppName, settings::kLyrics, settings::kEncoding,
-                    "Windows-1252");
+  EXPECT_TRUE(settings
+                  .SetValue(kAppName, settings::kLyrics, settings::kEncoding,
+                            "Windows-1252")
+                  .Ok());
   browser->LyricsChanged();
   EXPECT_EQ(browser->FileName(), "russian.kar");
   EXPECT_EQ(label1->text(), QString::fromUtf8("Ïðèâåò\n"));
