@@ -29,12 +29,14 @@ TEST(QueueSettings, TakeAPauseFromNoneToAMinuteAndNothingElse) {
     std::int16_t seconds;
     bool failed;
   };
-  const Case cases[] = {{"0", 0, false},   {"60", 60, false},
-                        {"61", 5, true},   {"-1", 5, true},
-                        {"soon", 5, true}, {"12", 12, false}};
+  const Case cases[] = {{"0", 0, false}, {"60", 60, false}, {"61", 5, true},
+                        {"-1", 5, true}, {"soon", 5, true}, {"12", 12, false}};
   for (const Case &c : cases) {
     MemorySettingsBacking store;
-    store.SetValue(kAppName, settings::kQueue, settings::kPauseSeconds, c.text);
+    EXPECT_TRUE(store
+                    .SetValue(kAppName, settings::kQueue,
+                              settings::kPauseSeconds, c.text)
+                    .Ok());
     QueueSettings queue;
     EXPECT_EQ(ReadQueueSettings(store, queue).Any(), c.failed) << c.text;
     EXPECT_EQ(queue.pauseSeconds, c.seconds) << c.text;
