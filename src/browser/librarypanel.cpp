@@ -4,6 +4,7 @@
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/qttext.h"
+#include "settings/settingsstore.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -42,7 +43,9 @@ std::string FromBytes(const QVariant &value) {
 QString Utf8(const std::string &text) { return QString::fromStdString(text); }
 
 QString HitText(const std::string &title, const std::string &author) {
-  return author.empty() ? Utf8(title) : Utf8(title) + QStringLiteral(" \u2013 ") + Utf8(author);
+  return author.empty()
+             ? Utf8(title)
+             : Utf8(title) + QStringLiteral(" \u2013 ") + Utf8(author);
 }
 
 } // namespace
@@ -55,11 +58,12 @@ LibraryPanel::LibraryPanel(Form1 &browser, SettingsBacking &settings,
   const sql::Opening opened = library_.Open(files_.library);
   libraryOpen_ = opened.status.Ok();
   if (!opened.setAside.empty()) {
-    messages_.Show(LibrarySetAsideMessage(opened), "", MessageIcon::Exclamation);
+    messages_.Show(LibrarySetAsideMessage(opened), "",
+                   MessageIcon::Exclamation);
   } else if (!libraryOpen_) {
-    messages_.Show("The song library cannot be opened: " +
-                       opened.status.message + ".",
-                   "", MessageIcon::Exclamation);
+    messages_.Show(
+        "The song library cannot be opened: " + opened.status.message + ".", "",
+        MessageIcon::Exclamation);
   }
   const sql::Opening store = store_.Open(files_.store);
   storeOpen_ = store.status.Ok();
@@ -114,17 +118,21 @@ void LibraryPanel::BuildControls() {
 
   addButton_ = new QPushButton(QStringLiteral("Add to queue"));
   addButton_->setObjectName(QStringLiteral("AddToQueue"));
-  addButton_->setToolTip(QStringLiteral("Adds the selected song to the queue (Insert)"));
+  addButton_->setToolTip(
+      QStringLiteral("Adds the selected song to the queue (Insert)"));
   browser_.AddInButtonRow(addButton_, 1215, 1455);
   connect(addButton_, &QPushButton::clicked, this, &LibraryPanel::AddToQueue);
   browser_.SongList()->setDragEnabled(true);
 
   auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), &browser_);
   connect(add, &QShortcut::activated, this, &LibraryPanel::AddToQueue);
-  auto *addFolder = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), &browser_);
-  connect(addFolder, &QShortcut::activated, this, &LibraryPanel::AddFolderShown);
+  auto *addFolder =
+      new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), &browser_);
+  connect(addFolder, &QShortcut::activated, this,
+          &LibraryPanel::AddFolderShown);
   // Ctrl+U shows the queue panel, or hides it.
-  auto *showQueue = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), &browser_);
+  auto *showQueue =
+      new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), &browser_);
   connect(showQueue, &QShortcut::activated, this,
           [this] { browser_.ShowSidePanel(!panel_->isVisible()); });
   auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &browser_);
@@ -201,7 +209,8 @@ bool LibraryPanel::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   if (watched == queueList_->viewport() &&
-      (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+      (event->type() == QEvent::DragEnter ||
+       event->type() == QEvent::DragMove)) {
     auto *drag = static_cast<QDragMoveEvent *>(event);
     drag->acceptProposedAction();
     return event->type() == QEvent::DragEnter;
@@ -317,7 +326,10 @@ void LibraryPanel::AddToQueue() {
   if (!queueSettings_.autoAdvance) {
     // Queueing a song is asking for the queue to go on by itself.
     queueSettings_.autoAdvance = true;
-    WriteQueueSettings(settings_, queueSettings_);
+    if (const Outcome write = WriteQueueSettings(settings_, queueSettings_);
+        !write.Ok()) {
+      messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
+    }
   }
   SaveQueue();
   browser_.ShowSidePanel(true);
@@ -331,10 +343,12 @@ std::optional<QueueEntry> LibraryPanel::TakeNextSong() {
       browser_.ChooseSong(next->path);
       return next;
     }
-    SetNote(QStringLiteral("Skipped \u201c%1\u201d%2: the file %3 is no longer there.")
+    SetNote(QStringLiteral(
+                "Skipped \u201c%1\u201d%2: the file %3 is no longer there.")
                 .arg(Utf8(next->title),
-                     next->singer.empty() ? QString()
-                                          : QStringLiteral(" (%1)").arg(Utf8(next->singer)),
+                     next->singer.empty()
+                         ? QString()
+                         : QStringLiteral(" (%1)").arg(Utf8(next->singer)),
                      PathText(next->path)));
   }
   SaveQueue();
@@ -401,7 +415,8 @@ void LibraryPanel::ShowStatus() {
                .arg(scanDone_.load())
                .arg(scanFound_.load());
   } else if (folders.empty()) {
-    text = QStringLiteral("Search (Ctrl+L adds the folder shown to the library)");
+    text =
+        QStringLiteral("Search (Ctrl+L adds the folder shown to the library)");
   } else {
     text = QStringLiteral("Search %1 songs").arg(songCount_);
   }

@@ -47,8 +47,8 @@ ReadFailures ReadQueueSettings(const SettingsBacking &store,
   return failures;
 }
 
-void WriteQueueSettings(SettingsBacking &store, const QueueSettings &queue) {
-  settings::WriteSection(store, kQueueSection, queue);
+Outcome WriteQueueSettings(SettingsBacking &store, const QueueSettings &queue) {
+  return settings::WriteSection(store, kQueueSection, queue);
 }
 
 } // namespace cantalo

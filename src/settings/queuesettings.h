@@ -28,6 +28,8 @@ const settings::SettingsSection<QueueSettings> &QueueSection();
 ReadFailures ReadQueueSettings(const SettingsBacking &store,
                                QueueSettings &queue);
 
-void WriteQueueSettings(SettingsBacking &store, const QueueSettings &queue);
+// Writes the section's keys; stops at the first write that fails and gives
+// its outcome.
+Outcome WriteQueueSettings(SettingsBacking &store, const QueueSettings &queue);
 
 } // namespace cantalo

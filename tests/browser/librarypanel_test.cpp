@@ -45,8 +45,10 @@ protected:
     SongLibrary library;
     ASSERT_TRUE(library.Open(files.library).status.Ok());
     ASSERT_TRUE(library.AddFolder(songs.string()).Ok());
-    settings.SetValue(kAppName, settings::kOptions, settings::kPath,
-                      songs.string());
+    EXPECT_TRUE(settings
+                    .SetValue(kAppName, settings::kOptions, settings::kPath,
+                              songs.string())
+                    .Ok());
   }
 
   void Open() {
@@ -54,13 +56,13 @@ protected:
     browser.reset();
     BrowserWindows windows;
     windows.showPlayer = [this](Form1 &shown) {
-      playerSaw.push_back(
-          PathBytes(shown.FileDirectory()) + "/" + PathBytes(shown.FileName()));
+      playerSaw.push_back(PathBytes(shown.FileDirectory()) + "/" +
+                          PathBytes(shown.FileName()));
       return true;
     };
     windows.endProgram = [] {};
-    browser = std::make_unique<Form1>(settings, messages, std::move(windows),
-                                      drives);
+    browser =
+        std::make_unique<Form1>(settings, messages, std::move(windows), drives);
     browser->Load(nullptr);
     panel = new LibraryPanel(*browser, settings, messages, files);
     panel->WaitForScan();
@@ -149,7 +151,8 @@ TEST_F(LibraryBrowser, EmptyingTheSearchBoxGivesTheFolderViewBack) {
   EXPECT_EQ(Items("SearchResults"), QStringList{"Sunny"});
   QTest::keyClick(box, Qt::Key_Backspace);
   EXPECT_TRUE(Control<FileListBox>("File1")->isVisibleTo(browser.get()));
-  EXPECT_FALSE(Control<QListWidget>("SearchResults")->isVisibleTo(browser.get()));
+  EXPECT_FALSE(
+      Control<QListWidget>("SearchResults")->isVisibleTo(browser.get()));
 }
 
 TEST_F(LibraryBrowser, QueueTakesSingersInTurnAndIsKeptForTheNextRun) {

@@ -46,7 +46,7 @@ TEST(QueueSettings, TakeAPauseFromNoneToAMinuteAndNothingElse) {
 TEST(QueueSettings, WriteAndReadBack) {
   MemorySettingsBacking store;
   const QueueSettings written{true, 12, true};
-  WriteQueueSettings(store, written);
+  ASSERT_TRUE(WriteQueueSettings(store, written).Ok());
   QueueSettings read;
   EXPECT_FALSE(ReadQueueSettings(store, read).Any());
   EXPECT_EQ(read, written);
