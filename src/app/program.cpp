@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -57,7 +58,7 @@ void Program::Start(std::string song) {
   // music of a song ends with songs in the queue, the window closes and the
   // queue's next song opens, to start by itself after the pause.
   windows.showPlayer = [this](Form1 &browser) {
-    bool shown = OpenPlayer(browser, std::nullopt, {});
+    bool shown = OpenPlayer(browser, std::nullopt, {}, {});
     while (shown && advance_ && library_ != nullptr) {
       advance_ = false;
       const std::optional<QueueEntry> next = library_->TakeNextSong();
@@ -69,7 +70,8 @@ void Program::Start(std::string song) {
       if (!next->singer.empty()) {
         note += QStringLiteral(", ") + QString::fromStdString(next->singer);
       }
-      shown = OpenPlayer(browser, library_->PauseSeconds() * 1000, note);
+      shown = OpenPlayer(browser, library_->PauseSeconds() * 1000, note,
+                         next->singer);
       library_->Sung(*next);
     }
     advance_ = false;
@@ -123,7 +125,7 @@ void Program::Start(std::string song) {
 }
 
 bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
-                         const QString &next) {
+                         const QString &next, const std::string &singer) {
   // Made as the settings of section "Sound" say (their defaults when none
   // is set).
   const FluidSynthOptions options =
@@ -160,8 +162,10 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
         device = watched.get();
         return watched;
       },
-      [this, &window, &device, pause, &next](Form3 &player) {
+      [this, &window, &device, pause, &next, &singer,
+       song = SongPath(source.directory, source.fileName)](Form3 &player) {
         window = &player;
+        RememberTheWay(player, singer, song);
         // The desktop's media controls reach the player while it is open; a
         // device that could not open the system's output says so at the
         // first play of the run.
@@ -199,6 +203,30 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
       });
   mpris_->Detach();
   return played;
+}
+
+void Program::RememberTheWay(Form3 &player, const std::string &singer,
+                             const std::string &song) {
+  if (library_ == nullptr) {
+    return;
+  }
+  auto *key = player.findChild<QSpinBox *>("Key");
+  auto *tempo = player.findChild<QSpinBox *>("Tempo");
+  if (key == nullptr || tempo == nullptr || !key->isEnabled()) {
+    return;
+  }
+  // Set as the singer would set them, so the window and the device agree.
+  if (const std::optional<SungWay> way = library_->RememberedWay(singer, song)) {
+    key->setValue(way->key);
+    tempo->setValue(way->tempoPercent);
+  }
+  QObject::connect(&player, &QDialog::finished, &player,
+                   [this, key, tempo, singer, song] {
+                     if (library_ != nullptr) {
+                       library_->RememberWay(
+                           singer, song, {key->value(), tempo->value(), 0});
+                     }
+                   });
 }
 
 void Program::StartLibrary() {

@@ -86,9 +86,14 @@ private:
   SoundFontNotice soundFontNotice_;
   // Opens the player on the song the browser has chosen; with `pause`
   // (milliseconds), the song then starts by itself after it, the singers'
-  // screen showing `next` until then.
+  // screen showing `next` until then. `singer` sings it (empty: nobody
+  // named).
   bool OpenPlayer(Form1 &browser, std::optional<int> pause,
-                  const QString &next);
+                  const QString &next, const std::string &singer);
+  // The key and tempo `singer` (or anyone) last sang `song` in, set in the
+  // player's boxes, and those it closes with remembered.
+  void RememberTheWay(Form3 &player, const std::string &singer,
+                      const std::string &song);
   // Opens the song library and the queue in the browser.
   void StartLibrary();
 

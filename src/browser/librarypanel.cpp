@@ -366,6 +366,34 @@ void LibraryPanel::Sung(const QueueEntry &entry) {
            .count()});
 }
 
+std::optional<SungWay> LibraryPanel::RememberedWay(const std::string &singer,
+                                                   const std::string &path) {
+  std::optional<SungWay> way;
+  if (!storeOpen_) {
+    return way;
+  }
+  if (!singer.empty()) {
+    (void)store_.Remembered(singer, path, way);
+  }
+  if (!way && queueSettings_.rememberSongWay) {
+    (void)store_.Remembered("", path, way);
+  }
+  return way;
+}
+
+void LibraryPanel::RememberWay(const std::string &singer,
+                               const std::string &path, const SungWay &way) {
+  if (!storeOpen_) {
+    return;
+  }
+  if (!singer.empty()) {
+    (void)store_.Remember(singer, path, way);
+  }
+  if (queueSettings_.rememberSongWay) {
+    (void)store_.Remember("", path, way);
+  }
+}
+
 void LibraryPanel::SetNote(const QString &note) { note_->setText(note); }
 
 QString LibraryPanel::Note() const { return note_->text(); }

@@ -61,6 +61,15 @@ public:
   std::optional<QueueEntry> TakeNextSong();
   // A song of the queue was sung: into the history.
   void Sung(const QueueEntry &entry);
+  // How `singer` last sang the song at `path`; for no singer, the song's
+  // own last way when "Queue"/"RememberSongWay" is on. None when nothing
+  // is remembered.
+  std::optional<SungWay> RememberedWay(const std::string &singer,
+                                       const std::string &path);
+  // Remembers how the song was sung: for the singer when named, and for
+  // the song itself when "Queue"/"RememberSongWay" is on.
+  void RememberWay(const std::string &singer, const std::string &path,
+                   const SungWay &way);
   bool AutoAdvance() const { return queueSettings_.autoAdvance; }
   int PauseSeconds() const { return queueSettings_.pauseSeconds; }
   const SongQueue &Queue() const { return queue_; }

@@ -771,6 +771,8 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
           EXPECT_TRUE(player.SingersNote().isEmpty());
           device->Advance(2000);
           EXPECT_GT(device->Position(), 0);
+          // Ann sings it a key higher; that is remembered for her.
+          player.findChild<QSpinBox *>("Key")->setValue(3);
           // The operator closes it before its end: the queue waits.
         }
       };
@@ -800,6 +802,11 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].singer, "Bob");
     EXPECT_EQ(kept[1].singer, "Bob");
+    const std::string againSong = (songs / "again.kar").string();
+    EXPECT_EQ(again.Library()->RememberedWay("Ann", againSong),
+              (SungWay{3, 100, 0}));
+    // Nobody's way, the song's own memory being off.
+    EXPECT_FALSE(again.Library()->RememberedWay("", againSong));
     again.Browser()->findChild<QPushButton *>("Command1(2)")->click();
   });
   QApplication::exec();
