@@ -2,7 +2,7 @@
 // folder of N songs and opening one in the running browser, each against a
 // plain listing of the same folder into one list widget, in alternation.
 // Offscreen.
-#include "browser/form1.h"
+#include "browser/ui/form1.h"
 #include "platform/apptitle.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"

@@ -4,9 +4,9 @@
 #include "app/soundoptions.h"
 
 #include "app/songenddevice.h"
-#include "browser/form1.h"
-#include "browser/form4.h"
-#include "browser/librarypanel.h"
+#include "browser/ui/form1.h"
+#include "browser/ui/form4.h"
+#include "browser/ui/librarypanel.h"
 #include "encoding/textdetection.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/qt/drivelistbox.h"
@@ -65,8 +65,8 @@ void Program::Start(std::string song) {
       if (!next) {
         break;
       }
-      QString note = QStringLiteral("Next: ") +
-                     QString::fromStdString(next->title);
+      QString note =
+          QStringLiteral("Next: ") + QString::fromStdString(next->title);
       if (!next->singer.empty()) {
         note += QStringLiteral(", ") + QString::fromStdString(next->singer);
       }
@@ -245,7 +245,8 @@ void Program::StartLibrary() {
     }
     return TextDecoder(encoding).Decode(bytes).toStdString();
   };
-  library_ = new LibraryPanel(*browser_, settings_, messages_, std::move(files));
+  library_ =
+      new LibraryPanel(*browser_, settings_, messages_, std::move(files));
 }
 
 } // namespace cantalo

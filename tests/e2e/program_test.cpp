@@ -5,8 +5,8 @@
 // the recording one, and the device is made for the manual clock.
 #include "app/program.h"
 
-#include "browser/form1.h"
-#include "browser/librarypanel.h"
+#include "browser/ui/form1.h"
+#include "browser/ui/librarypanel.h"
 #include "platform/apptitle.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
@@ -752,8 +752,8 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
         if (opened.size() == 1) {
           // The song chosen by hand, played to the end of its music.
           player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
-          for (int second = 0;
-               second < 600 && device->Mode() == kModePlaying; ++second) {
+          for (int second = 0; second < 600 && device->Mode() == kModePlaying;
+               ++second) {
             device->Advance(1000);
           }
           EXPECT_NE(device->Mode(), kModePlaying);

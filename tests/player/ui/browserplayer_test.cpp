@@ -1,6 +1,6 @@
 // The browser opening the real player window on the demo song, the way the
 // program wires it, with the fake device.
-#include "browser/form1.h"
+#include "browser/ui/form1.h"
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"

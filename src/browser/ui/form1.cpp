@@ -1,7 +1,7 @@
-#include "browser/form1.h"
+#include "browser/ui/form1.h"
 
-#include "browser/form4.h"
-#include "browser/labeltext.h"
+#include "browser/ui/form4.h"
+#include "browser/ui/labeltext.h"
 #include "files/drivepaths.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"

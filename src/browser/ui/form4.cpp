@@ -1,4 +1,4 @@
-#include "browser/form4.h"
+#include "browser/ui/form4.h"
 
 #include "ui/formlayout.h"
 #include "ui/logo.h"

@@ -1,5 +1,5 @@
-#include "browser/form1.h"
-#include "browser/librarypanel.h"
+#include "browser/ui/form1.h"
+#include "browser/ui/librarypanel.h"
 #include "library/songlibrary.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/queuesettings.h"

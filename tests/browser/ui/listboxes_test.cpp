@@ -4,7 +4,7 @@
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/folderlisting.h"
 
-#include "karaokefiles.h"
+#include "browser/karaokefiles.h"
 
 #include <gtest/gtest.h>
 

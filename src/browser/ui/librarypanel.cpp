@@ -1,6 +1,6 @@
-#include "browser/librarypanel.h"
+#include "browser/ui/librarypanel.h"
 
-#include "browser/form1.h"
+#include "browser/ui/form1.h"
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/qttext.h"

@@ -1,7 +1,7 @@
 // The browser with the "Lyrics" settings: the song list's patterns, the
 // information texts of other formats, the labels' encoding and the one
 // message for a bad stored text.
-#include "browser/core/browsercontroller.h"
+#include "browser/browsercontroller.h"
 #include "settings/settingskeys.h"
 
 #include "platform/fake/memorysettingsbacking.h"

@@ -1,7 +1,7 @@
 // The browser's behaviour, on its controller with a fake view over real
 // song files in a temporary folder. The widget tests (tests/browser) check
 // the wiring and the lists.
-#include "browser/core/browsercontroller.h"
+#include "browser/browsercontroller.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 

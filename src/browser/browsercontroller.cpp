@@ -1,4 +1,4 @@
-#include "browser/core/browsercontroller.h"
+#include "browser/browsercontroller.h"
 
 #include "encoding/textdetection.h"
 #include "files/drivepaths.h"

@@ -1,4 +1,4 @@
-#include "browser/labeltext.h"
+#include "browser/ui/labeltext.h"
 
 namespace cantalo {
 

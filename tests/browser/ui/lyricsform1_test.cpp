@@ -1,11 +1,11 @@
 // The browser window with the "Lyrics" settings: the song list's patterns
 // and the information labels in the song's encoding.
-#include "browser/form1.h"
-#include "browser/labeltext.h"
+#include "browser/ui/form1.h"
+#include "browser/ui/labeltext.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 
-#include "karaokefiles.h"
+#include "browser/karaokefiles.h"
 #include "platform/fake/memorysettingsbacking.h"
 #include "platform/fake/recordingmessagebox.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/core/browsercontroller.h"
+#include "browser/browsercontroller.h"
 #include "platform/qt/folderlisting.h"
 #include "ui/drives.h"
 
