@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 namespace cantalo::testing {
 
@@ -50,7 +51,24 @@ bool Accepts(const std::filesystem::path &socketPath) {
 
 } // namespace
 
-std::string SoundServer::MissingPackage() {
+std::string SoundServer::MissingPackage(SoundServerKind kind) {
+  if (kind == SoundServerKind::PipeWire) {
+    const std::pair<const char *, const char *> needed[] = {
+        {"pipewire", "pipewire"},
+        {"wireplumber", "wireplumber"},
+        {"pipewire-pulse", "pipewire-pulse"},
+        {"dbus-daemon", "dbus-daemon"},
+        {"pactl", "pulseaudio-utils"},
+        {"parec", "pulseaudio-utils"}};
+    for (const auto &[command, package] : needed) {
+      if (FindCommand(command).empty()) {
+        return std::string("the ") + command +
+               " command is not installed (Debian package " + package +
+               "; bash scripts/setup installs it)";
+      }
+    }
+    return {};
+  }
   if (FindCommand("pulseaudio").empty()) {
     return "the pulseaudio command is not installed (Debian package "
            "pulseaudio; bash scripts/setup installs it)";
@@ -65,7 +83,10 @@ std::string SoundServer::MissingPackage() {
 SoundServer::~SoundServer() { Stop(); }
 
 std::string SoundServer::Address() const {
-  return "unix:" + (folder_ / "native").string();
+  return "unix:" + (kind_ == SoundServerKind::PipeWire
+                        ? folder_ / "pulse" / "native"
+                        : folder_ / "native")
+                       .string();
 }
 
 std::vector<std::pair<std::string, std::string>>
@@ -78,13 +99,25 @@ SoundServer::ClientEnvironment() const {
 }
 
 std::string SoundServer::Log() const {
-  return folder_.empty() ? std::string() : ReadText(folder_ / "server.log");
+  if (folder_.empty()) {
+    return {};
+  }
+  if (kind_ == SoundServerKind::PulseAudio) {
+    return ReadText(folder_ / "server.log");
+  }
+  std::string log;
+  for (const char *name :
+       {"dbus-daemon", "pipewire", "wireplumber", "pipewire-pulse", "pactl"}) {
+    log += std::string("--- ") + name + ":\n" +
+           ReadText(folder_ / (std::string(name) + ".log"));
+  }
+  return log;
 }
 
 bool SoundServer::Start(std::chrono::milliseconds timeout) {
   Stop();
   error_.clear();
-  const std::string missing = MissingPackage();
+  const std::string missing = MissingPackage(kind_);
   if (!missing.empty()) {
     error_ = missing;
     return false;
@@ -96,7 +129,116 @@ bool SoundServer::Start(std::chrono::milliseconds timeout) {
   // Clients read this instead of the user's own configuration, and never
   // start a server of their own.
   std::ofstream(folder_ / "client.conf") << "autospawn = no\n";
+  return kind_ == SoundServerKind::PipeWire ? StartPipeWire(timeout)
+                                            : StartPulseAudio(timeout);
+}
 
+bool SoundServer::StartHelper(const std::string &command,
+                              const std::vector<std::string> &arguments) {
+  const std::string dir = folder_.string();
+  std::vector<std::string> argv{FindCommand(command)};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t pid =
+      Spawn(argv,
+            ChildEnvironment(
+                {{"XDG_RUNTIME_DIR", dir},
+                 {"HOME", dir},
+                 {"PIPEWIRE_RUNTIME_DIR", dir},
+                 {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir + "/bus"},
+                 {"DISPLAY", ""}},
+                {"PULSE_", "PIPEWIRE_", "DBUS_", "WAYLAND_"}),
+            folder_ / (command + ".log"), -1);
+  if (pid < 0) {
+    error_ = "cannot start " + command + ": " + std::strerror(errno);
+    return false;
+  }
+  if (command == "pipewire-pulse") {
+    pid_ = pid;
+  } else {
+    helpers_.push_back(pid);
+  }
+  return true;
+}
+
+bool SoundServer::WaitForSocket(
+    const std::filesystem::path &socket, const char *what,
+    std::chrono::steady_clock::time_point deadline) {
+  while (!Accepts(socket)) {
+    for (const pid_t pid : helpers_) {
+      if (ChildEnded(pid)) {
+        error_ = std::string("a process of the sound server ended before ") +
+                 what + " accepted clients; the logs:\n" + Log();
+        return false;
+      }
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      error_ = std::string(what) +
+               " did not accept clients in time; the "
+               "logs:\n" +
+               Log();
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+bool SoundServer::RunPactl(const std::vector<std::string> &arguments,
+                           std::chrono::milliseconds timeout) {
+  std::vector<std::string> argv{FindCommand("pactl")};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto env = ClientEnvironment();
+  env.emplace_back("HOME", folder_.string());
+  const pid_t pid =
+      Spawn(argv, ChildEnvironment(env, {"PULSE_"}), folder_ / "pactl.log");
+  if (pid < 0) {
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      EndChild(pid, 1s);
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// PipeWire as a desktop runs it: its daemon, WirePlumber linking streams to
+// sinks (it needs a session bus), and pipewire-pulse for the clients; then a
+// null sink made the default, as PulseAudio's is.
+bool SoundServer::StartPipeWire(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::string dir = folder_.string();
+  if (!StartHelper("dbus-daemon",
+                   {"--session", "--nofork", "--nopidfile", "--nosyslog",
+                    "--address=unix:path=" + dir + "/bus"}) ||
+      !WaitForSocket(folder_ / "bus", "the session bus", deadline) ||
+      !StartHelper("pipewire", {}) ||
+      !WaitForSocket(folder_ / "pipewire-0", "pipewire", deadline) ||
+      !StartHelper("wireplumber", {}) || !StartHelper("pipewire-pulse", {}) ||
+      !WaitForSocket(folder_ / "pulse" / "native", "pipewire-pulse",
+                     deadline)) {
+    Stop();
+    return false;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (!RunPactl({"load-module", "module-null-sink",
+                 std::string("sink_name=") + kSinkName},
+                left) ||
+      !RunPactl({"set-default-sink", kSinkName}, left)) {
+    error_ = "the null sink could not be made on pipewire-pulse; the logs:\n" +
+             Log();
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+bool SoundServer::StartPulseAudio(std::chrono::milliseconds timeout) {
   const std::string dir = folder_.string();
   pid_ = Spawn(
       {FindCommand("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
@@ -134,6 +276,11 @@ bool SoundServer::Start(std::chrono::milliseconds timeout) {
 void SoundServer::Stop() {
   EndChild(pid_, 5s);
   pid_ = -1;
+  // The session manager before the daemon, the bus last.
+  for (auto pid = helpers_.rbegin(); pid != helpers_.rend(); ++pid) {
+    EndChild(*pid, 5s);
+  }
+  helpers_.clear();
   if (!folder_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -31,6 +31,11 @@ namespace cantalo::testing {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
+// Which server: Debian's PulseAudio, or PipeWire (Debian's pipewire,
+// wireplumber and pipewire-pulse, with a session bus of their own), which
+// clients reach through the same PulseAudio protocol.
+enum class SoundServerKind { PulseAudio, PipeWire };
+
 class SoundServer {
 public:
   // The null sink every client of the server plays into.
@@ -39,9 +44,11 @@ public:
 
   // What is missing to run a server and record it ("the pulseaudio command
   // is not installed (Debian package pulseaudio)"); empty when nothing is.
-  static std::string MissingPackage();
+  static std::string
+  MissingPackage(SoundServerKind kind = SoundServerKind::PulseAudio);
 
-  SoundServer() = default;
+  explicit SoundServer(SoundServerKind kind = SoundServerKind::PulseAudio)
+      : kind_(kind) {}
   // Stops the server (by its process id) and removes its folder.
   ~SoundServer();
   SoundServer(const SoundServer &) = delete;
@@ -58,7 +65,8 @@ public:
   const std::string &Error() const { return error_; }
   const std::filesystem::path &Folder() const { return folder_; }
   pid_t Pid() const { return pid_; }
-  // The server's address for clients: "unix:<folder>/native".
+  // The server's address for clients: "unix:<folder>/native" (PipeWire:
+  // "unix:<folder>/pulse/native").
   std::string Address() const;
   // What a client of this server needs in its environment (the server's
   // address, its cookie and a client configuration of its own, so nothing
@@ -68,8 +76,26 @@ public:
   std::string Log() const;
 
 private:
+  bool StartPulseAudio(std::chrono::milliseconds timeout);
+  bool StartPipeWire(std::chrono::milliseconds timeout);
+  // Starts one of PipeWire's processes, logging to <name>.log; false with
+  // Error() when it could not be started.
+  bool StartHelper(const std::string &command,
+                   const std::vector<std::string> &arguments);
+  // Runs pactl on the server with `arguments` until it ends; true when it
+  // succeeded.
+  bool RunPactl(const std::vector<std::string> &arguments,
+                std::chrono::milliseconds timeout);
+  // Waits until `socket` accepts a connection, while every process lives.
+  bool WaitForSocket(const std::filesystem::path &socket, const char *what,
+                     std::chrono::steady_clock::time_point deadline);
+
+  SoundServerKind kind_;
   std::filesystem::path folder_;
   pid_t pid_ = -1;
+  // PipeWire's processes besides the server clients talk to: its session
+  // bus, the PipeWire daemon and its session manager, in starting order.
+  std::vector<pid_t> helpers_;
   std::string error_;
 };
 

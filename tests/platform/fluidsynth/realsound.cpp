@@ -31,6 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::MonitorRecording;
 using testing::SoundServer;
+using testing::SoundServerKind;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char *kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -123,10 +124,14 @@ std::size_t Frame(double frame) {
   return static_cast<std::size_t>(std::max(0.0, frame));
 }
 
-class RealSound : public ::testing::Test {
+// Each test runs on PulseAudio and on PipeWire (through pipewire-pulse, as
+// a Debian desktop runs it), each server the test's own.
+class RealSound : public ::testing::TestWithParam<SoundServerKind> {
 protected:
+  RealSound() : server_(GetParam()) {}
+
   void SetUp() override {
-    const std::string missing = SoundServer::MissingPackage();
+    const std::string missing = SoundServer::MissingPackage(GetParam());
     if (!missing.empty()) {
       GTEST_SKIP() << "no sound server to play into: " << missing;
     }
@@ -142,7 +147,8 @@ protected:
     FluidSynthOptions options;
     options.output = AudioOutput::System;
     options.soundFontPath = kSmallSoundFont;
-    device_ = std::make_unique<FluidSynthSequencer>(messages_, notice_, options);
+    device_ =
+        std::make_unique<FluidSynthSequencer>(messages_, notice_, options);
     ASSERT_EQ(device_->OutputName(), "pulseaudio")
         << "the device did not reach the test's server; its log:\n"
         << server_.Log();
@@ -214,7 +220,7 @@ protected:
   std::unique_ptr<FluidSynthSequencer> device_;
 };
 
-TEST_F(RealSound, TheSongSoundsThroughTheSystemOutput) {
+TEST_P(RealSound, TheSongSoundsThroughTheSystemOutput) {
   const auto pressed = PlayFor(3000);
   const auto peaks = recording_.Peaks(0, recording_.Frames());
   const auto onset = FirstSound(peaks, Frame(recording_.FrameAt(pressed)));
@@ -235,7 +241,7 @@ TEST_F(RealSound, TheSongSoundsThroughTheSystemOutput) {
   EXPECT_TRUE(messages_.messages.empty());
 }
 
-TEST_F(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
+TEST_P(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
   struct Case {
     const char *what;
     void (*act)(FluidSynthSequencer &);
@@ -269,7 +275,7 @@ TEST_F(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
             << " ms\n";
 }
 
-TEST_F(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
+TEST_P(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
   PlayFor(800);
   const auto destroyed = Clock::now();
   device_.reset();
@@ -290,7 +296,7 @@ TEST_F(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
 // that rendering, millisecond by millisecond (their loudness envelopes agree
 // to a few per cent), so a gap where the server ran dry on a busy machine
 // spoils only the readings whose 150 ms hold it.
-TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
+TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
   constexpr int kPlayedMs = 5000;
   constexpr int kWindowMs = 150;
   std::map<std::int32_t, int> reachedMs; // position -> song ms
@@ -412,15 +418,23 @@ TEST_F(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
   std::vector<double> sorted = aheadMs;
   std::sort(sorted.begin(), sorted.end());
   const double median = sorted[sorted.size() / 2];
-  const auto close = std::count_if(aheadMs.begin(), aheadMs.end(), [](double a) {
-    return std::abs(a) <= kPositionMostReadingsBoundMs;
-  });
+  const auto close =
+      std::count_if(aheadMs.begin(), aheadMs.end(), [](double a) {
+        return std::abs(a) <= kPositionMostReadingsBoundMs;
+      });
   EXPECT_LE(std::abs(mean), kPositionMeanBoundMs);
   EXPECT_LE(std::abs(median), kPositionMeanBoundMs);
   EXPECT_GE(static_cast<double>(close),
             kPositionMostReadingsShare * static_cast<double>(aheadMs.size()))
       << "readings within " << kPositionMostReadingsBoundMs << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(PulseAudio, RealSound,
+                         ::testing::Values(SoundServerKind::PulseAudio),
+                         [](const auto &) { return std::string("Server"); });
+INSTANTIATE_TEST_SUITE_P(PipeWire, RealSound,
+                         ::testing::Values(SoundServerKind::PipeWire),
+                         [](const auto &) { return std::string("Server"); });
 
 } // namespace
 } // namespace cantalo
