@@ -224,20 +224,23 @@ bool SoundServer::StartPipeWire(std::chrono::milliseconds timeout) {
     Stop();
     return false;
   }
-  // pipewire-pulse takes clients before it can make a sink: a load that is
-  // "not supported" yet is tried again until the server is ready.
+  // pipewire-pulse takes clients before it can make a sink or set the
+  // default: a step that is "not supported" yet is tried again until the
+  // server is ready.
+  bool loaded = false;
   bool made = false;
   while (!made && std::chrono::steady_clock::now() < deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    made = RunPactl({"load-module", "module-null-sink",
-                     std::string("sink_name=") + kSinkName},
-                    left);
+    loaded = loaded || RunPactl({"load-module", "module-null-sink",
+                                 std::string("sink_name=") + kSinkName},
+                                left);
+    made = loaded && RunPactl({"set-default-sink", kSinkName}, left);
     if (!made) {
       std::this_thread::sleep_for(kPoll * 5);
     }
   }
-  if (!made || !RunPactl({"set-default-sink", kSinkName}, 5s)) {
+  if (!made) {
     error_ = "the null sink could not be made on pipewire-pulse; the logs:\n" +
              Log();
     Stop();
