@@ -95,6 +95,7 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
 
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setAccessibleName(QStringLiteral("Cantalo"));
   const QPixmap logo = LogoPicture();
   Image1->setPixmap(logo);
   // The picture is drawn unscaled; the control takes its size.
@@ -126,11 +127,13 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
   Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this,
                         FirstRead::Held);
   Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->setAccessibleName(QStringLiteral("Karaoke Directory"));
   Dir1->ShareReadings(&listing_);
   place(Dir1, 120, 1560, 3855, 1605);
 
   File1 = new FileListBox(this, FirstRead::Held);
   File1->setObjectName(QStringLiteral("File1"));
+  File1->setAccessibleName(QStringLiteral("Song List"));
   File1->ShareReadings(&listing_);
   listing_.WatchBeforeReading(
       [this](const QString &path) { File1->WatchFolder(path); });
@@ -139,12 +142,15 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
 
   Drive1 = new DriveListBox(drives.volumes, this);
   Drive1->setObjectName(QStringLiteral("Drive1"));
+  Drive1->setAccessibleName(QStringLiteral("Drive"));
   Drive1->SetDrive(QDir::currentPath());
   place(Drive1, 120, 3240, 3855, 315);
 
   Label1 = InfoLabel(this, "Label1", label1Box_);
+  Label1->setAccessibleName(QStringLiteral("Song Info"));
   place(label1Box_, 120, 3840, 3855, 1095);
   Label2 = InfoLabel(this, "Label2", label2Box_);
+  Label2->setAccessibleName(QStringLiteral("File Info"));
   place(label2Box_, 4080, 3840, 3855, 1095);
 
   struct Button {

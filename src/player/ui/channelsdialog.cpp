@@ -44,10 +44,13 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
     grid->addWidget(new QLabel(ChannelName(row), this), line, 1);
     auto *mute = new QCheckBox(this);
     mute->setObjectName(QStringLiteral("Mute%1").arg(row.number));
+    mute->setAccessibleName(QStringLiteral("Mute channel %1").arg(row.number));
     mute->setChecked(sound.ChannelMuted(row.channel));
     grid->addWidget(mute, line, 2);
     auto *volume = new QSpinBox(this);
     volume->setObjectName(QStringLiteral("Volume%1").arg(row.number));
+    volume->setAccessibleName(
+        QStringLiteral("Volume of channel %1").arg(row.number));
     volume->setRange(0, 100);
     volume->setSingleStep(10);
     volume->setSuffix(QStringLiteral(" %"));

@@ -15,12 +15,14 @@
 #include "player/songtime.h"
 #include "player/ui/channelsdialog.h"
 #include "player/ui/keybox.h"
+#include "player/ui/lyricsaccessible.h"
 #include "ui/formlayout.h"
 #include "ui/logo.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -105,6 +107,7 @@ void Form3::BuildControls() {
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
+  Image1->setAccessibleName(QStringLiteral("Cantalo"));
   Image1->setPixmap(LogoPicture());
   Image1->setGeometry(TwipsRect(2340, 0, 3375, 1275, dpi));
 
@@ -125,13 +128,18 @@ void Form3::BuildControls() {
   Picture1->setGeometry(TwipsRect(0, kPicture1Top, 7815, 3015, dpi));
   // Its double-clicks, and the interim label's over it, toggle full screen.
   Picture1->installEventFilter(this);
+  // Assistive technology reads the line being sung and the lit syllable.
+  InstallLyricsAccessibility();
+  Picture1->setAccessibleName(QStringLiteral("Lyrics"));
 
   Label1 = new QtLabel(Picture1);
   Label1->setObjectName("Label1");
+  Label1->setAccessibleName(QStringLiteral("Lyrics"));
   Label1->setGeometry(TwipsRect(0, 0, 8055, 3015, dpi));
 
   VScroll1 = new QtPositionBar(this);
   VScroll1->setObjectName("VScroll1");
+  VScroll1->setAccessibleName(QStringLiteral("Position in the song"));
   VScroll1->setGeometry(TwipsRect(7800, kPicture1Top, 255, 3015, dpi));
 
   StatusBar1 = new QStatusBar(this);
@@ -157,6 +165,7 @@ void Form3::BuildSingersControls() {
   singersButton_->setGeometry(TwipsRect(0, 90, 2100, 390, dpi));
   screenChoice_ = new QComboBox(this);
   screenChoice_->setObjectName("SingersScreenChoice");
+  screenChoice_->setAccessibleName(QStringLiteral("Singers' screen on"));
   screenChoice_->setToolTip(QStringLiteral("The screen the singers see"));
   screenChoice_->setGeometry(TwipsRect(0, 570, 2100, 390, dpi));
   PlaceSingersControls();
@@ -363,6 +372,7 @@ void Form3::BuildSoundControls() {
   const double dpi = LogicalDpi(this);
   keyBox_ = new KeyBox(this);
   keyBox_->setObjectName("Key");
+  keyBox_->setAccessibleName(QStringLiteral("Key"));
   keyBox_->setPrefix(QStringLiteral("Key "));
   keyBox_->setRange(kMinKey, kMaxKey);
   keyBox_->setValue(0);
@@ -371,6 +381,7 @@ void Form3::BuildSoundControls() {
 
   tempoBox_ = new QSpinBox(this);
   tempoBox_->setObjectName("Tempo");
+  tempoBox_->setAccessibleName(QStringLiteral("Tempo"));
   tempoBox_->setPrefix(QStringLiteral("Tempo "));
   tempoBox_->setSuffix(QStringLiteral(" %"));
   tempoBox_->setRange(kMinTempoPercent, kMaxTempoPercent);
@@ -559,6 +570,42 @@ QString Form3::SongAuthor() const {
   return decoder_.Decode(InfoText(songInfo_, 1)).trimmed();
 }
 
+QString Form3::LyricLine() const {
+  const std::int16_t line = state_.lineIndex;
+  if (line < state_.displayLines.Lower() ||
+      line > state_.displayLines.Upper()) {
+    return {};
+  }
+  return decoder_.Decode(state_.displayLines[line].text).trimmed();
+}
+
+QString Form3::LitSyllable() const {
+  const std::int32_t lit = state_.syllableIndex - 1;
+  if (lit < 1 || lit > state_.syllables.Upper() - 1) {
+    return {};
+  }
+  return decoder_.Decode(state_.syllables[lit].text).trimmed();
+}
+
+Form3::LyricsTold Form3::TellLyricsChanged() {
+  LyricsTold told;
+  const QString line = LyricLine();
+  if (line != toldLine_) {
+    told.line = true;
+    toldLine_ = line;
+    QAccessibleValueChangeEvent changed(Picture1, line);
+    QAccessible::updateAccessibility(&changed);
+  }
+  const QString lit = LitSyllable();
+  if (lit != toldSyllable_) {
+    told.syllable = true;
+    toldSyllable_ = lit;
+    QAccessibleEvent changed(Picture1, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+  return told;
+}
+
 QString Form3::SongFile() const { return PathText(songPath_); }
 
 void Form3::resizeEvent(QResizeEvent *event) {
@@ -615,6 +662,9 @@ void Form3::keyPressEvent(QKeyEvent *event) {
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Picture1 && event->type() == QEvent::Paint) {
+    TellLyricsChanged();
+  }
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
       static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {

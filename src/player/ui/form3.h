@@ -109,6 +109,20 @@ public:
   QString SongAuthor() const;
   QString SongFile() const;
 
+  // For assistive technology: the line being sung (the page's current line)
+  // and the syllable lit last; empty when there is none.
+  QString LyricLine() const;
+  QString LitSyllable() const;
+  // Tells assistive technology when either has changed since it was told
+  // last (the lyric surface calls it as it repaints): a value change for
+  // the line, a description change for the syllable. Says what it told.
+  struct LyricsTold {
+    bool line = false;
+    bool syllable = false;
+    bool operator==(const LyricsTold &) const = default;
+  };
+  LyricsTold TellLyricsChanged();
+
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
@@ -237,6 +251,9 @@ private:
   QTimer resumeTimer_;
   bool resumeWanted_ = false;
   bool loaded_ = false;
+  // What assistive technology was told last.
+  QString toldLine_;
+  QString toldSyllable_;
   // The song information and the song's path Load was given.
   std::string songInfo_;
   std::string songPath_;

@@ -70,6 +70,7 @@ void Form2::BuildWindow() {
 void Form2::BuildPictureAndLists(const Drives &drives) {
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
+  Image1->setAccessibleName(QStringLiteral("Cantalo"));
   Image1->setPixmap(LogoPicture());
   Place(Image1, 2340, 0, 3375, 1275);
 
@@ -83,9 +84,11 @@ void Form2::BuildPictureAndLists(const Drives &drives) {
 
   Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this);
   Dir1->setObjectName("Dir1");
+  Dir1->setAccessibleName(QStringLiteral("Startup Karaoke Directory"));
   Place(Dir1, 120, 1560, 3855, 1605);
   Drive1 = new DriveListBox(drives.volumes, this);
   Drive1->setObjectName("Drive1");
+  Drive1->setAccessibleName(QStringLiteral("Drive"));
   Drive1->SetDrive(QDir::currentPath());
   Place(Drive1, 120, 3240, 3855, 315);
 
@@ -98,6 +101,7 @@ void Form2::BuildPictureAndLists(const Drives &drives) {
   Place(picture1Border_, 4080, 1560, 3855, 1995);
   Picture1 = new QtSurface(picture1Border_);
   Picture1->setObjectName("Picture1");
+  Picture1->setAccessibleName(QStringLiteral("Sample Output"));
   Picture1->setGeometry(picture1Border_->contentsRect());
 }
 
@@ -130,9 +134,11 @@ void Form2::BuildTextFrame() {
   Option1[0]->setChecked(true);
   SpinButton1 = new SpinButton(Frame1[3]);
   SpinButton1->setObjectName("SpinButton1");
+  SpinButton1->setAccessibleName(QStringLiteral("Number of lines"));
   Place(SpinButton1, 960, 600, 255, 255);
   Label2 = new QLabel("1", Frame1[3]);
   Label2->setObjectName("Label2");
+  Label2->setAccessibleName(QStringLiteral("Number of lines"));
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setFrameShape(QFrame::Box);
   Label2->setAutoFillBackground(true);

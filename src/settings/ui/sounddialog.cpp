@@ -30,6 +30,7 @@ void SoundDialog::BuildControls() {
 
   soundFont_ = new QLineEdit(this);
   soundFont_->setObjectName("SoundFont");
+  soundFont_->setAccessibleName(QStringLiteral("SoundFont"));
   soundFont_->setReadOnly(true);
   soundFont_->setPlaceholderText(
       QStringLiteral("The installed General MIDI SoundFont"));

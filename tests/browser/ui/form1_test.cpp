@@ -8,6 +8,7 @@
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/accessiblenames.h"
 #include "ui/formlayout.h"
 #include "ui/logo.h"
 
@@ -143,6 +144,13 @@ protected:
     QString directory, fileName, songInfo;
   } playerSaw;
 };
+
+// What a screen reader reads of the browser: every control has a name.
+TEST_F(Browser, AccessibleNamesOnEveryControl) {
+  auto browser = LoadBrowser();
+  EXPECT_EQ(testing::ControlsWithoutAccessibleName(*browser),
+            std::vector<std::string>{});
+}
 
 TEST_F(Browser, StartsInTheStoredDirectory) {
   StorePath(songs);

@@ -1,6 +1,7 @@
 #include "form2fixture.h"
 #include "settings/optionsdialogtexts.h"
 #include "settings/optionssettings.h"
+#include "support/accessiblenames.h"
 
 #include "files/drivepaths.h"
 #include "support/immutable.h"
@@ -357,6 +358,11 @@ TEST_F(Form2Test, FramedControlsFitInsideTheirFramesWithTheirCaptionsWhole) {
       }
     }
   }
+}
+
+// What a screen reader reads of the dialog: every control has a name.
+TEST_F(Form2Test, AccessibleNamesOnEveryControl) {
+  EXPECT_EQ(ControlsWithoutAccessibleName(Open()), std::vector<std::string>{});
 }
 
 TEST_F(Form2Test, LoadShowsTheStoredStartupDirectoryInTheLists) {

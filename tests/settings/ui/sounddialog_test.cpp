@@ -2,6 +2,7 @@
 // controls' values stored in section "Sound", and a SoundFont the
 // synthesizer cannot load refused.
 #include "settings/ui/sounddialog.h"
+#include "support/accessiblenames.h"
 
 #include "form2fixture.h"
 #include "platform/fake/memorysettingsbacking.h"
@@ -52,6 +53,13 @@ protected:
   AnsweringDialogs dialogs;
   std::vector<std::string> checked;
 };
+
+// What a screen reader reads of the dialog: every control has a name (the
+// form's captions name theirs).
+TEST_F(SoundDialogTest, AccessibleNamesOnEveryControl) {
+  SoundDialog dialog = Open();
+  EXPECT_EQ(ControlsWithoutAccessibleName(dialog), std::vector<std::string>{});
+}
 
 TEST_F(SoundDialogTest, OpensOnTheDefaultsAndOkStoresTheControls) {
   SoundDialog dialog(store, messages, dialogs,
