@@ -62,8 +62,8 @@ protected:
     device.millisecondsPerPosition = 125; // 4 units (96 ticks) a beat
     form = std::make_unique<Form3>(store, messages, device, &adjustments, clock,
                                    nullptr);
-    EXPECT_EQ(form->Load({dir.Path().string(), "song.kar", "", {}}),
-              Form3LoadOutcome::Loaded);
+    EXPECT_EQ(form->Load({dir.Path().string(), "song.kar", "", {}}).Code(),
+              Outcome::kDone);
     form->show();
     QCoreApplication::processEvents();
   }
