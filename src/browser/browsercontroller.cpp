@@ -174,6 +174,12 @@ void BrowserController::Form_Unload() { EndProgram(); }
 void BrowserController::Refresh() {
   const int changes = dir1Changes_;
   view_.RereadLists();
+  // The song shown has gone: its texts would say it is still there.
+  std::error_code error;
+  if (!shownPath_.empty() && !std::filesystem::exists(shownPath_, error)) {
+    shownPath_.clear();
+    SetInfoLabels(kSongGone, "");
+  }
   if (dir1Changes_ == changes) {
     CheckFolder();
   }
@@ -262,6 +268,7 @@ bool BrowserController::ReadSelectedInfo(const std::string &name) {
       encoding);
   view_.SetInfoEncoding(encoding);
   SetInfoLabels(songInfo, fileInfo);
+  shownPath_ = path;
   if (result.Is(Outcome::kFailed)) {
     std::string text = "The file " + path + " could not be read.";
     if (!result.Message().empty()) {

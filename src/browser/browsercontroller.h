@@ -26,6 +26,11 @@ inline constexpr const char *kPlayerNotAvailable =
 // the browser's load, as the other windows do for theirs.
 inline constexpr const char *kErrorInForm1Load = "Error in Form1::Load.";
 
+// What the song information says of a selected song whose file has gone
+// from the disk since it was read (the folder watcher or F5 notices).
+inline constexpr const char *kSongGone =
+    "This song is no longer on the disk.\r\n";
+
 // The song list's patterns: karaoke files, and with the other lyric formats
 // plain MIDI files too.
 inline constexpr const char *kKaraokePattern = "*.kar";
@@ -196,6 +201,8 @@ private:
   int dir1Changes_ = 0;
   std::string label1Text_;
   std::string label2Text_;
+  // The file whose information the labels show; empty when none.
+  std::string shownPath_;
   LyricsSettings lyrics_;
   bool lyricsFailed_ = false;
   bool ending_ = false;

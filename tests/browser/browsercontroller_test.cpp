@@ -544,6 +544,26 @@ TEST_F(BrowserControllerTest,
             "The folder /srv/songs cannot be read: permission denied.");
 }
 
+// A selected song deleted from the disk: the next reading of the lists
+// (the folder watcher's, or F5) says so in the song information, and PLAY
+// says it cannot be read instead of doing nothing.
+TEST_F(BrowserControllerTest, ASelectedSongThatWentFromTheDiskSaysSo) {
+  StorePath(songs);
+  LoadBrowser();
+  Select("my song.kar");
+  EXPECT_EQ(view.label1, "My Song\r\nSome Artist\r\n");
+  std::filesystem::remove(songs + "/my song.kar");
+  controller->Refresh();
+  EXPECT_EQ(view.label1, kSongGone);
+  EXPECT_EQ(view.label2, "");
+  EXPECT_TRUE(messages.messages.empty());
+  controller->Command1_Click(1);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_NE(messages.messages[0].text.find("could not be read"),
+            std::string::npos);
+  EXPECT_EQ(view.playerShown, 0);
+}
+
 // F5 reads the lists again; when the folder shown has gone, the lists move
 // to its parent through the change of Dir1.
 TEST_F(BrowserControllerTest,
