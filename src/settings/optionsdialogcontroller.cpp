@@ -99,7 +99,7 @@ void OptionsDialogController::Form_Load() {
     failed = true;
   }
 
-  // After the design's keys: the player's highlight style, which the
+  // After the Options keys: the player's highlight style, which the
   // preview shows; a text that is not a style shows the box.
   const std::optional<HighlightStyle> style = ParseHighlightStyle(
       ReadSetting(store_, kAppName, settings::kPlayer,

@@ -227,7 +227,7 @@ TEST_F(Form3Test, AFileThatIsNotAPictureEndsLoad) {
   EXPECT_FALSE(form->isVisible());
 }
 
-// However small it is asked to be (the design's 3015-twip height, or a
+// However small it is asked to be (the 3015-twip least height, or a
 // window 10 pixels square), the player keeps a size at which every control
 // can be used: nothing overlaps, the lyric surface holds the top margin and
 // a line, and the position bar can be dragged.
