@@ -3,7 +3,7 @@
 // change:
 //   g++ -std=c++20 -I src fuzz/writeseeds.cpp -o /tmp/writeseeds
 //   /tmp/writeseeds fuzz/seeds
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,13 +3,14 @@
 // plain listing of the same folder into one list widget, in alternation.
 // Offscreen.
 #include "browser/ui/form1.h"
+#include "files/drivepaths.h"
 #include "platform/apptitle.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
+#include "platform/qt/drives.h"
 #include "settings/settingskeys.h"
-#include "ui/drives.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 // song must stay interactive.
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
-#include "platform/fake/recordingsurface.h"
-#include "platform/fake/syntheticsong.h"
 #include "platform/messagebox.h"
 #include "platform/qt/qtsurface.h"
 #include "song/songreader.h"
+#include "testkit/recordingsurface.h"
+#include "testkit/syntheticsong.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@
 //   library_bench [SONGS...]   (1000 10000 100000 unless told)
 #include "library/libraryscan.h"
 #include "library/songlibrary.h"
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,7 +44,7 @@ long PeakKib() {
 class Words {
 public:
   explicit Words(std::uint32_t seed) : random_(seed) {
-    const char *const starts[] = {"b", "c", "d", "f", "g", "l", "m", "n",
+    const char *const starts[] = {"b", "c", "d", "f", "g", "l",  "m",  "n",
                                   "p", "r", "s", "t", "v", "br", "st", "tr"};
     // Song texts are 8-bit: "\xE9" is é in Windows-1252.
     const char *const vowels[] = {"a", "e", "i", "o", "u", "ai", "ou", "\xE9"};
@@ -172,7 +172,8 @@ ScanCounts Index(const fs::path &libraryFile, const fs::path &root) {
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const std::size_t at = std::min(
-      values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())));
+      values.size() - 1,
+      static_cast<std::size_t>(p * static_cast<double>(values.size())));
   return values[at];
 }
 
@@ -187,10 +188,10 @@ void SearchAsYouType(const fs::path &libraryFile,
   std::size_t hitsShown = 0;
   for (int phrase = 0; phrase < 40; ++phrase) {
     // Half the searches type a title, half a title's word and an author's.
-    const std::string text = phrase % 2 == 0
-                                 ? titles[words.Pick(titles.size())]
-                                 : PlainTextToUtf8(words.Word() + " " + words.Word(),
-                                                   TextEncoding::Windows1252);
+    const std::string text =
+        phrase % 2 == 0 ? titles[words.Pick(titles.size())]
+                        : PlainTextToUtf8(words.Word() + " " + words.Word(),
+                                          TextEncoding::Windows1252);
     for (std::size_t typed = 1; typed <= text.size(); ++typed) {
       if ((static_cast<unsigned char>(text[typed - 1]) & 0xC0) == 0x80 &&
           typed < text.size()) {
@@ -198,7 +199,8 @@ void SearchAsYouType(const fs::path &libraryFile,
       }
       std::vector<SearchHit> hits;
       const auto start = Clock::now();
-      const sql::Status status = library.Search(text.substr(0, typed), 200, hits);
+      const sql::Status status =
+          library.Search(text.substr(0, typed), 200, hits);
       milliseconds.push_back(Since(start) * 1000);
       if (std::getenv("CANTALO_BENCH_SLOW") != nullptr &&
           milliseconds.back() > 16) {
@@ -249,16 +251,18 @@ int main(int argc, char **argv) {
   if (sizes.empty()) {
     sizes = {1000, 10000, 100000};
   }
-  const fs::path base =
-      fs::temp_directory_path() / ("cantalo-library-bench-" + std::to_string(::getpid()));
+  const fs::path base = fs::temp_directory_path() /
+                        ("cantalo-library-bench-" + std::to_string(::getpid()));
   std::printf("%8s  %12s  %12s  %12s  %12s  %12s  %10s  %10s\n", "songs",
               "find+cat cold", "index cold", "find+cat warm", "index warm",
               "rescan", "peak RSS", "library");
   for (const int songs : sizes) {
     const fs::path root = base / ("tree-" + std::to_string(songs));
     const std::vector<std::string> titles = MakeTree(root, songs);
-    const fs::path coldLibrary = base / ("cold-" + std::to_string(songs) + ".sqlite");
-    const fs::path warmLibrary = base / ("warm-" + std::to_string(songs) + ".sqlite");
+    const fs::path coldLibrary =
+        base / ("cold-" + std::to_string(songs) + ".sqlite");
+    const fs::path warmLibrary =
+        base / ("warm-" + std::to_string(songs) + ".sqlite");
 
     Evict(root);
     const double findCold = FindAndRead(root);
@@ -267,15 +271,16 @@ int main(int argc, char **argv) {
     const double findWarm = FindAndRead(root);
     const ScanCounts warm = Index(warmLibrary, root);
     const ScanCounts rescan = Index(warmLibrary, root);
-    if (cold.karaoke != songs || warm.karaoke != songs ||
-        rescan.read != 0) {
+    if (cold.karaoke != songs || warm.karaoke != songs || rescan.read != 0) {
       std::cerr << "unexpected counts: " << cold.karaoke << " " << warm.karaoke
                 << " " << rescan.read << "\n";
     }
-    std::printf("%8d  %11.2fs  %11.2fs  %11.2fs  %11.2fs  %11.2fs  %7ld MiB  %6ju MiB\n",
+    std::printf("%8d  %11.2fs  %11.2fs  %11.2fs  %11.2fs  %11.2fs  %7ld MiB  "
+                "%6ju MiB\n",
                 songs, findCold, cold.seconds, findWarm, warm.seconds,
                 rescan.seconds, PeakKib() / 1024,
-                static_cast<std::uintmax_t>(fs::file_size(warmLibrary) / (1024 * 1024)));
+                static_cast<std::uintmax_t>(fs::file_size(warmLibrary) /
+                                            (1024 * 1024)));
     std::fflush(stdout);
     if (songs == sizes.back()) {
       SearchAsYouType(warmLibrary, titles, songs);

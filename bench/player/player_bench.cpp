@@ -6,14 +6,14 @@
 // Each tick is timed alone; the counters give its median and 99th
 // percentile in µs. Goals: a ball-only tick below 50 µs, a page turn far
 // below a 16 ms frame.
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakepositionbar.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/recordinglabel.h"
-#include "platform/fake/recordingsurface.h"
 #include "platform/qt/qtsurface.h"
 #include "player/player.h"
 #include "settings/displayoptions.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakepositionbar.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/recordinglabel.h"
+#include "testkit/recordingsurface.h"
 
 #include <QApplication>
 #include <QImage>

@@ -17,7 +17,7 @@
 #include "player/player.h"
 #include "player/ui/form3.h"
 
-#include "platform/fake/memorysettingsbacking.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/startupreads.h"
+#include "files/drivepaths.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/messagebox.h"
+#include "platform/qt/drives.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "platform/sequencer.h"
 #include "platform/steadyclock.h"
-#include "ui/drives.h"
 
 #include <QObject>
 
@@ -88,8 +89,8 @@ private:
   // (milliseconds), the song then starts by itself after it, the singers'
   // screen showing `next` until then. `singer` sings it (empty: nobody
   // named).
-  bool OpenPlayer(Form1 &browser, std::optional<int> pause,
-                  const QString &next, const std::string &singer);
+  bool OpenPlayer(Form1 &browser, std::optional<int> pause, const QString &next,
+                  const std::string &singer);
   // The key and tempo `singer` (or anyone) last sang `song` in, set in the
   // player's boxes, and those it closes with remembered.
   void RememberTheWay(Form3 &player, const std::string &singer,

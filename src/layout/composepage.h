@@ -1,7 +1,7 @@
 #pragma once
 
 #include "layout/lyricline.h"
-#include "layout/pagelines.h"
+#include "platform/pagelines.h"
 #include "platform/surface.h"
 #include "song/song.h"
 

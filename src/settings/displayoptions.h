@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/pagelines.h"
 #include "platform/colour.h"
+#include "platform/pagelines.h"
 #include "platform/surface.h"
 
 #include <compare>

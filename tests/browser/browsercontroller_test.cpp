@@ -6,10 +6,10 @@
 #include "settings/settingsstore.h"
 
 #include "browser/karaokefiles.h"
-#include "platform/fake/loggingsettingsbacking.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/fakedirlist.h"
+#include "testkit/loggingsettingsbacking.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "browser/browsercontroller.h"
 #include "settings/settingskeys.h"
 
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/tempdir.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

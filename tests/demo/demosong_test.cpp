@@ -1,15 +1,15 @@
 #include "beryoza.h"
 #include "twinkle.h"
 
+#include "encoding/textdetection.h"
 #include "layout/composepage.h"
 #include "layout/wraplines.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "platform/fixedmetrics/fixedmetricssurface.h"
-#include "encoding/textdetection.h"
 #include "song/songinforeader.h"
 #include "song/songreader.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -21,10 +21,10 @@
 #include "song/songreader.h"
 
 #include "e2e/bar.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 #include "support/scriptsongs.h"
 #include "support/tempdir.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include "player/ui/form3.h"
 
 #include "e2e/bar.h"
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
+#include "testkit/fakeclock.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "encoding/textdetection.h"
 
-#include "platform/fake/recordingmessagebox.h"
 #include "song/encodingguess.h"
 #include "song/songinforeader.h"
 #include "song/songreader.h"
 #include "support/corpus.h"
 #include "support/scriptsongs.h"
 #include "support/tempdir.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

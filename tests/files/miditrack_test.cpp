@@ -1,6 +1,6 @@
 #include "files/miditrack.h"
 
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 
 #include <gtest/gtest.h>
 

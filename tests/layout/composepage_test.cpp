@@ -3,7 +3,7 @@
 #include "layout/referencefind.h"
 #include "layout/songbuilder.h"
 #include "layout/wraplines.h"
-#include "platform/fake/recordingsurface.h"
+#include "testkit/recordingsurface.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "layout/lyricline.h"
 #include "layout/songbuilder.h"
 #include "layout/wraplines.h"
-#include "platform/fake/recordingsurface.h"
 #include "platform/surface.h"
 #include "song/song.h"
+#include "testkit/recordingsurface.h"
 
 #include <cstdint>
 #include <random>

@@ -2,7 +2,7 @@
 
 #include "layout/referencefind.h"
 #include "layout/songbuilder.h"
-#include "platform/fake/recordingsurface.h"
+#include "testkit/recordingsurface.h"
 
 #include <gtest/gtest.h>
 

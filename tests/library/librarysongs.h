@@ -2,8 +2,8 @@
 
 // Song files and folder trees for the library's tests, built in a temporary
 // folder.
-#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/recordinglabel.h"
-#include "platform/fake/recordingsurface.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/recordinglabel.h"
+#include "testkit/recordingsurface.h"
 
 #include <gtest/gtest.h>
 

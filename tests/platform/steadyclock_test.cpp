@@ -1,5 +1,5 @@
-#include "platform/fake/fakeclock.h"
 #include "platform/steadyclock.h"
+#include "testkit/fakeclock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "playerrig.h"
 
-#include "platform/fake/fakesongadjustments.h"
 #include "player/ball.h"
 #include "player/songsound.h"
+#include "testkit/fakesongadjustments.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -257,7 +257,7 @@ TEST(MoveBall, AfterTheEndItReturnsAtOnce) {
   Rig rig;
   rig.Load({.syllables = {{"Twin", ParagraphStart, 0}}});
   rig.state.syllableIndex = 3; // N + 2
-  PlayerParts parts{rig.state, rig.surface, rig.label,
+  PlayerParts parts{rig.state,  rig.surface, rig.label,
                     rig.device, rig.clock,   rig.bar};
   MoveBall(parts);
   EXPECT_THAT(rig.Ops(), IsEmpty());

@@ -5,13 +5,13 @@
 // 50, the top margin 20 and the ball's radius 5), the fake device, clock,
 // label and position bar, and the core over them.
 #include "layout/wraplines.h"
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakepositionbar.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/recordinglabel.h"
-#include "platform/fake/recordingsurface.h"
 #include "player/player.h"
 #include "settings/displayoptions.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakepositionbar.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/recordinglabel.h"
+#include "testkit/recordingsurface.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "player/songsound.h"
 
-#include "platform/fake/fakesongadjustments.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "playerrig.h"
 #include "song/songreader.h"
+#include "testkit/fakesongadjustments.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

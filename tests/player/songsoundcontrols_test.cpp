@@ -1,6 +1,6 @@
 #include "player/songsoundcontrols.h"
 
-#include "platform/fake/fakesongadjustments.h"
+#include "testkit/fakesongadjustments.h"
 
 #include <gtest/gtest.h>
 

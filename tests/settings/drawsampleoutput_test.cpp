@@ -1,5 +1,5 @@
-#include "platform/fake/recordingsurface.h"
 #include "settings/drawsampleoutput.h"
+#include "testkit/recordingsurface.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,8 @@ TEST(DrawSampleOutput, KeepsThePictureWhenBitmapIsOnWithoutAFile) {
 // The preview shows the player's highlight style: Sung prints "Sam" in the
 // highlight colour with no box; Wipe the same and the "p" half filled.
 TEST(DrawSampleOutput, ShowsTheSungAndWipeHighlightStyles) {
-  for (const HighlightStyle style : {HighlightStyle::Sung, HighlightStyle::Wipe}) {
+  for (const HighlightStyle style :
+       {HighlightStyle::Sung, HighlightStyle::Wipe}) {
     SCOPED_TRACE(std::string(HighlightStyleText(style)));
     RecordingSurface preview = ExamplePreview();
     DisplayOptions options = Colourful();

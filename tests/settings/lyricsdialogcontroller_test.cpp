@@ -1,8 +1,8 @@
 #include "settings/lyricsdialogcontroller.h"
 
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "settings/settingsstore.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

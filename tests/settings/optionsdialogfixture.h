@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/fake/loggingsettingsbacking.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "platform/fake/recordingsurface.h"
 #include "settings/answeringdialogs.h"
 #include "settings/optionsdialogcontroller.h"
 #include "settings/optionssettings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "support/fakedirlist.h"
+#include "testkit/loggingsettingsbacking.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
+#include "testkit/recordingsurface.h"
 
 #include <gtest/gtest.h>
 

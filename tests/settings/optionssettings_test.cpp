@@ -1,7 +1,7 @@
-#include "platform/fake/memorysettingsbacking.h"
 #include "settings/optionssettings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include "nodefaultoptions.h"
 

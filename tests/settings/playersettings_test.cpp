@@ -1,7 +1,7 @@
 #include "settings/playersettings.h"
 
-#include "platform/fake/memorysettingsbacking.h"
 #include "settings/settingskeys.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include <gtest/gtest.h>
 

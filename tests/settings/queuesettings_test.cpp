@@ -1,7 +1,7 @@
 #include "settings/queuesettings.h"
 
-#include "platform/fake/memorysettingsbacking.h"
 #include "settings/settingskeys.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include <gtest/gtest.h>
 

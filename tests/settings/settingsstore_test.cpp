@@ -1,5 +1,5 @@
-#include "platform/fake/memorysettingsbacking.h"
 #include "settings/settingsstore.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include <gtest/gtest.h>
 

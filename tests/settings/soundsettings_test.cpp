@@ -1,9 +1,9 @@
 #include "settings/soundsettings.h"
 
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

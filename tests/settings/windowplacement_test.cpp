@@ -1,8 +1,8 @@
-#include "platform/fake/loggingsettingsbacking.h"
-#include "platform/fake/memorysettingsbacking.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "settings/windowplacement.h"
+#include "testkit/loggingsettingsbacking.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "song/melodychannel.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "song/songchannels.h"
 #include "song/songreader.h"
 #include "support/corpus.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

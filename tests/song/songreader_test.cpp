@@ -1,9 +1,9 @@
 #include "song/songreader.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "song/songinforeader.h"
 #include "song/songreader.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 // The corpus songs the song reader reads, each as its syllables, for tests
 // that lay out or play real lyrics.
-#include "platform/fake/recordingmessagebox.h"
 #include "song/songreader.h"
 #include "support/corpus.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <string>
 #include <utility>

@@ -4,9 +4,9 @@
 // offers, built from traditional texts (public-domain words) as the songs
 // of each script are written: every text of the file in the script's own
 // set. For the tests of the Automatic encoding and of the tools.
-#include "platform/fake/convertedtext.h"
-#include "platform/fake/midibuilder.h"
 #include "platform/textencoding.h"
+#include "testkit/convertedtext.h"
+#include "testkit/midibuilder.h"
 
 #include <string>
 #include <string_view>

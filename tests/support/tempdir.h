@@ -1,7 +1,7 @@
 #pragma once
 
 // Files written by a test, and a temporary folder to hold them.
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 
 #include <filesystem>
 #include <fstream>

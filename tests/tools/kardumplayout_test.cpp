@@ -1,7 +1,7 @@
 #include "layoutdump.h"
 
-#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
 
 #include "runkardump.h"
 

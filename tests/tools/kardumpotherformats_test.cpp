@@ -1,5 +1,5 @@
-#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
 
 #include "runkardump.h"
 

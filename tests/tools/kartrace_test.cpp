@@ -1,7 +1,7 @@
 #include "script.h"
 
-#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
 
 #include "runkartrace.h"
 

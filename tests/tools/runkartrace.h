@@ -2,8 +2,8 @@
 
 // Runs the built kartrace with a script on its standard input, for the tests
 // of its command line and output.
-#include "platform/fake/midibuilder.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
 
 #include <cstdio>
 #include <fstream>

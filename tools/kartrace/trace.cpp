@@ -2,18 +2,18 @@
 
 #include "jsonwriter.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakepositionbar.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordinglabel.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "platform/fake/recordingsurface.h"
 #include "player/player.h"
 #include "settings/optionssettings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "song/songreader.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakepositionbar.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordinglabel.h"
+#include "testkit/recordingmessagebox.h"
+#include "testkit/recordingsurface.h"
 
 #include <memory>
 

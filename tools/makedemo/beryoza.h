@@ -11,8 +11,8 @@
 // track 1 the information texts, track 2 the title texts and the syllables
 // ("\" opening each verse, "/" each further line), then the music.
 #include "musictrack.h"
-#include "platform/fake/convertedtext.h"
-#include "platform/fake/midibuilder.h"
+#include "testkit/convertedtext.h"
+#include "testkit/midibuilder.h"
 
 #include <array>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 // What the demo songs share: a note of a music track, and the track made
 // from a list of them.
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // note, "\" opening each verse and "/" each further line), then the melody,
 // piano and drum tracks.
 #include "musictrack.h"
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 
 #include <algorithm>
 #include <array>

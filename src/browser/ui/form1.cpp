@@ -2,7 +2,6 @@
 
 #include "browser/ui/form4.h"
 #include "browser/ui/labeltext.h"
-#include "files/drivepaths.h"
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/filelistbox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "browser/browsercontroller.h"
+#include "platform/qt/drives.h"
 #include "platform/qt/folderlisting.h"
-#include "ui/drives.h"
 
 #include <QPointer>
 #include <QString>

@@ -4,7 +4,6 @@
 #include "settings/ui/lyricsdialog.h"
 #include "settings/ui/sounddialog.h"
 
-#include "files/drivepaths.h"
 #include "platform/qt/qttext.h"
 #include "ui/formlayout.h"
 #include "ui/keyboardfocus.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/messagebox.h"
+#include "platform/qt/drives.h"
 #include "platform/settingsbacking.h"
 #include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
@@ -8,7 +9,6 @@
 #include "settings/optionsdialogcontroller.h"
 #include "settings/sounddialogcontroller.h"
 #include "settings/ui/spinbutton.h"
-#include "ui/drives.h"
 
 #include "platform/qt/dirlistbox.h"
 #include "platform/qt/drivelistbox.h"

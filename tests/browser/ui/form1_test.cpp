@@ -13,9 +13,9 @@
 #include "ui/logo.h"
 
 #include "browser/karaokefiles.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/corpus.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
 #include "browser/ui/form1.h"
 #include "browser/ui/librarypanel.h"
+#include "files/drivepaths.h"
 #include "library/songlibrary.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/queuesettings.h"
 #include "settings/settingskeys.h"
 
 #include "librarysongs.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/tempdir.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

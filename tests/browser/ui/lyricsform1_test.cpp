@@ -2,12 +2,13 @@
 // and the information labels in the song's encoding.
 #include "browser/ui/form1.h"
 #include "browser/ui/labeltext.h"
+#include "files/drivepaths.h"
 #include "platform/qt/filelistbox.h"
 #include "settings/settingskeys.h"
 
 #include "browser/karaokefiles.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

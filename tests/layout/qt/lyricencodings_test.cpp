@@ -1,14 +1,14 @@
 // Songs in other code pages, built here, read, shown on the real surface and
 // label in their encoding, and wrapped without cutting a character.
+#include "encoding/textdetection.h"
 #include "layout/wraplines.h"
 #include "platform/qt/qtlabel.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/textdecoder.h"
-#include "encoding/textdetection.h"
 #include "song/songreader.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QFontMetricsF>
 

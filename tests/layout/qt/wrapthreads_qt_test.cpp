@@ -6,8 +6,8 @@
 #include "platform/qt/textdecoder.h"
 
 #include "layout/songbuilder.h"
-#include "platform/fake/syntheticsong.h"
 #include "support/corpussongs.h"
+#include "testkit/syntheticsong.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "song/songinforeader.h"
 #include "song/songreader.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ TEST(XFKaraoke, ShiftJisLyricsTitleAndArtistShowAsJapanese) {
   std::int16_t division = 0;
   TempoMap tempoMap;
   testing::RecordingMessageBox messages;
-  ASSERT_TRUE(ReadSongData(file, "/songs/xf.mid", syllables, division,
-                           tempoMap, messages, kShiftJis)
+  ASSERT_TRUE(ReadSongData(file, "/songs/xf.mid", syllables, division, tempoMap,
+                           messages, kShiftJis)
                   .Ok());
   QString lyrics;
   for (int i = 1; i < syllables.Upper(); ++i) {

@@ -1,9 +1,9 @@
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/midifilewalk.h"
 #include "support/corpus.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <fluidsynth.h>
 

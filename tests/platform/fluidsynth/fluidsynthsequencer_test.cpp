@@ -1,11 +1,11 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
 #include "files/songfile.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "platform/fake/requestrecorder.h"
 #include "platform/qt/mmcontrol.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
+#include "testkit/requestrecorder.h"
 
 #include <QTemporaryDir>
 #include <QTest>

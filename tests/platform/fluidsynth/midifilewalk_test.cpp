@@ -1,7 +1,7 @@
 #include "platform/fluidsynth/midifilewalk.h"
 
-#include "platform/fake/midibuilder.h"
 #include "support/corpus.h"
+#include "testkit/midibuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // measure.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
-#include "platform/fake/recordingmessagebox.h"
 #include "support/soundserver.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

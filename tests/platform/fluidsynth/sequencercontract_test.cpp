@@ -1,11 +1,11 @@
 // The sequencer's contract, run on the device (by its manual clock) and on the
 // fake that the player's tests use, so the fake behaves as the device does.
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "platform/fake/requestrecorder.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "support/tempdir.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
+#include "testkit/requestrecorder.h"
 
 #include <gtest/gtest.h>
 

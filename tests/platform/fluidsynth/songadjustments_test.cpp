@@ -3,9 +3,9 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
 #include "files/songfile.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
 // The song adjustments' contract, run on the device and on the fake the
 // player's tests use.
-#include "platform/fake/fakesongadjustments.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "support/tempdir.h"
+#include "testkit/fakesongadjustments.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "app/soundoptions.h"
 
-#include "platform/fake/recordingmessagebox.h"
 #include "support/tempdir.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QTemporaryDir>
 

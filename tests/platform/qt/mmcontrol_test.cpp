@@ -1,6 +1,6 @@
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/requestrecorder.h"
 #include "platform/qt/mmcontrol.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/requestrecorder.h"
 
 #include <QTest>
 

@@ -4,14 +4,14 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakepositionbar.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordinglabel.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "platform/fake/recordingsurface.h"
 #include "support/tempdir.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakepositionbar.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordinglabel.h"
+#include "testkit/recordingmessagebox.h"
+#include "testkit/recordingsurface.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

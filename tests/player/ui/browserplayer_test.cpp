@@ -1,19 +1,20 @@
 // The browser opening the real player window on the demo song, the way the
 // program wires it, with the fake device.
 #include "browser/ui/form1.h"
+#include "files/drivepaths.h"
 #include "platform/qt/drivelistbox.h"
+#include "platform/qt/drives.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
 #include "player/ui/form3.h"
 #include "player/ui/showform3.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
-#include "ui/drives.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "settings/settingsstore.h"
 #include "settings/windowplacement.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/tempdir.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

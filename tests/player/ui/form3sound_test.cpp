@@ -2,14 +2,14 @@
 // their wiring to the device's song adjustments.
 #include "player/ui/form3.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/fakesongadjustments.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "platform/qt/mmcontrol.h"
 #include "support/tempdir.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/fakesongadjustments.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

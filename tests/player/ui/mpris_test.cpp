@@ -4,14 +4,14 @@
 #include "player/ui/form3.h"
 #include "player/ui/mprisservice.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/childprocess.h"
 #include "support/sessionbus.h"
 #include "support/tempdir.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

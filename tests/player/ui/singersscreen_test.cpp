@@ -3,10 +3,10 @@
 #include "platform/qt/qtsurface.h"
 #include "settings/settingskeys.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/fake/memorysettingsbacking.h"
 #include "platform/qt/qtsettingsbacking.h"
+#include "testkit/memorysettingsbacking.h"
 
 #include "freshcopy.h"
 #include "support/immutable.h"

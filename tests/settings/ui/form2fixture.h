@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/fake/loggingsettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "files/drivepaths.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/answeringdialogs.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "settings/ui/form2.h"
+#include "testkit/loggingsettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,6 +5,7 @@
 // it as "Lyrics..." opens it with FILE the selected song (for
 // scripts/screenshot-lyrics). Once the dialog has been on the screen for a
 // moment it prints its X window id; it quits by itself after a minute.
+#include "files/drivepaths.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/ui/form2.h"

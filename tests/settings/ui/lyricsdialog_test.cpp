@@ -5,9 +5,9 @@
 #include "settings/ui/lyricsdialog.h"
 
 #include "form2fixture.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "settings/lyricssettings.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 #include "ui/formlayout.h"
 
 #include <gtest/gtest.h>

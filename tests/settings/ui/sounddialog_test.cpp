@@ -5,10 +5,10 @@
 #include "support/accessiblenames.h"
 
 #include "form2fixture.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "settings/answeringdialogs.h"
 #include "settings/soundsettings.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/recordingmessagebox.h"
 #include "ui/formlayout.h"
 
 #include <gmock/gmock.h>

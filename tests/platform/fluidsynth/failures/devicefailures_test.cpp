@@ -1,9 +1,9 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
-#include "platform/fake/requestrecorder.h"
 #include "support/tempdir.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
+#include "testkit/requestrecorder.h"
 
 #include <fluidsynth.h>
 

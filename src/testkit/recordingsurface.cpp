@@ -1,4 +1,4 @@
-#include "platform/fake/recordingsurface.h"
+#include "testkit/recordingsurface.h"
 
 namespace cantalo::testing {
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/qt/drivelistbox.h"
-#include "files/drivepaths.h"
 
 #include <string>
 #include <vector>
 
 namespace cantalo {
+
+class DriveDirectories;
 
 // The drives a window's drive and directory lists offer, and the memory of
 // each drive's current directory. The program makes the memory once at
