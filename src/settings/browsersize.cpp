@@ -29,13 +29,7 @@ const settings::SettingsSection<BrowserSize> &BrowserSection() {
 }
 
 ReadFailures ReadBrowserSize(const SettingsBacking &store, BrowserSize &size) {
-  ReadFailures failures;
-  for (const SettingRow<BrowserSize> &row : kBrowserRows) {
-    if (!settings::ReadRow(store, kBrowserSection.name, row, size)) {
-      failures.Add(row.key);
-    }
-  }
-  return failures;
+  return settings::ReadSection(store, kBrowserSection, size);
 }
 
 Outcome WriteBrowserSize(SettingsBacking &store, const BrowserSize &size) {

@@ -42,13 +42,7 @@ const settings::SettingsSection<LyricsSettings> &LyricsSection() {
 
 ReadFailures ReadLyricsSettings(const SettingsBacking &store,
                                 LyricsSettings &lyrics) {
-  ReadFailures failures;
-  for (const SettingRow<LyricsSettings> &row : kLyricsRows) {
-    if (!settings::ReadRow(store, kLyricsSection.name, row, lyrics)) {
-      failures.Add(row.key);
-    }
-  }
-  return failures;
+  return settings::ReadSection(store, kLyricsSection, lyrics);
 }
 
 Outcome WriteLyricsSettings(SettingsBacking &store,

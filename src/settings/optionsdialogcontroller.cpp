@@ -101,9 +101,8 @@ void OptionsDialogController::Form_Load() {
 
   // After the Options keys: the player's highlight style, which the
   // preview shows; a text that is not a style shows the box.
-  const std::optional<HighlightStyle> style = ParseHighlightStyle(
-      ReadSetting(store_, kAppName, settings::kPlayer,
-                  settings::kHighlightStyle, "Box"));
+  const std::optional<HighlightStyle> style = ParseHighlightStyle(ReadSetting(
+      store_, kAppName, settings::kPlayer, settings::kHighlightStyle, "Box"));
   highlightStyle_ = style.value_or(HighlightStyle::Box);
   if (highlightStyle_ != HighlightStyle::Box) {
     DrawPreview();

@@ -39,18 +39,6 @@ std::string DefaultText(std::string_view key);
 // The process's current directory; empty when it cannot be found.
 std::string CurrentDirectoryText();
 
-// The keys whose stored text failed to convert during one load, in the
-// order they were read.
-struct ReadFailures {
-  std::vector<std::string_view> keys;
-
-  bool Any() const { return !keys.empty(); }
-  void Add(std::string_view key) { keys.push_back(key); }
-  void Add(const ReadFailures &other) {
-    keys.insert(keys.end(), other.keys.begin(), other.keys.end());
-  }
-};
-
 // Reads one key of "Options" (its default when never written) into its
 // field of `options`. False when the text could not be converted or was
 // outside the key's range (the field then takes its default), or when the

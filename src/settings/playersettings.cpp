@@ -122,13 +122,7 @@ const settings::SettingsSection<PlayerSettings> &PlayerSection() {
 
 ReadFailures ReadPlayerSettings(const SettingsBacking &store,
                                 PlayerSettings &player) {
-  ReadFailures failures;
-  for (const SettingRow<PlayerSettings> &row : kPlayerRows) {
-    if (!settings::ReadRow(store, kPlayerSection.name, row, player)) {
-      failures.Add(row.key);
-    }
-  }
-  return failures;
+  return settings::ReadSection(store, kPlayerSection, player);
 }
 
 Outcome WritePlayerSettings(SettingsBacking &store,

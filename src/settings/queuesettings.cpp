@@ -38,13 +38,7 @@ const settings::SettingsSection<QueueSettings> &QueueSection() {
 
 ReadFailures ReadQueueSettings(const SettingsBacking &store,
                                QueueSettings &queue) {
-  ReadFailures failures;
-  for (const SettingRow<QueueSettings> &row : kQueueRows) {
-    if (!settings::ReadRow(store, kQueueSection.name, row, queue)) {
-      failures.Add(row.key);
-    }
-  }
-  return failures;
+  return settings::ReadSection(store, kQueueSection, queue);
 }
 
 Outcome WriteQueueSettings(SettingsBacking &store, const QueueSettings &queue) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The settings of one section of the store as a table: one row per key,
 // giving the key, the text a never-written key reads as, how the text
@@ -22,6 +23,22 @@
 // a line count of 10), gives the field its default, and the read reports the
 // failure. A damaged file so never gives black text on black, a zero-point
 // font or a window off every screen.
+namespace cantalo {
+
+// The keys whose stored text failed to convert during one load, in the
+// order they were read.
+struct ReadFailures {
+  std::vector<std::string_view> keys;
+
+  bool Any() const { return !keys.empty(); }
+  void Add(std::string_view key) { keys.push_back(key); }
+  void Add(const ReadFailures &other) {
+    keys.insert(keys.end(), other.keys.begin(), other.keys.end());
+  }
+};
+
+} // namespace cantalo
+
 namespace cantalo::settings {
 
 template <typename Record> struct SettingRow {
@@ -184,6 +201,22 @@ bool ReadRow(const SettingsBacking &store, std::string_view section,
   }
   row.read(fallback, record);
   return false;
+}
+
+// Reads every row of the section, in its order, each on its own: a stored
+// text that does not convert, or is out of range, gives its field the
+// default, its key is named in the failures and the reading goes on.
+template <typename Record>
+ReadFailures ReadSection(const SettingsBacking &store,
+                         const SettingsSection<Record> &section,
+                         Record &record) {
+  ReadFailures failures;
+  for (const SettingRow<Record> &row : section.rows) {
+    if (!ReadRow(store, section.name, row, record)) {
+      failures.Add(row.key);
+    }
+  }
+  return failures;
 }
 
 // Writes every row of the section, in its order, and stops at the first

@@ -117,13 +117,7 @@ const settings::SettingsSection<SoundSettings> &SoundSection() {
 
 ReadFailures ReadSoundSettings(const SettingsBacking &store,
                                SoundSettings &sound) {
-  ReadFailures failures;
-  for (const SettingRow<Sound> &row : kSoundRows) {
-    if (!settings::ReadRow(store, kSoundSection.name, row, sound)) {
-      failures.Add(row.key);
-    }
-  }
-  return failures;
+  return settings::ReadSection(store, kSoundSection, sound);
 }
 
 std::string SoundSettingsFailureText(const ReadFailures &failures) {
