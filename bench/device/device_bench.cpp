@@ -93,7 +93,7 @@ void BM_PositionLag(benchmark::State &state) {
     SoundFontNotice notice;
     FluidSynthSequencer device(messages, notice, Silent());
     device.SetFileName(WriteTemp(SteadySong()));
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
     const auto start = Clock::now();
     device.PressPlay();
     std::vector<double> lags;
@@ -111,7 +111,7 @@ void BM_PositionLag(benchmark::State &state) {
         seen = position;
       }
     }
-    device.SetCommand("Stop");
+    static_cast<void>(device.Command(SequencerCommand::Stop));
     std::sort(lags.begin(), lags.end());
     state.counters["lag_median_ms"] = lags.empty() ? -1 : lags[lags.size() / 2];
     state.counters["lag_worst_ms"] = lags.empty() ? -1 : lags.back();
@@ -130,7 +130,7 @@ void BM_StatusTickRate(benchmark::State &state) {
     TickCounter counter;
     device.SetListener(&counter);
     device.SetFileName(WriteTemp(SteadySong()));
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
     device.PressPlay();
     device.SetUpdateInterval(1);
     const auto start = Clock::now();
@@ -140,7 +140,7 @@ void BM_StatusTickRate(benchmark::State &state) {
     const double seconds =
         std::chrono::duration<double>(Clock::now() - start).count();
     device.SetUpdateInterval(0);
-    device.SetCommand("Stop");
+    static_cast<void>(device.Command(SequencerCommand::Stop));
     state.counters["ticks_per_s"] =
         static_cast<double>(counter.ticks) / seconds;
   }
@@ -178,10 +178,10 @@ void BM_CpuAgainstFluidSynth(benchmark::State &state) {
       FluidSynthSequencer device(messages, notice, Silent());
       soundFont = device.SoundFont();
       device.SetFileName(song);
-      device.SetCommand("Open");
+      static_cast<void>(device.Command(SequencerCommand::Open));
       device.PressPlay();
       std::this_thread::sleep_for(std::chrono::seconds(60));
-      device.SetCommand("Stop");
+      static_cast<void>(device.Command(SequencerCommand::Stop));
     }
     const double deviceCpu = SelfCpuSeconds() - before;
     if (soundFont.empty()) {

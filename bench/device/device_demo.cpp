@@ -65,11 +65,11 @@ int main(int argc, char **argv) {
   layout->addWidget(control, 0, Qt::AlignHCenter);
   PositionShown shown(device, *position);
   device.SetListener(&shown);
-  device.SetDeviceType("Sequencer");
-  device.SetTimeFormat(cantalo::kTimeFormatSongPointer);
+  device.SetDeviceType(SequencerDeviceType::Sequencer);
+  device.SetTimeFormat(cantalo::SequencerTimeFormat::SongPointer);
   device.SetFileName(argv[1]);
   device.SetUpdateInterval(0);
-  device.SetCommand("Open");
+  static_cast<void>(device.Command(cantalo::SequencerCommand::Open));
   window.resize(420, 160);
   window.show();
   QTimer::singleShot(300, [&] {

@@ -117,7 +117,7 @@ void BM_Tick(benchmark::State &bench, SurfaceKind surfaceKind, TickKind kind,
     state.bitmapIndex = 1;
     surface->SetPicture(image);
   }
-  device.SetCommand("Open");
+  static_cast<void>(device.Command(SequencerCommand::Open));
   core.PrepareLines();
   core.SetStartingValues();
 

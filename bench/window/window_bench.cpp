@@ -216,7 +216,7 @@ PlayFigures PlayInTheWindow(const std::string &song, bool timeHighlights,
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     figures.residentMb = std::max(figures.residentMb, SelfResidentMb());
-    if (device.Mode() != kModePlaying) {
+    if (device.Mode() != SequencerMode::Playing) {
       playing.quit();
     }
   });

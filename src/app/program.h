@@ -33,8 +33,8 @@ struct ProgramSeams {
   MessageBox *messages = nullptr;
   // Makes the sequencer device for one opening of the player, with the
   // options the program chose; empty: FluidSynth on the system's output.
-  std::function<std::unique_ptr<Sequencer>(MessageBox &, SoundFontNotice &,
-                                           const FluidSynthOptions &)>
+  std::function<SequencerDevice(MessageBox &, SoundFontNotice &,
+                                const FluidSynthOptions &)>
       makeDevice;
   // Sees each player window just before it is shown.
   std::function<void(Form3 &)> playerShown;
@@ -71,8 +71,9 @@ public:
   LibraryPanel *Library() { return library_; }
 
 private:
-  // Notes which output a device just made plays through.
-  void NoteOutput(const Sequencer *device, AudioOutput chosen);
+  // Notes which output a device just made plays through (its maker's name
+  // for it; empty: the maker does not say).
+  void NoteOutput(const std::string &outputName, AudioOutput chosen);
 
   ProgramSeams seams_;
   QtSettingsBacking settings_;

@@ -1,18 +1,41 @@
 #pragma once
 
+#include "platform/songadjustments.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace cantalo {
 
-// `Mode` while the device plays.
-inline constexpr int kModePlaying = 526;
-// `Mode` before a file is open, or when the file could not be opened.
-inline constexpr int kModeNotReady = 524;
-// `Mode` of an open file that is not playing (stopped, paused, at its end).
-inline constexpr int kModeStopped = 525;
-// `TimeFormat` of song-pointer units (sixteenth notes).
-inline constexpr int kTimeFormatSongPointer = 16385;
+// `Mode`: 526 while the device plays, another value otherwise.
+enum class SequencerMode : int {
+  // Before a file is open, or when the file could not be opened.
+  NotReady = 524,
+  // An open file that is not playing (stopped, paused, at its end).
+  Stopped = 525,
+  Playing = 526,
+};
+
+// `DeviceType`: the one kind of device there is.
+enum class SequencerDeviceType { Sequencer };
+// `TimeFormat`: positions in song-pointer units (sixteenth notes), 16385.
+enum class SequencerTimeFormat : int { SongPointer = 16385 };
+
+// `Command`: "Open" opens `FileName`; "Stop" halts playback.
+enum class SequencerCommand { Open, Stop };
+
+// What a command did.
+enum class [[nodiscard]] CommandOutcome {
+  // Opened, or halted what played.
+  Done,
+  // A stop while nothing played: nothing changed.
+  NothingToDo,
+  // The song could not be opened; the device has told the user why.
+  Failed,
+};
 
 // The four notifications of the sequencer, delivered on the window's thread.
 // The three requests come before the device acts on them.
@@ -26,21 +49,21 @@ public:
 };
 
 // The MIDI sequencer device. Positions are song-pointer units:
-// tick * 4 / division, the remainder dropped.
+// tick * 4 / division, the remainder dropped. No call returns later than a
+// fraction of a second, whatever the sound output does.
 class Sequencer {
 public:
   virtual ~Sequencer() = default;
 
-  virtual void SetDeviceType(const std::string &type) = 0;
-  virtual void SetTimeFormat(int format) = 0;
+  virtual void SetDeviceType(SequencerDeviceType type) = 0;
+  virtual void SetTimeFormat(SequencerTimeFormat format) = 0;
   virtual void SetFileName(const std::string &path) = 0;
-  // "Open" or "Stop".
-  virtual void SetCommand(const std::string &command) = 0;
+  virtual CommandOutcome Command(SequencerCommand command) = 0;
   // Status tick period in milliseconds; 0 stops the ticks.
   virtual void SetUpdateInterval(int milliseconds) = 0;
   virtual int UpdateInterval() const = 0;
 
-  virtual int Mode() const = 0;
+  virtual SequencerMode Mode() const = 0;
   virtual std::int32_t Position() const = 0;
   virtual std::int32_t Length() const = 0;
   // Start position of the next play only.
@@ -56,5 +79,32 @@ public:
   virtual void PressPause() = 0;
   virtual void PressRewind() = 0;
 };
+
+// A device as its maker hands it to the player: the sequencer, and the song
+// adjustments it offers (null when it offers none; the player's key, tempo
+// and channel controls are then off). The adjustments live as long as the
+// sequencer.
+struct SequencerDevice {
+  std::unique_ptr<Sequencer> sequencer;
+  SongAdjustments *adjustments = nullptr;
+  // The output it plays through as it was made ("pulseaudio", "alsa",
+  // "silent", "manual"); empty when its maker does not say.
+  std::string outputName;
+};
+
+// The device `sequencer`, with its own adjustments and its output's name
+// when it has them.
+template <typename Device>
+SequencerDevice MakeSequencerDevice(std::unique_ptr<Device> sequencer) {
+  SequencerDevice device;
+  if constexpr (std::is_base_of_v<SongAdjustments, Device>) {
+    device.adjustments = sequencer.get();
+  }
+  if constexpr (requires { sequencer->OutputName(); }) {
+    device.outputName = sequencer->OutputName();
+  }
+  device.sequencer = std::move(sequencer);
+  return device;
+}
 
 } // namespace cantalo

@@ -122,8 +122,8 @@ Outcome Form3Controller::Load(const Form3Source &source) {
 
   // The device counts positions in song-pointer units, as the synchronisation
   // does.
-  device_.SetDeviceType("Sequencer");
-  device_.SetTimeFormat(kTimeFormatSongPointer);
+  device_.SetDeviceType(SequencerDeviceType::Sequencer);
+  device_.SetTimeFormat(SequencerTimeFormat::SongPointer);
 
   // The song. A refused song has shown its message; one that could not be
   // read is a failed step. Either way nothing of the player runs on
@@ -160,7 +160,9 @@ Outcome Form3Controller::Load(const Form3Source &source) {
   // The device opens the song, its ticks off until play is pressed.
   device_.SetFileName(path);
   device_.SetUpdateInterval(0);
-  device_.SetCommand("Open");
+  // A song the device cannot open it has told the user of; the window
+  // stays, as the player reads no error state from the device.
+  static_cast<void>(device_.Command(SequencerCommand::Open));
 
   // The source lines, the display lines for the surface's width, and the
   // position bar over the syllables.

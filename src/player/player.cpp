@@ -87,12 +87,12 @@ void PlayerCore::SetStartingValues() {
 }
 
 void PlayerCore::StopForResize() {
-  if (device_.Mode() != kModePlaying) {
+  if (device_.Mode() != SequencerMode::Playing) {
     return;
   }
   const OwnChange own(ownChange_);
   stoppedByResize_ = true;
-  device_.SetCommand("Stop");
+  static_cast<void>(device_.Command(SequencerCommand::Stop));
   device_.SetUpdateInterval(0);
   state_.ball.timeMark = 0;
   // Between a start or a seek and the next tick this asks for -2; the bar

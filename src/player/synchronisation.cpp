@@ -122,7 +122,7 @@ void StatusTick(PlayerParts &parts) {
   }
   // The music ended (or never started) while the lyrics had not: nothing
   // else would ever stop the ticks, so the synchronisation ends here.
-  if (device.Mode() != kModePlaying) {
+  if (device.Mode() != SequencerMode::Playing) {
     device.SetUpdateInterval(0);
     if (state.options.showBall) {
       EraseTheBall(parts);

@@ -13,7 +13,8 @@ namespace cantalo {
 namespace {
 
 void Stop(Sequencer &device) {
-  device.SetCommand("Stop");
+  // The player reads nothing back from a stop.
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   device.SetUpdateInterval(0);
 }
 
@@ -81,7 +82,7 @@ void Pause(PlayerParts &parts) {
 
 void Rewind(PlayerParts &parts) {
   PlayerState &state = parts.state;
-  if (parts.device.Mode() == kModePlaying) {
+  if (parts.device.Mode() == SequencerMode::Playing) {
     Stop(parts.device);
   }
   parts.device.SetFrom(0);
@@ -168,7 +169,7 @@ void Seek(PlayerParts &parts) {
     return;
   }
   parts.label1.SetCaption("");
-  if (parts.device.Mode() == kModePlaying) {
+  if (parts.device.Mode() == SequencerMode::Playing) {
     // Clicked during playback, or moved by a pause: one more step back (at
     // 0 the bar holds the -1 asked for at 0, and nothing runs).
     Stop(parts.device);

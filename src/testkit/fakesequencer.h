@@ -19,23 +19,29 @@ namespace cantalo::testing {
 // device passes (tests/platform/fluidsynth/sequencercontract_test.cpp).
 class FakeSequencer final : public Sequencer {
 public:
-  void SetDeviceType(const std::string &type) override {
-    calls.push_back("DeviceType=" + type);
+  void SetDeviceType(SequencerDeviceType) override {
+    calls.push_back("DeviceType=Sequencer");
   }
-  void SetTimeFormat(int format) override {
-    calls.push_back("TimeFormat=" + std::to_string(format));
+  void SetTimeFormat(SequencerTimeFormat format) override {
+    calls.push_back("TimeFormat=" +
+                    std::to_string(static_cast<int>(format)));
   }
   void SetFileName(const std::string &path) override {
     fileName = path;
     calls.push_back("FileName=" + path);
   }
-  void SetCommand(const std::string &command) override {
-    calls.push_back("Command=" + command);
-    if (command == "Open") {
-      mode = kModeStopped;
-    } else if (command == "Stop" && mode == kModePlaying) {
-      mode = kModeStopped;
+  CommandOutcome Command(SequencerCommand command) override {
+    if (command == SequencerCommand::Open) {
+      calls.push_back("Command=Open");
+      mode = SequencerMode::Stopped;
+      return CommandOutcome::Done;
     }
+    calls.push_back("Command=Stop");
+    if (mode != SequencerMode::Playing) {
+      return CommandOutcome::NothingToDo;
+    }
+    mode = SequencerMode::Stopped;
+    return CommandOutcome::Done;
   }
   void SetUpdateInterval(int milliseconds) override {
     updateInterval = milliseconds;
@@ -44,7 +50,7 @@ public:
   }
   int UpdateInterval() const override { return updateInterval; }
 
-  int Mode() const override { return mode; }
+  SequencerMode Mode() const override { return mode; }
   std::int32_t Position() const override { return position; }
   std::int32_t Length() const override { return length; }
   void SetFrom(std::int32_t value) override {
@@ -58,13 +64,13 @@ public:
   // the device does: play while stopped, pause while playing, rewind once a
   // file is open; a press in another mode does nothing at all.
   void PressPlay() override {
-    if (mode != kModeStopped) {
+    if (mode != SequencerMode::Stopped) {
       return;
     }
     if (listener != nullptr) {
       listener->PlayRequested();
     }
-    if (mode != kModeStopped) {
+    if (mode != SequencerMode::Stopped) {
       return;
     }
     if (from) {
@@ -76,28 +82,28 @@ public:
       // At the end of the song there is nothing left to play.
       return;
     }
-    mode = kModePlaying;
+    mode = SequencerMode::Playing;
   }
   void PressPause() override {
-    if (mode != kModePlaying) {
+    if (mode != SequencerMode::Playing) {
       return;
     }
     if (listener != nullptr) {
       listener->PauseRequested();
     }
-    if (mode == kModePlaying) {
-      mode = kModeStopped;
+    if (mode == SequencerMode::Playing) {
+      mode = SequencerMode::Stopped;
     }
   }
   void PressRewind() override {
-    if (mode == kModeNotReady) {
+    if (mode == SequencerMode::NotReady) {
       return;
     }
     if (listener != nullptr) {
       listener->RewindRequested();
     }
-    if (mode == kModePlaying) {
-      mode = kModeStopped;
+    if (mode == SequencerMode::Playing) {
+      mode = SequencerMode::Stopped;
     }
     position = 0;
     atEnd = false;
@@ -107,8 +113,8 @@ public:
   // The song reaches its end while playing: the device stops by itself and
   // `Position` stays where it is.
   void End() {
-    if (mode == kModePlaying) {
-      mode = kModeStopped;
+    if (mode == SequencerMode::Playing) {
+      mode = SequencerMode::Stopped;
       atEnd = true;
     }
   }
@@ -127,7 +133,7 @@ public:
   // reaching `Length`; a status tick comes after every UpdateInterval ms.
   void Advance(int milliseconds) {
     for (int ms = 0; ms < milliseconds; ++ms) {
-      if (mode == kModePlaying && millisecondsPerPosition > 0 &&
+      if (mode == SequencerMode::Playing && millisecondsPerPosition > 0 &&
           ++millisecondsIntoPosition_ >= millisecondsPerPosition) {
         millisecondsIntoPosition_ = 0;
         if (++position >= length) {
@@ -145,7 +151,7 @@ public:
   std::vector<std::string> calls;
   std::string fileName;
   int updateInterval = 0;
-  int mode = kModeNotReady;
+  SequencerMode mode = SequencerMode::NotReady;
   std::int32_t position = 0;
   std::int32_t length = 0;
   std::optional<std::int32_t> from;

@@ -26,7 +26,7 @@ public:
 
 private:
   void Note(const std::string &request) {
-    std::string seen = request + " " + std::to_string(sequencer_.Mode());
+    std::string seen = request + " " + std::to_string(static_cast<int>(sequencer_.Mode()));
     if (withPosition_) {
       seen += " @" + std::to_string(sequencer_.Position());
     }

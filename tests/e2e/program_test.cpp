@@ -131,11 +131,10 @@ protected:
     seams.makeDevice = [this](MessageBox &boxes, SoundFontNotice &notice,
                               const FluidSynthOptions &chosen) {
       chosenOptions = chosen;
-      FluidSynthOptions options = chosen;
-      options.output = AudioOutput::ManualClock;
-      auto made = std::make_unique<FluidSynthSequencer>(boxes, notice, options);
+      auto made =
+          std::make_unique<FluidSynthSequencer>(boxes, notice, chosen, clock);
       device = made.get();
-      return made;
+      return MakeSequencerDevice(std::move(made));
     };
     seams.playerShown = [this](Form3 &player) {
       ++playerOpenings;
@@ -193,7 +192,7 @@ protected:
                      std::int16_t division, int seconds) {
     const PlayerState &state = player.State();
     for (int second = 0; second < seconds; ++second) {
-      device->Advance(1000);
+      clock.Advance(1000);
       const std::int32_t position = device->Position();
       if (state.syllableIndex > state.syllables.Upper()) {
         return; // the lyrics are finished
@@ -220,6 +219,8 @@ protected:
   std::vector<std::string> corpusSongs;
   QString previousFolder;
   RecordingMessageBox messages;
+  // The clock every device of the program renders by.
+  ManualClockOutput clock;
   FluidSynthSequencer *device = nullptr;
   // The options the program made its last device with, before the test's
   // manual clock replaced its output.
@@ -292,17 +293,17 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
 
       ASSERT_TRUE(control->PlayButton()->isEnabled());
       control->PlayButton()->click();
-      EXPECT_EQ(device->Mode(), kModePlaying);
+      EXPECT_EQ(device->Mode(), SequencerMode::Playing);
       FollowTheSong(player, read, division, 10);
       EXPECT_GT(highlights, 5);
       EXPECT_GE(maxLine, 2) << "the page turned";
 
       // Pause: the music and the highlight stand still.
       control->PauseButton()->click();
-      EXPECT_NE(device->Mode(), kModePlaying);
+      EXPECT_NE(device->Mode(), SequencerMode::Playing);
       const std::int32_t paused = device->Position();
       const int pausedIndex = state.syllableIndex;
-      device->Advance(1000);
+      clock.Advance(1000);
       EXPECT_EQ(device->Position(), paused);
       EXPECT_EQ(state.syllableIndex, pausedIndex);
       EXPECT_EQ(device->UpdateInterval(), 0);
@@ -318,7 +319,7 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
       }
       // Play goes on from there.
       control->PlayButton()->click();
-      device->Advance(1000);
+      clock.Advance(1000);
       EXPECT_GE(
           device->Position(),
           SongPointer(read[std::min(target, read.Upper())].tick, division));
@@ -328,7 +329,7 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
       // play.
       player.resize(player.width() + 120, player.height() + 90);
       QApplication::processEvents();
-      EXPECT_NE(device->Mode(), kModePlaying);
+      EXPECT_NE(device->Mode(), SequencerMode::Playing);
       control->PlayButton()->click();
       FollowTheSong(player, read, division, 2);
       // The close box.
@@ -364,7 +365,7 @@ TEST_F(WholeProgram, ASongIsSungAndTheLineCountChanged) {
       player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
       int lastLine = 0;
       for (int second = 0; second < 12; ++second) {
-        device->Advance(1000);
+        clock.Advance(1000);
         if (state.lineIndex != lastLine && state.lineIndex >= 1 &&
             state.lineIndex < state.displayLines.Upper()) {
           lastLine = state.lineIndex;

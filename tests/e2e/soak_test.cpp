@@ -116,9 +116,8 @@ protected:
 void TransportSoak::Soak(const std::string &folder, const std::string &fileName,
                          std::uint32_t kSeed) {
   constexpr int kOperations = 10000;
-  FluidSynthOptions options;
-  options.output = AudioOutput::ManualClock;
-  FluidSynthSequencer device(messages, notice, options);
+  ManualClockOutput manual;
+  FluidSynthSequencer device(messages, notice, {}, manual);
   clock.Set(1000);
   Form3 player(store, messages, device, clock);
   const Form3Source source{folder, fileName, "", {}};
@@ -198,7 +197,7 @@ void TransportSoak::Soak(const std::string &folder, const std::string &fileName,
     default: {
       const int ms = 1 + below(400);
       clock.Advance(ms);
-      device.Advance(ms);
+      manual.Advance(ms);
       ticked = true;
       break;
     }
@@ -227,7 +226,7 @@ void TransportSoak::Soak(const std::string &folder, const std::string &fileName,
     const int boxes = HighlightBoxes(surface->Image(), highlight);
     ASSERT_LE(boxes, 1);
     highlightSeen += boxes;
-    if (ticked && device.Mode() != kModePlaying) {
+    if (ticked && device.Mode() != SequencerMode::Playing) {
       ASSERT_EQ(device.UpdateInterval(), 0);
     }
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;

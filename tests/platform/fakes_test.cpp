@@ -18,7 +18,7 @@ public:
   std::string seen;
 
 private:
-  std::string Mode() const { return std::to_string(sequencer_.mode) + " "; }
+  std::string Mode() const { return std::to_string(static_cast<int>(sequencer_.mode)) + " "; }
   const testing::FakeSequencer &sequencer_;
 };
 
@@ -26,11 +26,11 @@ TEST(FakeSequencer, RecordsMembersAndActsAfterEachRequest) {
   testing::FakeSequencer sequencer;
   Requests requests(sequencer);
   sequencer.SetListener(&requests);
-  sequencer.SetDeviceType("Sequencer");
-  sequencer.SetTimeFormat(kTimeFormatSongPointer);
+  sequencer.SetDeviceType(SequencerDeviceType::Sequencer);
+  sequencer.SetTimeFormat(SequencerTimeFormat::SongPointer);
   sequencer.SetFileName("/songs/a.kar");
   sequencer.SetUpdateInterval(0);
-  sequencer.SetCommand("Open");
+  static_cast<void>(sequencer.Command(SequencerCommand::Open));
   sequencer.SetFrom(12);
   sequencer.PressPlay();
   EXPECT_EQ(sequencer.position, 12);
@@ -55,7 +55,7 @@ TEST(FakeSequencer, AdvanceMovesThePositionAndTicksAsTheDevicesClockDoes) {
   sequencer.SetListener(&requests);
   sequencer.length = 3;
   sequencer.millisecondsPerPosition = 10;
-  sequencer.SetCommand("Open");
+  static_cast<void>(sequencer.Command(SequencerCommand::Open));
   sequencer.Advance(25);
   EXPECT_EQ(sequencer.position, 0); // stopped: nothing moves
   sequencer.PressPlay();
@@ -64,7 +64,7 @@ TEST(FakeSequencer, AdvanceMovesThePositionAndTicksAsTheDevicesClockDoes) {
   sequencer.SetUpdateInterval(4);
   sequencer.Advance(9); // ticks at 4 and 8 ms; the song ends at 5 ms
   EXPECT_EQ(sequencer.position, 3);
-  EXPECT_EQ(sequencer.mode, kModeStopped);
+  EXPECT_EQ(sequencer.mode, SequencerMode::Stopped);
   EXPECT_TRUE(sequencer.atEnd);
   EXPECT_EQ(requests.seen, "play@525 tick tick ");
 }

@@ -99,7 +99,7 @@ public:
         std::make_unique<PlayerCore>(state, surface, label, device, clock, bar);
     device.SetFileName("song.kar");
     device.SetUpdateInterval(0);
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
     core->PrepareLines();
     background = core->LoadBackground();
     core->SetStartingValues();

@@ -148,7 +148,7 @@ public:
       std::ostringstream what;
       if (action < 50) {
         now += Pick(0, 700);
-        if (rig.device.Mode() == kModePlaying) {
+        if (rig.device.Mode() == SequencerMode::Playing) {
           rig.device.position += Pick(0, 6);
         }
         what << "tick " << now << " " << rig.device.position;

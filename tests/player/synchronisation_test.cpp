@@ -152,7 +152,7 @@ TEST(StatusTick, TheEndABeatAfterTheLastSyllable) {
   EXPECT_THAT(rig.Calls(), ElementsAre("UpdateInterval=0"));
   EXPECT_EQ(rig.state.syllableIndex, 6);
   EXPECT_EQ(rig.bar.Value(), 5);
-  EXPECT_EQ(rig.device.Mode(), kModePlaying);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Playing);
   // A tick that still arrives only stops the ticks again.
   rig.Clear();
   rig.core->StatusUpdate(); // a tick already on its way
@@ -232,7 +232,7 @@ TEST(StatusTick, TheIndexTakenFromTheBarIsHeldToASyllable) {
   rig.bar.SetValue(8);
   rig.state.syllableIndex = -1;
   rig.device.SetUpdateInterval(1);
-  rig.device.mode = kModePlaying;
+  rig.device.mode = SequencerMode::Playing;
   rig.Clear();
   rig.Tick(2000, 0);
   EXPECT_EQ(rig.state.syllableIndex, 8);

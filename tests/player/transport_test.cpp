@@ -48,7 +48,7 @@ TEST(Seek, DownArrowDuringPlaybackOnSStopsAndSeeksToS) {
   EXPECT_EQ(rig.state.ball.anchorX, 185);
   EXPECT_EQ(rig.state.ball.y, 14);
   EXPECT_EQ(rig.state.ball.timeMark, 0);
-  EXPECT_EQ(rig.device.Mode(), kModeStopped);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Stopped);
 }
 
 TEST(Seek, DownArrowJustAfterAHighlightLeavesPlaybackAlone) {
@@ -58,7 +58,7 @@ TEST(Seek, DownArrowJustAfterAHighlightLeavesPlaybackAlone) {
   EXPECT_THAT(rig.Calls(), IsEmpty());
   EXPECT_THAT(rig.Ops(), IsEmpty());
   EXPECT_EQ(rig.state.syllableIndex, 4);
-  EXPECT_EQ(rig.device.Mode(), kModePlaying);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Playing);
 }
 
 TEST(Seek, UpArrowDuringPlaybackSeeksTwoBackTwice) {
@@ -113,7 +113,7 @@ TEST(Pause, OnSEndsTheSeekAtSMinusTwo) {
                                        "UpdateInterval=0", "From=4", "From=4"));
   EXPECT_EQ(rig.bar.Value(), 2);
   EXPECT_EQ(rig.state.syllableIndex, -1);
-  EXPECT_EQ(rig.device.Mode(), kModeStopped);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Stopped);
 }
 
 TEST(Pause, JustAfterAHighlightHaltsWhereItIsAndPlayCarriesOn) {
@@ -123,7 +123,7 @@ TEST(Pause, JustAfterAHighlightHaltsWhereItIsAndPlayCarriesOn) {
   EXPECT_THAT(rig.Calls(), ElementsAre("UpdateInterval=0"));
   EXPECT_THAT(rig.Ops(), IsEmpty());
   EXPECT_EQ(rig.state.syllableIndex, 4);
-  EXPECT_EQ(rig.device.Mode(), kModeStopped);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Stopped);
   rig.device.PressPlay();
   rig.Clear();
   rig.Tick(9000, 12);
@@ -313,7 +313,7 @@ TEST(Resize, BetweenAStartAndTheFirstTickHoldsTheBarAtZero) {
   rig.device.PressPlay();
   rig.Resize(400, 200);
   EXPECT_EQ(rig.bar.Value(), 0);
-  EXPECT_EQ(rig.device.Mode(), kModeStopped);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Stopped);
 }
 
 TEST(Resize, WhileStoppedChangesNothingButTheLabel) {

@@ -154,7 +154,7 @@ void WriteState(JsonWriter &json, const Rig &rig) {
   json.Key("relayoutPending");
   json.Bool(state.relayoutPending);
   integer("updateInterval", rig.device.UpdateInterval());
-  integer("mode", rig.device.Mode());
+  integer("mode", static_cast<int>(rig.device.Mode()));
   json.Key("currentX");
   json.Number(rig.surface.CurrentX());
   json.Key("currentY");
@@ -225,8 +225,8 @@ int RunTrace(const TraceRequest &request, const std::vector<Command> &script,
   rig->surface.SetForeColor(state.options.fontColor);
   rig->label.SetForeColor(state.options.fontColor);
   rig->surface.ops.clear();
-  rig->device.SetDeviceType("Sequencer");
-  rig->device.SetTimeFormat(kTimeFormatSongPointer);
+  rig->device.SetDeviceType(SequencerDeviceType::Sequencer);
+  rig->device.SetTimeFormat(SequencerTimeFormat::SongPointer);
 
   PlayerCore core(state, rig->surface, rig->label, rig->device, rig->clock,
                   rig->bar);
@@ -256,7 +256,7 @@ int RunTrace(const TraceRequest &request, const std::vector<Command> &script,
   state.songRead = true;
   rig->device.SetFileName(request.path);
   rig->device.SetUpdateInterval(0);
-  rig->device.SetCommand("Open");
+  static_cast<void>(rig->device.Command(SequencerCommand::Open));
   core.PrepareLines();
   if (request.picture) {
     rig->surface.pictures[state.options.bitmapFile] = {

@@ -56,9 +56,9 @@ MMControl::MMControl(Sequencer &sequencer, QWidget *parent)
 }
 
 void MMControl::RefreshButtons() {
-  const int mode = sequencer_.Mode();
-  const bool open = mode != kModeNotReady;
-  const bool playing = mode == kModePlaying;
+  const SequencerMode mode = sequencer_.Mode();
+  const bool open = mode != SequencerMode::NotReady;
+  const bool playing = mode == SequencerMode::Playing;
   prev_->setEnabled(open);
   play_->setEnabled(open && !playing);
   pause_->setEnabled(playing);

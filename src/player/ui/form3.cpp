@@ -481,7 +481,8 @@ void Form3::done(int result) {
     singersButton_->setChecked(false);
   }
   if (core_) {
-    device_.SetCommand("Stop");
+    // The player reads nothing back from a stop.
+    static_cast<void>(device_.Command(SequencerCommand::Stop));
     device_.SetUpdateInterval(0);
   }
   QDialog::done(result);

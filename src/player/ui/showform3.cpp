@@ -8,15 +8,13 @@ bool ShowForm3(QWidget &browser, const Form3Source &source,
                SettingsBacking &store, MessageBox &messages, Clock &clock,
                const DeviceFactory &makeDevice,
                const std::function<void(Form3 &)> &shown) {
-  std::unique_ptr<Sequencer> device = makeDevice();
-  if (!device) {
+  SequencerDevice device = makeDevice();
+  if (!device.sequencer) {
     return false;
   }
   // The window goes before the device it plays on.
-  // The real device also takes the key, the tempo and the channels.
-  auto *adjustments = dynamic_cast<SongAdjustments *>(device.get());
-  auto player = std::make_unique<Form3>(store, messages, *device, adjustments,
-                                        clock, &browser);
+  auto player = std::make_unique<Form3>(store, messages, *device.sequencer,
+                                        device.adjustments, clock, &browser);
   if (const Outcome loaded = player->Load(source); !loaded.Ok()) {
     // A refused song has shown its messages; the window closes without
     // being shown. Any other failure is the browser's to report.

@@ -15,8 +15,9 @@ namespace cantalo {
 
 class Form3;
 
-// Makes the sequencer device for one opening of the player.
-using DeviceFactory = std::function<std::unique_ptr<Sequencer>()>;
+// Makes the sequencer device for one opening of the player, with the song
+// adjustments it offers.
+using DeviceFactory = std::function<SequencerDevice()>;
 
 // The browser's way to the player: a fresh device and window (over
 // `browser`) for the song `source` names, as the browser's lists and song

@@ -56,11 +56,11 @@ std::optional<int> FluidSynthTotalTicks(const std::string &bytes) {
 TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
   CANTALO_REQUIRE_CORPUS();
   FluidSynthOptions options;
-  options.output = AudioOutput::ManualClock;
   options.soundFontSearch.clear();
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
-  FluidSynthSequencer device(messages, notice, options);
+  ManualClockOutput clock;
+  FluidSynthSequencer device(messages, notice, options, clock);
   testing::TempDir dir;
   for (const auto &file : testing::CorpusFiles()) {
     const std::string bytes = ReadAll(file);
@@ -70,7 +70,7 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
     const auto name = file.filename().string();
     messages.messages.clear();
     device.SetFileName(file.string());
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
     if (fluidTotal) {
       EXPECT_TRUE(facts.valid) << name;
       if (facts.tracksCut == 0) {
@@ -87,12 +87,12 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
                 << " as it is; the device plays its clean copy\n";
     }
     if (!facts.valid) {
-      EXPECT_EQ(device.Mode(), kModeNotReady) << name;
+      EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << name;
       ASSERT_FALSE(messages.messages.empty()) << name;
       continue;
     }
     EXPECT_EQ(FluidSynthTotalTicks(clean), facts.totalTicks) << name;
-    EXPECT_EQ(device.Mode(), kModeStopped) << name;
+    EXPECT_EQ(device.Mode(), SequencerMode::Stopped) << name;
     EXPECT_EQ(device.Length(), facts.totalTicks * 4 / facts.division) << name;
     // A RIFF MIDI copy opens as the file inside.
     const std::int32_t length = device.Length();

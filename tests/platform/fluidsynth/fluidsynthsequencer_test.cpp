@@ -42,16 +42,14 @@ std::string TwoTempos() {
                         .End(0)}));
 }
 
-FluidSynthOptions Manual() {
-  FluidSynthOptions options;
-  options.output = AudioOutput::ManualClock;
-  return options;
-}
+// The options of a device that plays into a manual clock: the defaults.
+FluidSynthOptions Manual() { return {}; }
 
 class DeviceTest : public ::testing::Test {
 protected:
   explicit DeviceTest(FluidSynthOptions options = Manual())
-      : device(messages, notice, std::move(options)), recorder(device) {
+      : device(messages, notice, std::move(options), clock),
+        recorder(device) {
     device.SetListener(&recorder);
   }
 
@@ -66,15 +64,15 @@ protected:
     Open(AsString(bytes), name);
   }
   void OpenPath(const std::string &path) {
-    device.SetDeviceType("Sequencer");
-    device.SetTimeFormat(kTimeFormatSongPointer);
+    device.SetDeviceType(SequencerDeviceType::Sequencer);
+    device.SetTimeFormat(SequencerTimeFormat::SongPointer);
     device.SetFileName(path);
     device.SetUpdateInterval(0);
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
   }
 
   float Loudest(std::size_t fromFrame) const {
-    const auto &samples = device.RenderedSamples();
+    const auto &samples = clock.RenderedSamples();
     float loudest = 0;
     for (std::size_t i = fromFrame * 2; i < samples.size(); ++i) {
       loudest = std::max(loudest, std::abs(samples[i]));
@@ -86,19 +84,20 @@ protected:
   testing::RecordingMessageBox messages;
   // The run's notice about a missing SoundFont: each test is a run of its own.
   SoundFontNotice notice;
+  ManualClockOutput clock;
   FluidSynthSequencer device;
   testing::RequestRecorder recorder;
 };
 
 TEST_F(DeviceTest, LengthIsTheEndOfTheSongInSongPointerUnits) {
-  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   Open(TwoTempos());
   EXPECT_TRUE(messages.messages.empty() || device.SoundFont().empty());
   EXPECT_EQ(device.Division(), 96);
   EXPECT_EQ(device.Length(), 64);
   EXPECT_EQ(device.Position(), 0);
-  EXPECT_EQ(device.DeviceType(), "Sequencer");
-  EXPECT_EQ(device.TimeFormat(), kTimeFormatSongPointer);
+  EXPECT_EQ(device.DeviceType(), SequencerDeviceType::Sequencer);
+  EXPECT_EQ(device.TimeFormat(), SequencerTimeFormat::SongPointer);
 }
 
 TEST_F(DeviceTest, PositionFollowsBothTempos) {
@@ -113,56 +112,56 @@ TEST_F(DeviceTest, PositionFollowsBothTempos) {
                         {2530, 24}, {3030, 32}, {4970, 63}};
   int now = 0;
   for (const auto &c : cases) {
-    device.Advance(c.ms - now);
+    clock.Advance(c.ms - now);
     now = c.ms;
     EXPECT_EQ(device.Position(), c.position) << c.ms << " ms";
-    EXPECT_EQ(device.Mode(), kModePlaying) << c.ms << " ms";
+    EXPECT_EQ(device.Mode(), SequencerMode::Playing) << c.ms << " ms";
   }
 }
 
 TEST_F(DeviceTest, ModeIs526OnlyWhilePlaying) {
   Open(TwoTempos());
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
-  device.Advance(100);
-  EXPECT_EQ(device.Mode(), kModePlaying);
-  device.SetCommand("Stop");
-  EXPECT_NE(device.Mode(), kModePlaying);
-  device.Advance(100);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+  clock.Advance(100);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+  static_cast<void>(device.Command(SequencerCommand::Stop));
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
+  clock.Advance(100);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   device.PressPause();
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   device.PressPlay();
   // Past the end of the song the device stops by itself, at its end.
-  device.Advance(5200);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  clock.Advance(5200);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), device.Length());
   // A play at the end starts nothing.
   device.PressPlay();
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
 }
 
 TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
   Open(TwoTempos());
   device.SetFrom(8);
   device.PressPlay();
-  device.Advance(10);
+  clock.Advance(10);
   EXPECT_EQ(device.Position(), 8);
-  device.Advance(500);
+  clock.Advance(500);
   EXPECT_EQ(device.Position(), 12);
   device.PressPause();
   EXPECT_EQ(device.Position(), 12);
   // The next play goes on where the device stopped, not at From again.
   device.PressPlay();
-  device.Advance(10);
+  clock.Advance(10);
   EXPECT_EQ(device.Position(), 12);
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   device.SetFrom(40);
   device.PressPlay();
-  device.Advance(10);
+  clock.Advance(10);
   EXPECT_EQ(device.Position(), 40);
 }
 
@@ -174,9 +173,9 @@ TEST_F(DeviceTest, APlayFromStartsAtTheFirstTickOfThatSixteenth) {
     device.SetFrom(from);
     device.PressPlay();
     EXPECT_EQ(device.Position(), from) << "From " << from;
-    device.Advance(5);
+    clock.Advance(5);
     EXPECT_EQ(device.Position(), from) << "From " << from;
-    device.SetCommand("Stop");
+    static_cast<void>(device.Command(SequencerCommand::Stop));
   }
 }
 
@@ -185,27 +184,27 @@ TEST_F(DeviceTest, APlayFromPastATempoChangeGoesOnInTheNewTempo) {
   // Sixteenth 40 lies in the second tempo, a quarter every 250 ms.
   device.SetFrom(40);
   device.PressPlay();
-  device.Advance(510);
+  clock.Advance(510);
   EXPECT_EQ(device.Position(), 48);
 }
 
 TEST_F(DeviceTest, RewindGoesBackToTheStart) {
   Open(TwoTempos());
   device.PressPlay();
-  device.Advance(700);
+  clock.Advance(700);
   EXPECT_EQ(device.Position(), 5);
   device.PressRewind();
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 0);
   device.PressPlay();
-  device.Advance(130);
+  clock.Advance(130);
   EXPECT_EQ(device.Position(), 1);
 }
 
 TEST_F(DeviceTest, RequestsComeBeforeTheDeviceActs) {
   Open(TwoTempos());
   device.PressPlay();
-  device.Advance(50);
+  clock.Advance(50);
   device.PressPause();
   device.PressRewind();
   EXPECT_EQ(recorder.requests,
@@ -218,11 +217,11 @@ TEST_F(DeviceTest, TheTransportControlDrivesTheDevice) {
   EXPECT_TRUE(control.PlayButton()->isEnabled());
   EXPECT_FALSE(control.PauseButton()->isEnabled());
   QTest::mouseClick(control.PlayButton(), Qt::LeftButton);
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   EXPECT_TRUE(control.PauseButton()->isEnabled());
-  device.Advance(300);
+  clock.Advance(300);
   QTest::mouseClick(control.PauseButton(), Qt::LeftButton);
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(device.Position(), 2);
   QTest::mouseClick(control.PrevButton(), Qt::LeftButton);
   EXPECT_EQ(device.Position(), 0);
@@ -233,14 +232,14 @@ TEST_F(DeviceTest, TheTransportControlDrivesTheDevice) {
 TEST_F(DeviceTest, NoStatusTicksWhileTheIntervalIsZero) {
   Open(TwoTempos());
   device.PressPlay();
-  device.Advance(50);
+  clock.Advance(50);
   EXPECT_EQ(recorder.ticks, 0);
   device.SetUpdateInterval(1);
   EXPECT_EQ(device.UpdateInterval(), 1);
-  device.Advance(10);
+  clock.Advance(10);
   EXPECT_EQ(recorder.ticks, 10);
   device.SetUpdateInterval(0);
-  device.Advance(50);
+  clock.Advance(50);
   EXPECT_EQ(recorder.ticks, 10);
 }
 
@@ -250,12 +249,12 @@ TEST_F(DeviceTest, StopSilencesTheOutputAtOnce) {
   }
   Open(TwoTempos());
   device.PressPlay();
-  device.Advance(300);
+  clock.Advance(300);
   EXPECT_GT(Loudest(200 * 48), 0.01f) << "the organ note should sound";
-  device.ClearRenderedSamples();
-  device.SetCommand("Stop");
+  clock.ClearRenderedSamples();
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   // Long enough for the reverb's delay lines to come round (about 50 ms).
-  device.Advance(300);
+  clock.Advance(300);
   // Silence from the third millisecond on: no hanging note, no tail.
   EXPECT_LT(Loudest(3 * 48), 1e-6f);
 }
@@ -286,13 +285,13 @@ TEST_F(DeviceTest, APlayFromAnyPositionStartsWithTheSongsSettingsByThen) {
   for (const auto &c : cases) {
     device.SetFrom(c.from);
     device.PressPlay();
-    device.Advance(5);
+    clock.Advance(5);
     EXPECT_EQ(device.Position(), c.from);
     const auto state = device.Channel(0);
     EXPECT_EQ(state.program, c.program) << "From " << c.from;
     EXPECT_EQ(state.pitchBend, c.pitchBend) << "From " << c.from;
     EXPECT_EQ(state.volume, c.volume) << "From " << c.from;
-    device.SetCommand("Stop");
+    static_cast<void>(device.Command(SequencerCommand::Stop));
   }
 }
 
@@ -309,16 +308,16 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
   for (const auto &c : cases) {
     messages.messages.clear();
     Open(c.bytes, c.name);
-    EXPECT_EQ(device.Mode(), kModeNotReady) << c.name;
+    EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << c.name;
     ASSERT_EQ(messages.messages.size(), 1u) << c.name;
     EXPECT_NE(messages.messages[0].text.find(c.name), std::string::npos);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
     device.PressPlay();
-    EXPECT_EQ(device.Mode(), kModeNotReady) << c.name;
+    EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << c.name;
   }
   messages.messages.clear();
   OpenPath(dir.filePath("missing.mid").toStdString());
-  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   EXPECT_EQ(messages.messages.size(), 1u);
   // A song followed by more bytes than any song file has.
   messages.messages.clear();
@@ -326,7 +325,7 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
   testing::WriteFile(huge, TwoTempos());
   std::filesystem::resize_file(huge, kMaxSongFileBytes + 1);
   OpenPath(huge);
-  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(recorder.requests.empty());
 }
@@ -376,14 +375,14 @@ TEST_F(DeviceTest, ASongWithAMisalignedLastChunkOpensAndSounds) {
   bytes += notes;
   ASSERT_FALSE(FluidSynthLoads(bytes)) << "FluidSynth takes the file as it is";
   Open(bytes);
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(device.Length(), 64);
   for (const auto &message : messages.messages) {
     EXPECT_EQ(message.text.find("song.mid"), std::string::npos) << message.text;
   }
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
-  device.Advance(1000);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+  clock.Advance(1000);
   EXPECT_EQ(device.Position(), 8); // 2 quarters a second at first
   if (!device.SoundFont().empty()) {
     EXPECT_GT(Loudest(500 * 48), 0.01f) << "the organ note should sound";
@@ -393,9 +392,9 @@ TEST_F(DeviceTest, ASongWithAMisalignedLastChunkOpensAndSounds) {
 TEST_F(DeviceTest, OpeningAnotherFileStopsTheFirst) {
   Open(TwoTempos());
   device.PressPlay();
-  device.Advance(600);
+  clock.Advance(600);
   Open(MidiFile(48, {Track().End(48 * 8)}), "other.mid");
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(device.Position(), 0);
   EXPECT_EQ(device.Length(), 32);
 }
@@ -417,7 +416,7 @@ TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
   EXPECT_NE(messages.messages[0].text.find("timgm6mb-soundfont"),
             std::string::npos);
   device.PressPlay();
-  device.Advance(600);
+  clock.Advance(600);
   EXPECT_EQ(device.Position(), 4);
   EXPECT_LT(Loudest(0), 1e-6f);
   // Neither a second song nor a second device in the same run tells it
@@ -425,10 +424,11 @@ TEST_F(NoSoundFontTest, RunsSilentlyAndTellsTheUserOnce) {
   Open(TwoTempos(), "again.mid");
   EXPECT_EQ(messages.messages.size(), 1u);
   testing::RecordingMessageBox otherMessages;
-  FluidSynthSequencer other(otherMessages, notice, Options());
+  ManualClockOutput otherClock;
+  FluidSynthSequencer other(otherMessages, notice, Options(), otherClock);
   other.SetFileName(dir.filePath("again.mid").toStdString());
-  other.SetCommand("Open");
-  EXPECT_EQ(other.Mode(), kModeStopped);
+  static_cast<void>(other.Command(SequencerCommand::Open));
+  EXPECT_EQ(other.Mode(), SequencerMode::Stopped);
   EXPECT_TRUE(otherMessages.messages.empty());
 }
 
@@ -455,7 +455,8 @@ TEST(SoundFontLookup, TriesTheConfiguredPathFirstThenTheUsualPlaces) {
     options.soundFontPath = c.configured;
     options.soundFontSearch = c.search;
     SoundFontNotice notice;
-    FluidSynthSequencer device(messages, notice, options);
+    ManualClockOutput clock;
+    FluidSynthSequencer device(messages, notice, options, clock);
     EXPECT_EQ(device.SoundFont(), c.used) << c.configured;
   }
   const auto usual = FluidSynthOptions::DefaultSoundFontSearch();
@@ -486,11 +487,12 @@ TEST_F(DeviceTest, AConfiguredSoundFontThatCannotBeLoadedIsNamed) {
     options.soundFontPath = broken;
     options.soundFontSearch = c.search;
     testing::RecordingMessageBox told;
-    FluidSynthSequencer other(told, fresh, options);
+    ManualClockOutput otherClock;
+    FluidSynthSequencer other(told, fresh, options, otherClock);
     const std::string song = dir.filePath("song.mid").toStdString();
     testing::WriteFile(song, TwoTempos());
     other.SetFileName(song);
-    other.SetCommand("Open");
+    static_cast<void>(other.Command(SequencerCommand::Open));
     // One notice, naming the file, saying what plays instead; once a run.
     ASSERT_EQ(told.messages.size(), 1u) << c.said;
     EXPECT_EQ(told.messages[0].text,
@@ -499,7 +501,7 @@ TEST_F(DeviceTest, AConfiguredSoundFontThatCannotBeLoadedIsNamed) {
                   "not be loaded, so " +
                   c.said);
     EXPECT_EQ(told.messages[0].icon, MessageIcon::Exclamation);
-    other.SetCommand("Open");
+    static_cast<void>(other.Command(SequencerCommand::Open));
     EXPECT_EQ(told.messages.size(), 1u);
   }
 }
@@ -520,18 +522,18 @@ TEST(RealTime, TheSilentSinkAdvancesThePosition) {
   const std::string path = dir.filePath("song.mid").toStdString();
   testing::WriteFile(path, TwoTempos());
   device.SetFileName(path);
-  device.SetCommand("Open");
+  static_cast<void>(device.Command(SequencerCommand::Open));
   device.PressPlay();
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return device.Position() >= 3; }, kPatienceMs));
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   device.SetUpdateInterval(1);
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return recorder.ticks >= 20; }, kPatienceMs));
   device.SetUpdateInterval(0);
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   const std::int32_t stopped = device.Position();
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   QCoreApplication::processEvents();
   EXPECT_EQ(device.Position(), stopped);
 }
@@ -550,7 +552,7 @@ TEST(RealTime, StatusTicksComeWhileStoppedAndWhilePlaying) {
   const std::string path = dir.filePath("song.mid").toStdString();
   testing::WriteFile(path, TwoTempos());
   device.SetFileName(path);
-  device.SetCommand("Open");
+  static_cast<void>(device.Command(SequencerCommand::Open));
   device.SetUpdateInterval(1);
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return recorder.ticks >= 5; }, kPatienceMs));
@@ -559,7 +561,7 @@ TEST(RealTime, StatusTicksComeWhileStoppedAndWhilePlaying) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return recorder.ticks >= before + 20 && device.Position() >= 1; },
       kPatienceMs));
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   const int stopped = recorder.ticks;
   EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.ticks >= stopped + 5; },
                               kPatienceMs));
@@ -581,7 +583,7 @@ TEST(RealTime, ADeviceDestroyedWhileItPlaysStopsItsOutputFirst) {
     auto device =
         std::make_unique<FluidSynthSequencer>(messages, notice, options);
     device->SetFileName(path);
-    device->SetCommand("Open");
+    static_cast<void>(device->Command(SequencerCommand::Open));
     device->PressPlay();
     device->SetUpdateInterval(1);
     EXPECT_TRUE(
@@ -601,12 +603,12 @@ TEST(RealTime, TheSystemOutputPlaysOrFallsBackToTheSilentSink) {
   const std::string path = dir.filePath("song.mid").toStdString();
   testing::WriteFile(path, TwoTempos());
   device.SetFileName(path);
-  device.SetCommand("Open");
+  static_cast<void>(device.Command(SequencerCommand::Open));
   device.PressPlay();
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return device.Position() >= 2; }, kPatienceMs))
       << "output " << device.OutputName();
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
 }
 
 } // namespace

@@ -154,8 +154,8 @@ protected:
         << server_.Log();
     ASSERT_EQ(device_->SoundFont(), kSmallSoundFont);
     device_->SetFileName(DemoSong());
-    device_->SetCommand("Open");
-    ASSERT_EQ(device_->Mode(), kModeStopped) << "cannot open " << DemoSong();
+    static_cast<void>(device_->Command(SequencerCommand::Open));
+    ASSERT_EQ(device_->Mode(), SequencerMode::Stopped) << "cannot open " << DemoSong();
   }
 
   void TearDown() override {
@@ -180,7 +180,7 @@ protected:
   Clock::time_point PlayFor(double milliseconds) {
     const auto pressed = Clock::now();
     device_->PressPlay();
-    EXPECT_EQ(device_->Mode(), kModePlaying);
+    EXPECT_EQ(device_->Mode(), SequencerMode::Playing);
     const double from = recording_.FrameAt(pressed);
     std::optional<std::size_t> onset;
     EXPECT_TRUE(recording_.WaitForFrames(Frame(from), kPatience));
@@ -247,7 +247,7 @@ TEST_P(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
     void (*act)(FluidSynthSequencer &);
   };
   const Case cases[] = {
-      {"Stop command", [](FluidSynthSequencer &d) { d.SetCommand("Stop"); }},
+      {"Stop command", [](FluidSynthSequencer &d) { static_cast<void>(d.Command(SequencerCommand::Stop)); }},
       {"pause button", [](FluidSynthSequencer &d) { d.PressPause(); }},
   };
   std::ostringstream figures;
@@ -261,7 +261,7 @@ TEST_P(RealSound, AStopOrAPauseSilencesTheServerAtOnce) {
       const double tookMs =
           std::chrono::duration<double, std::milli>(Clock::now() - acted)
               .count();
-      EXPECT_NE(device_->Mode(), kModePlaying);
+      EXPECT_NE(device_->Mode(), SequencerMode::Playing);
       const double silence = SilenceAfter(acted, c.what);
       figures << ' ' << c.what << ' ' << silence << " ms (the call took "
               << tookMs << " ms);";
@@ -305,17 +305,17 @@ TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
     testing::RecordingMessageBox messages;
     SoundFontNotice notice;
     FluidSynthOptions options;
-    options.output = AudioOutput::ManualClock;
     options.soundFontPath = kSmallSoundFont;
-    FluidSynthSequencer device(messages, notice, options);
+    ManualClockOutput clock;
+    FluidSynthSequencer device(messages, notice, options, clock);
     device.SetFileName(DemoSong());
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
     device.PressPlay();
     for (int ms = 1; ms <= kPlayedMs + 1000; ++ms) {
-      device.Advance(1);
+      clock.Advance(1);
       reachedMs.emplace(device.Position(), ms);
     }
-    const auto &samples = device.RenderedSamples();
+    const auto &samples = clock.RenderedSamples();
     const auto framesPerMs =
         static_cast<std::size_t>(device.SampleRate() / 1000);
     for (std::size_t ms = 0; (ms + 1) * framesPerMs * 2 <= samples.size();
@@ -356,7 +356,7 @@ TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
       std::this_thread::sleep_for(200us);
     }
     ASSERT_GE(double(recording_.Frames()), endFrame);
-    device_->SetCommand("Stop");
+    static_cast<void>(device_->Command(SequencerCommand::Stop));
     WaitUntilHeard(Clock::now(), 200);
 
     const auto peaks = recording_.Peaks(0, recording_.Frames());

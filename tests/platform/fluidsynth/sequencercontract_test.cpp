@@ -35,11 +35,11 @@ public:
   // Opens the contract's song in the player's calling order.
   void OpenSong() {
     Sequencer &device = Device();
-    device.SetDeviceType("Sequencer");
-    device.SetTimeFormat(kTimeFormatSongPointer);
+    device.SetDeviceType(SequencerDeviceType::Sequencer);
+    device.SetTimeFormat(SequencerTimeFormat::SongPointer);
     device.SetFileName(SongPath());
     device.SetUpdateInterval(0);
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
   }
 
 protected:
@@ -62,14 +62,13 @@ private:
 
 class DeviceUnderTest final : public SequencerUnderTest {
 public:
-  DeviceUnderTest() : device_(messages_, notice_, Options()) {}
+  DeviceUnderTest() : device_(messages_, notice_, Options(), clock_) {}
   Sequencer &Device() override { return device_; }
-  void Advance(int milliseconds) override { device_.Advance(milliseconds); }
+  void Advance(int milliseconds) override { clock_.Advance(milliseconds); }
 
 private:
   static FluidSynthOptions Options() {
     FluidSynthOptions options;
-    options.output = AudioOutput::ManualClock;
     return options;
   }
   std::string SongPath() override {
@@ -84,6 +83,7 @@ private:
   testing::TempDir dir_;
   testing::RecordingMessageBox messages_;
   SoundFontNotice notice_;
+  ManualClockOutput clock_;
   FluidSynthSequencer device_;
 };
 
@@ -113,26 +113,26 @@ TEST_P(SequencerContract, EachPressActsOnlyInTheModesThatEnableIt) {
   device.PressPlay();
   device.PressPause();
   device.PressRewind();
-  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   EXPECT_TRUE(recorder.requests.empty());
 
   subject->OpenSong();
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   device.PressPause(); // not playing
   EXPECT_TRUE(recorder.requests.empty());
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   device.PressPlay(); // already playing
   Advance(510);
   device.PressPause();
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   device.PressPause(); // no longer playing
   device.PressRewind();
   device.PressRewind(); // once open, rewind always answers
   device.PressPlay();
   Advance(260);
   device.PressRewind(); // while playing: it halts
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(device.Position(), 0);
   EXPECT_EQ(recorder.requests,
             (std::vector<std::string>{"play 525 @0", "pause 526 @4",
@@ -169,7 +169,7 @@ TEST_P(SequencerContract, FromIsUsedByTheNextPlayOnly) {
   device.PressPlay();
   Advance(10);
   EXPECT_EQ(device.Position(), 12);
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   device.SetFrom(20);
   device.PressPlay();
   Advance(10);
@@ -178,23 +178,23 @@ TEST_P(SequencerContract, FromIsUsedByTheNextPlayOnly) {
 
 TEST_P(SequencerContract, ModeIs526OnlyWhilePlayingAndStopHalts) {
   subject->OpenSong();
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   Advance(260);
-  EXPECT_EQ(device.Mode(), kModePlaying);
-  device.SetCommand("Stop");
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+  static_cast<void>(device.Command(SequencerCommand::Stop));
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 2);
   Advance(500);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 2);
-  device.SetCommand("Stop"); // a stop while stopped changes nothing
-  EXPECT_NE(device.Mode(), kModePlaying);
+  static_cast<void>(device.Command(SequencerCommand::Stop)); // a stop while stopped changes nothing
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 2);
   // A play after a stop goes on from there.
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   Advance(10);
   EXPECT_EQ(device.Position(), 2);
   EXPECT_EQ(recorder.requests.size(), 2u);
@@ -239,25 +239,25 @@ TEST_P(SequencerContract, AtTheEndOfTheSongOnlyAPlayFromStartsAgain) {
   subject->OpenSong();
   device.PressPlay();
   Advance(4200);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), device.Length());
   // A play without From starts nothing; the request still comes.
   device.PressPlay();
   Advance(100);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), device.Length());
   // A play from a position does start.
   device.SetFrom(8);
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   Advance(10);
   EXPECT_EQ(device.Position(), 8);
   // So does one after a rewind.
   Advance(4000);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   device.PressRewind();
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   Advance(10);
   EXPECT_EQ(device.Position(), 0);
   EXPECT_EQ(

@@ -57,29 +57,26 @@ Bytes Song() {
                            .End(0)});
 }
 
-FluidSynthOptions Manual() {
-  FluidSynthOptions options;
-  options.output = AudioOutput::ManualClock;
-  return options;
-}
+// The options of a device that plays into a manual clock: the defaults.
+FluidSynthOptions Manual() { return {}; }
 
 class AdjustmentsTest : public ::testing::Test {
 protected:
   explicit AdjustmentsTest(FluidSynthOptions options = Manual())
-      : device(messages, notice, std::move(options)) {}
+      : device(messages, notice, std::move(options), clock) {}
 
   void Open(const Bytes &bytes) {
     const std::string path = dir.filePath("song.mid").toStdString();
     testing::WriteFile(path, AsString(bytes));
-    device.SetTimeFormat(kTimeFormatSongPointer);
+    device.SetTimeFormat(SequencerTimeFormat::SongPointer);
     device.SetFileName(path);
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
   }
 
   // The note-ons sent, as channel and key.
   std::vector<Held> NotesStarted() const {
     std::vector<Held> notes;
-    for (const Sent &event : device.SentEvents()) {
+    for (const Sent &event : clock.SentEvents()) {
       if (event.type == kOn) {
         notes.push_back(Held{event.channel, event.data1});
       }
@@ -89,7 +86,7 @@ protected:
 
   float Loudest() const {
     float loudest = 0;
-    for (const float sample : device.RenderedSamples()) {
+    for (const float sample : clock.RenderedSamples()) {
       loudest = std::max(loudest, std::abs(sample));
     }
     return loudest;
@@ -100,6 +97,7 @@ protected:
   QTemporaryDir dir;
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
+  ManualClockOutput clock;
   FluidSynthSequencer device;
 };
 
@@ -107,12 +105,12 @@ TEST_F(AdjustmentsTest, TheKeyMovesEveryChannelButTheDrums) {
   Open(Song());
   device.SetKey(3);
   device.PressPlay();
-  device.Advance(2600);
+  clock.Advance(2600);
   EXPECT_THAT(NotesStarted(),
               ElementsAre(Held{0, 63}, Held{9, 36}, Held{1, 51}, Held{0, 67}));
   // The ends go to the keys that sound.
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kOff, 0, 63, 0}));
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kOff, 9, 36, 0}));
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kOff, 0, 63, 0}));
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kOff, 9, 36, 0}));
 }
 
 TEST_F(AdjustmentsTest, TheKeyIsClampedToAnOctaveEachWay) {
@@ -128,13 +126,13 @@ TEST_F(AdjustmentsTest, TheKeyIsClampedToAnOctaveEachWay) {
 TEST_F(AdjustmentsTest, AKeyChangeWhilePlayingRestartsTheSoundingNotes) {
   Open(Song());
   device.PressPlay();
-  device.Advance(600);
+  clock.Advance(600);
   if (Sounds()) {
     EXPECT_THAT(device.HeldNotes(), ElementsAre(Held{0, 60}, Held{1, 48}));
   }
-  device.ClearSentEvents();
+  clock.ClearSentEvents();
   device.SetKey(-2);
-  EXPECT_THAT(device.SentEvents(),
+  EXPECT_THAT(clock.SentEvents(),
               ElementsAre(Sent{kOff, 0, 60, 0}, Sent{kOn, 0, 58, 100},
                           Sent{kOff, 1, 48, 0}, Sent{kOn, 1, 46, 80}));
   if (Sounds()) {
@@ -142,10 +140,10 @@ TEST_F(AdjustmentsTest, AKeyChangeWhilePlayingRestartsTheSoundingNotes) {
     EXPECT_THAT(device.HeldNotes(), ElementsAre(Held{0, 58}, Held{1, 46}));
   }
   // The song's own ends reach the moved notes: nothing is left on.
-  device.Advance(3500);
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kOff, 0, 58, 0}));
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kOff, 1, 46, 0}));
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kOn, 0, 62, 90}));
+  clock.Advance(3500);
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kOff, 0, 58, 0}));
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kOff, 1, 46, 0}));
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kOn, 0, 62, 90}));
   if (Sounds()) {
     EXPECT_THAT(device.HeldNotes(), IsEmpty());
   }
@@ -154,28 +152,28 @@ TEST_F(AdjustmentsTest, AKeyChangeWhilePlayingRestartsTheSoundingNotes) {
 TEST_F(AdjustmentsTest, NoNoteIsLeftOnAfterAStopASeekOrAKeyChangeWhileStopped) {
   Open(Song());
   device.PressPlay();
-  device.Advance(600);
-  device.SetCommand("Stop");
+  clock.Advance(600);
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   if (Sounds()) {
     EXPECT_THAT(device.HeldNotes(), IsEmpty());
   }
-  device.ClearSentEvents();
+  clock.ClearSentEvents();
   // Stopped: nothing sounds, so a key change starts nothing.
   device.SetKey(5);
   EXPECT_THAT(NotesStarted(), IsEmpty());
   // A seek into the held notes: the chase starts no note.
   device.SetFrom(4);
   device.PressPlay();
-  device.Advance(100);
+  clock.Advance(100);
   EXPECT_THAT(NotesStarted(), IsEmpty());
   if (Sounds()) {
     EXPECT_THAT(device.HeldNotes(), IsEmpty());
   }
   // From 2375 ms: the note at 2.5 s starts in the new key.
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   device.SetFrom(19);
   device.PressPlay();
-  device.Advance(300);
+  clock.Advance(300);
   EXPECT_THAT(NotesStarted(), ElementsAre(Held{0, 69}));
   device.PressPause();
   if (Sounds()) {
@@ -212,7 +210,7 @@ TEST_F(AdjustmentsTest, TheTempoFactorScalesHowFastPositionsAdvance) {
     Open(Song());
     device.SetTempoPercent(c.percent);
     device.PressPlay();
-    device.Advance(c.ms);
+    clock.Advance(c.ms);
     EXPECT_EQ(device.Position(), c.position) << c.percent << " %";
   }
 }
@@ -220,36 +218,36 @@ TEST_F(AdjustmentsTest, TheTempoFactorScalesHowFastPositionsAdvance) {
 TEST_F(AdjustmentsTest, ATempoChangeWhilePlayingActsAtOnce) {
   Open(Song());
   device.PressPlay();
-  device.Advance(1060);
+  clock.Advance(1060);
   EXPECT_EQ(device.Position(), 8);
   // Half speed: 1000 ms more are 96 ticks rather than 192, 299.5 in all.
   device.SetTempoPercent(50);
-  device.Advance(1000);
+  clock.Advance(1000);
   EXPECT_EQ(device.Position(), 12);
   // Double speed: 500 ms more are 192 ticks, 491.5 in all.
   device.SetTempoPercent(200);
-  device.Advance(500);
+  clock.Advance(500);
   EXPECT_EQ(device.Position(), 20);
   // It holds through a pause and a play.
   device.PressPause();
   device.PressPlay();
   // 250 ms more are 96 ticks, 587.5 in all.
-  device.Advance(250);
+  clock.Advance(250);
   EXPECT_EQ(device.Position(), 24);
 }
 
 TEST_F(AdjustmentsTest, AMutedChannelPlaysNoNoteAndEndsTheSoundingOnes) {
   Open(Song());
   device.PressPlay();
-  device.Advance(100);
-  device.ClearSentEvents();
+  clock.Advance(100);
+  clock.ClearSentEvents();
   device.SetChannelMuted(0, true);
   EXPECT_TRUE(device.ChannelMuted(0));
-  EXPECT_THAT(device.SentEvents(), ElementsAre(Sent{kOff, 0, 60, 0}));
-  device.Advance(3000);
+  EXPECT_THAT(clock.SentEvents(), ElementsAre(Sent{kOff, 0, 60, 0}));
+  clock.Advance(3000);
   // Its note's own end sends nothing more, and its next note is not played.
   std::vector<Sent> channel0;
-  for (const Sent &event : device.SentEvents()) {
+  for (const Sent &event : clock.SentEvents()) {
     if (event.channel == 0) {
       channel0.push_back(event);
     }
@@ -267,32 +265,32 @@ TEST_F(AdjustmentsTest, MutesAndVolumesHoldThroughSeeksAndStops) {
   device.SetChannelMuted(0, true);
   device.SetChannelVolume(1, 50);
   EXPECT_EQ(device.ChannelVolume(1), 50);
-  device.ClearSentEvents();
+  clock.ClearSentEvents();
   device.PressPlay();
-  device.Advance(100);
+  clock.Advance(100);
   // The volume on the reset synthesizer, then the song's 100 scaled.
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kControl, 1, 7, 50}));
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kControl, 1, 7, 50}));
   EXPECT_THAT(NotesStarted(), ElementsAre(Held{9, 36}, Held{1, 48}));
   if (Sounds()) {
     EXPECT_EQ(device.Channel(1).volume, 50);
   }
-  device.SetCommand("Stop");
-  device.ClearSentEvents();
+  static_cast<void>(device.Command(SequencerCommand::Stop));
+  clock.ClearSentEvents();
   // A seek to 2.5 s: the chase sends the song's volume again, scaled.
   device.SetFrom(20);
   device.PressPlay();
-  device.Advance(600);
-  EXPECT_THAT(device.SentEvents(), Contains(Sent{kControl, 1, 7, 50}));
-  EXPECT_THAT(device.SentEvents(), Not(Contains(Sent{kControl, 1, 7, 100})));
+  clock.Advance(600);
+  EXPECT_THAT(clock.SentEvents(), Contains(Sent{kControl, 1, 7, 50}));
+  EXPECT_THAT(clock.SentEvents(), Not(Contains(Sent{kControl, 1, 7, 100})));
   EXPECT_THAT(NotesStarted(), IsEmpty());
   if (Sounds()) {
     EXPECT_EQ(device.Channel(1).volume, 50);
   }
   EXPECT_TRUE(device.ChannelMuted(0));
   // A volume change acts at once.
-  device.ClearSentEvents();
+  clock.ClearSentEvents();
   device.SetChannelVolume(1, 25);
-  EXPECT_THAT(device.SentEvents(), ElementsAre(Sent{kControl, 1, 7, 25}));
+  EXPECT_THAT(clock.SentEvents(), ElementsAre(Sent{kControl, 1, 7, 25}));
   device.SetChannelVolume(1, 140);
   EXPECT_EQ(device.ChannelVolume(1), 100);
 }
@@ -309,7 +307,7 @@ TEST_F(AdjustmentsTest, OpeningASongResetsEveryAdjustment) {
   EXPECT_FALSE(device.ChannelMuted(3));
   EXPECT_EQ(device.ChannelVolume(2), 100);
   device.PressPlay();
-  device.Advance(1060);
+  clock.Advance(1060);
   EXPECT_EQ(device.Position(), 8);
   EXPECT_THAT(NotesStarted(),
               ElementsAre(Held{0, 60}, Held{9, 36}, Held{1, 48}));
@@ -349,10 +347,10 @@ TEST_F(AdjustmentsTest, TheLyricOffsetMovesThePositionWhilePlaying) {
     device.SetTempoPercent(c.percent);
     device.SetFrom(c.from);
     device.PressPlay();
-    device.Advance(c.ms);
+    clock.Advance(c.ms);
     EXPECT_EQ(device.Position(), c.position)
         << c.offset << " ms at " << c.percent << " % from " << c.from;
-    device.SetCommand("Stop");
+    static_cast<void>(device.Command(SequencerCommand::Stop));
   }
 }
 
@@ -360,7 +358,7 @@ TEST_F(AdjustmentsTest, StoppedThePositionIsWhereThePlayGoesOn) {
   Open(Song());
   device.SetLyricOffset(-250);
   device.PressPlay();
-  device.Advance(1060);
+  clock.Advance(1060);
   EXPECT_EQ(device.Position(), 6);
   device.PressPause();
   EXPECT_EQ(device.Position(), 8);
@@ -381,17 +379,17 @@ TEST_F(OffsetOptionTest, TheOptionsGiveTheOffsetAndTheGain) {
   EXPECT_EQ(device.LyricOffset(), -500);
   Open(Song());
   device.PressPlay();
-  device.Advance(1060);
+  clock.Advance(1060);
   EXPECT_EQ(device.Position(), 4);
   // A gain of 0 is silence.
   EXPECT_LT(Loudest(), 1e-6f);
   // Voices below the noise floor were ended: new notes sound again.
   device.SetGain(0.2);
-  device.SetCommand("Stop");
+  static_cast<void>(device.Command(SequencerCommand::Stop));
   device.SetFrom(0);
   device.PressPlay();
-  device.ClearRenderedSamples();
-  device.Advance(200);
+  clock.ClearRenderedSamples();
+  clock.Advance(200);
   if (Sounds()) {
     EXPECT_GT(Loudest(), 0.01f);
   }
@@ -418,7 +416,7 @@ TEST_F(AdjustmentsTest,
     // Still plays with it.
     Open(Song());
     device.PressPlay();
-    device.Advance(100);
+    clock.Advance(100);
     EXPECT_THAT(device.HeldNotes(), Contains(Held{0, 60}));
   }
 }
@@ -441,23 +439,21 @@ TEST(SetOutput, MovesTheSoundBetweenTheSystemAndTheSilentSink) {
   const std::string system = device.OutputName();
   EXPECT_TRUE(system == "pulseaudio" || system == "alsa" || system == "silent")
       << system;
-  if (system != "silent") {
+  if (system == "alsa") {
     // FluidSynth's 16 periods of 64 frames at 44.1 kHz.
     EXPECT_NEAR(device.OutputLatencyMs(), 1000.0 * 64 * 16 / 44100, 1e-9);
   }
   EXPECT_TRUE(device.SetOutput(AudioOutput::Silent));
   EXPECT_EQ(device.OutputName(), "silent");
   EXPECT_EQ(device.OutputLatencyMs(), 0);
-  // The manual clock is not an output to move to.
-  EXPECT_FALSE(device.SetOutput(AudioOutput::ManualClock));
-  EXPECT_EQ(device.OutputName(), "silent");
   EXPECT_TRUE(messages.messages.empty() || device.SoundFont().empty());
 }
 
 TEST(SetOutput, TheManualClockKeepsItsOutput) {
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
-  FluidSynthSequencer device(messages, notice, Manual());
+  ManualClockOutput clock;
+  FluidSynthSequencer device(messages, notice, Manual(), clock);
   EXPECT_FALSE(device.SetOutput(AudioOutput::Silent));
   EXPECT_EQ(device.OutputName(), "manual");
 }

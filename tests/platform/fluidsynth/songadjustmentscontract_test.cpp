@@ -24,12 +24,7 @@ struct Side {
 };
 
 struct DeviceSide : Side {
-  DeviceSide() : device(messages, notice, Manual()) {}
-  static FluidSynthOptions Manual() {
-    FluidSynthOptions options;
-    options.output = AudioOutput::ManualClock;
-    return options;
-  }
+  DeviceSide() : device(messages, notice, {}, clock) {}
   SongAdjustments &Adjustments() override { return device; }
   void OpenSong() override {
     const std::string path = dir.filePath("song.mid").toStdString();
@@ -39,11 +34,12 @@ struct DeviceSide : Side {
                                                         .NoteOff(384, 0, 60)
                                                         .End()}));
     device.SetFileName(path);
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
   }
   QTemporaryDir dir;
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
+  ManualClockOutput clock;
   FluidSynthSequencer device;
 };
 

@@ -48,11 +48,6 @@ TEST(SoundOptions, EverySettingReachesItsOption) {
 namespace cantalo {
 namespace {
 
-FluidSynthOptions Manual() {
-  FluidSynthOptions options;
-  options.output = AudioOutput::ManualClock;
-  return options;
-}
 
 TEST(ApplySoundSettings, AppliesTheChoicesAndKeepsARefusedSoundFontOut) {
   QTemporaryDir dir;
@@ -60,7 +55,8 @@ TEST(ApplySoundSettings, AppliesTheChoicesAndKeepsARefusedSoundFontOut) {
   testing::WriteFile(junk, "not a SoundFont");
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
-  FluidSynthSequencer device(messages, notice, Manual());
+  ManualClockOutput clock;
+  FluidSynthSequencer device(messages, notice, {}, clock);
   const std::string inUse = device.SoundFont();
   SoundSettings before;
   SoundSettings chosen;

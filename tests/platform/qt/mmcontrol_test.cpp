@@ -32,48 +32,48 @@ TEST_F(MMControlTest, IsNamedAsTheControl) {
 
 TEST_F(MMControlTest, EnablesTheButtonsForTheMode) {
   struct Case {
-    int mode;
+    SequencerMode mode;
     bool prev, play, pause;
   };
-  const Case cases[] = {{kModeNotReady, false, false, false},
-                        {kModeStopped, true, true, false},
-                        {kModePlaying, true, false, true}};
+  const Case cases[] = {{SequencerMode::NotReady, false, false, false},
+                        {SequencerMode::Stopped, true, true, false},
+                        {SequencerMode::Playing, true, false, true}};
   for (const auto &c : cases) {
     sequencer.mode = c.mode;
     control.RefreshButtons();
-    EXPECT_EQ(control.PrevButton()->isEnabled(), c.prev) << c.mode;
-    EXPECT_EQ(control.PlayButton()->isEnabled(), c.play) << c.mode;
-    EXPECT_EQ(control.PauseButton()->isEnabled(), c.pause) << c.mode;
+    EXPECT_EQ(control.PrevButton()->isEnabled(), c.prev) << static_cast<int>(c.mode);
+    EXPECT_EQ(control.PlayButton()->isEnabled(), c.play) << static_cast<int>(c.mode);
+    EXPECT_EQ(control.PauseButton()->isEnabled(), c.pause) << static_cast<int>(c.mode);
   }
 }
 
 TEST_F(MMControlTest, ButtonsDeliverTheRequestsBeforeTheDeviceActs) {
-  sequencer.mode = kModeStopped;
+  sequencer.mode = SequencerMode::Stopped;
   control.RefreshButtons();
   QTest::mouseClick(control.PlayButton(), Qt::LeftButton);
-  EXPECT_EQ(sequencer.mode, kModePlaying);
+  EXPECT_EQ(sequencer.mode, SequencerMode::Playing);
   EXPECT_FALSE(control.PlayButton()->isEnabled());
   EXPECT_TRUE(control.PauseButton()->isEnabled());
   QTest::mouseClick(control.PauseButton(), Qt::LeftButton);
-  EXPECT_EQ(sequencer.mode, kModeStopped);
+  EXPECT_EQ(sequencer.mode, SequencerMode::Stopped);
   QTest::mouseClick(control.PrevButton(), Qt::LeftButton);
   EXPECT_EQ(listener.requests,
             (std::vector<std::string>{"play 525", "pause 526", "rewind 525"}));
 }
 
 TEST_F(MMControlTest, WorksFromTheKeyboard) {
-  sequencer.mode = kModeStopped;
+  sequencer.mode = SequencerMode::Stopped;
   control.RefreshButtons();
   control.show();
   control.activateWindow();
   EXPECT_EQ(control.PlayButton()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
   control.PlayButton()->setFocus();
   QTest::keyClick(control.PlayButton(), Qt::Key_Space);
-  EXPECT_EQ(sequencer.mode, kModePlaying);
+  EXPECT_EQ(sequencer.mode, SequencerMode::Playing);
   // The focus goes on to pause, so a second Space pauses.
   ASSERT_EQ(control.focusWidget(), control.PauseButton());
   QTest::keyClick(control.PauseButton(), Qt::Key_Space);
-  EXPECT_EQ(sequencer.mode, kModeStopped);
+  EXPECT_EQ(sequencer.mode, SequencerMode::Stopped);
   EXPECT_EQ(listener.requests,
             (std::vector<std::string>{"play 525", "pause 526"}));
 }

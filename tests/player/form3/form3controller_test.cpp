@@ -186,8 +186,8 @@ public:
   void SetStartingValues() override { log_.push_back("SetStartingValues"); }
   void StopForResize() override {
     log_.push_back("StopForResize");
-    if (device_.Mode() == kModePlaying) {
-      device_.SetCommand("Stop");
+    if (device_.Mode() == SequencerMode::Playing) {
+      static_cast<void>(device_.Command(SequencerCommand::Stop));
       device_.SetUpdateInterval(0);
     }
   }
@@ -639,12 +639,12 @@ TEST_F(Form3ControllerTest, TheHeightSpringsBackInANestedResize) {
 TEST_F(Form3ControllerTest, MinimisingStopsPlaybackAndLaysNothingOut) {
   EXPECT_TRUE(controller.Load(source).Ok());
   struct Case {
-    int mode;
+    SequencerMode mode;
     std::vector<std::string> deviceCalls;
   };
   const Case cases[] = {
-      {kModePlaying, {"Command=Stop", "UpdateInterval=0"}},
-      {kModeStopped, {}},
+      {SequencerMode::Playing, {"Command=Stop", "UpdateInterval=0"}},
+      {SequencerMode::Stopped, {}},
   };
   for (const Case &c : cases) {
     view.state = kWindowNormal;
@@ -652,7 +652,7 @@ TEST_F(Form3ControllerTest, MinimisingStopsPlaybackAndLaysNothingOut) {
     device.calls.clear();
     log.clear();
     view.SetWindowState(kWindowMinimised);
-    EXPECT_EQ(device.calls, c.deviceCalls) << c.mode;
+    EXPECT_EQ(device.calls, c.deviceCalls) << static_cast<int>(c.mode);
     EXPECT_THAT(log, ElementsAre("WindowState=1", "Resize", "StopForResize",
                                  "Resize end"));
   }
@@ -974,10 +974,10 @@ TEST_F(Form3WithCoreTest, TheBallStartsFromTheMeasuresOfTheSurface) {
 TEST_F(Form3WithCoreTest, MinimisingAPlayingWindowStopsTheSong) {
   EXPECT_TRUE(controller.Load(source).Ok());
   device.PressPlay();
-  ASSERT_EQ(device.Mode(), kModePlaying);
+  ASSERT_EQ(device.Mode(), SequencerMode::Playing);
   device.calls.clear();
   view.SetWindowState(kWindowMinimised);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_THAT(device.calls,
               ::testing::IsSupersetOf({"Command=Stop", "UpdateInterval=0"}));
   // The bar, which would step back below 0 before the first tick, stays
@@ -995,12 +995,12 @@ TEST_F(Form3WithCoreTest, FullScreenStopsTheSongAndShowsTheInterimPage) {
   for (int toggle = 0; toggle < 2; ++toggle) {
     SCOPED_TRACE(toggle);
     device.PressPlay();
-    ASSERT_EQ(device.Mode(), kModePlaying);
+    ASSERT_EQ(device.Mode(), SequencerMode::Playing);
     state.relayoutPending = false;
     label1.caption.clear();
     controller.ToggleFullScreen();
     EXPECT_EQ(view.fullScreen, toggle == 0);
-    EXPECT_NE(device.Mode(), kModePlaying);
+    EXPECT_NE(device.Mode(), SequencerMode::Playing);
     EXPECT_TRUE(state.relayoutPending);
     EXPECT_EQ(label1.caption, state.pageText);
     EXPECT_THAT(label1.caption, ::testing::HasSubstr("Love me"));

@@ -67,7 +67,7 @@ protected:
           [this] {
             auto device = std::make_unique<FakeSequencer>();
             devices.push_back(device.get());
-            return device;
+            return MakeSequencerDevice(std::move(device));
           },
           [this](Form3 &player) {
             // Seen as it is about to show; it closes as soon as it is up.

@@ -305,10 +305,10 @@ TEST_F(Form3Test, MinimisingStopsAPlayingSongAndNothingElse) {
   form->show();
   auto *control = Control<MMControl>(*form, "MMControl1");
   control->PlayButton()->click();
-  ASSERT_EQ(device.Mode(), kModePlaying);
+  ASSERT_EQ(device.Mode(), SequencerMode::Playing);
   device.calls.clear();
   form->showMinimized();
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_THAT(device.calls, ::testing::Contains("Command=Stop"));
   // Minimised and stopped: changes nothing.
   form->showNormal();
@@ -328,7 +328,7 @@ TEST_F(Form3Test, ClosingWritesThePlacementAndStopsTheDevice) {
   device.calls.clear();
   QTest::keyClick(form.get(), Qt::Key_Escape);
   EXPECT_FALSE(form->isVisible());
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_THAT(device.calls, ElementsAre("Command=Stop", "UpdateInterval=0"));
   form.reset();
   EXPECT_THAT(store.writes,
@@ -385,11 +385,11 @@ TEST_F(Form3Test, TheTransportTakesTabAndSpaceOrEnter) {
   QTest::keyClick(form->focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(form->focusWidget(), control->PlayButton());
   QTest::keyClick(control->PlayButton(), Qt::Key_Return);
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   // The focus went on to pause, which Space presses.
   ASSERT_TRUE(control->PauseButton()->hasFocus());
   QTest::keyClick(control->PauseButton(), Qt::Key_Space);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   // Tab reaches the position bar, whose arrow keys seek.
   auto *bar = Control<QtPositionBar>(*form, "VScroll1");
   bar->setFocus();
@@ -417,13 +417,13 @@ TEST_F(Form3Test, F11AndADoubleClickToggleFullScreenAndEscapeLeavesIt) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
   control->PlayButton()->click();
-  ASSERT_EQ(device.Mode(), kModePlaying);
+  ASSERT_EQ(device.Mode(), SequencerMode::Playing);
   QTest::keyClick(control->PlayButton(), Qt::Key_F11);
   Settle();
   EXPECT_TRUE(form->isFullScreen());
   EXPECT_EQ(form->geometry(), screen);
   // A resize: the song stopped and the lyrics are laid out for the screen.
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_TRUE(form->State().relayoutPending);
   EXPECT_EQ(picture->width(), screen.width() - 17);
   EXPECT_EQ(picture->height(), screen.height() - 169);

@@ -53,14 +53,13 @@ protected:
 
   static FluidSynthOptions Manual() {
     FluidSynthOptions options;
-    options.output = AudioOutput::ManualClock;
     options.soundFontSearch.clear();
     return options;
   }
   void Open(FluidSynthSequencer &device) {
     device.SetFileName(song);
     device.SetUpdateInterval(0);
-    device.SetCommand("Open");
+    static_cast<void>(device.Command(SequencerCommand::Open));
   }
   // The one message shown since the last look, with the notice about the
   // missing SoundFont (the tests load none) left out.
@@ -79,55 +78,56 @@ protected:
   std::string song;
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
+  ManualClockOutput clock;
 };
 
 TEST_F(DeviceFailures, ASynthesizerThatCannotStartIsToldAsSuchNotAsABadFile) {
   // The device's own synthesizer, or the one that tries the file at Open.
   for (const bool atConstruction : {true, false}) {
     synthesizersFail = atConstruction;
-    FluidSynthSequencer device(messages, notice, Manual());
+    FluidSynthSequencer device(messages, notice, Manual(), clock);
     synthesizersFail = true;
     Open(device);
     synthesizersFail = false;
-    EXPECT_EQ(device.Mode(), kModeNotReady) << atConstruction;
+    EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << atConstruction;
     EXPECT_EQ(device.Failure(), DeviceFailure::Synthesizer) << atConstruction;
     EXPECT_EQ(Shown(), (std::vector<std::string>{DeviceFailureText(
                            DeviceFailure::Synthesizer, song)}))
         << atConstruction;
     device.PressPlay();
-    EXPECT_EQ(device.Mode(), kModeNotReady);
+    EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   }
 }
 
 TEST_F(DeviceFailures, APlayerThatCannotBeMadeIsToldAtOpen) {
-  FluidSynthSequencer device(messages, notice, Manual());
+  FluidSynthSequencer device(messages, notice, Manual(), clock);
   playersFail = true;
   Open(device);
-  EXPECT_EQ(device.Mode(), kModeNotReady);
+  EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   EXPECT_EQ(device.Failure(), DeviceFailure::Player);
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          DeviceFailureText(DeviceFailure::Player, song)}));
 }
 
 TEST_F(DeviceFailures, APlayerThatCannotBeMadeAtPlayIsToldAndNothingStarts) {
-  FluidSynthSequencer device(messages, notice, Manual());
+  FluidSynthSequencer device(messages, notice, Manual(), clock);
   testing::RequestRecorder requests(device);
   device.SetListener(&requests);
   Open(device);
-  ASSERT_EQ(device.Mode(), kModeStopped);
+  ASSERT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_TRUE(Shown().empty());
   playersFail = true;
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(device.Failure(), DeviceFailure::Player);
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          DeviceFailureText(DeviceFailure::Player, song)}));
-  device.Advance(300);
+  clock.Advance(300);
   EXPECT_EQ(device.Position(), 0);
   // Once a player can be made again, the next press plays.
   playersFail = false;
   device.PressPlay();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Failure(), DeviceFailure::None);
   EXPECT_EQ(requests.requests,
             (std::vector<std::string>{"play 525", "play 525"}));

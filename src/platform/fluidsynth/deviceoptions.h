@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cantalo {
+
+// Where the device's sound goes.
+enum class AudioOutput {
+  // The system's sound server: a PulseAudio stream of the device's own
+  // (PipeWire's pulse server too), then FluidSynth's ALSA driver; the silent
+  // output when none can be opened.
+  System,
+  // The silent real-time output: rendered in real time on a thread of its
+  // own, and dropped.
+  Silent,
+};
+
+struct FluidSynthOptions {
+  AudioOutput output = AudioOutput::System;
+  // A SoundFont the user configured; tried before the usual places. Empty:
+  // none configured.
+  std::string soundFontPath;
+  // The usual places, tried in order after the configured one.
+  std::vector<std::string> soundFontSearch = DefaultSoundFontSearch();
+  // The synthesizer's master gain (FluidSynth's synth.gain, 0 to 10), and
+  // its reverb and chorus; FluidSynth's own defaults.
+  double gain = 0.2;
+  bool reverb = true;
+  bool chorus = true;
+  // Moves what Position reads later in the song (positive) or earlier
+  // (negative) by this many milliseconds, for speakers or headsets that
+  // delay the sound further; -500 to 500.
+  int lyricOffsetMs = 0;
+  // The distribution's General MIDI SoundFonts: its default-GM alias first,
+  // then the known files by name.
+  static std::vector<std::string> DefaultSoundFontSearch();
+};
+
+// The range of the user's lyric offset.
+inline constexpr int kMinLyricOffsetMs = -500;
+inline constexpr int kMaxLyricOffsetMs = 500;
+
+// Why the device cannot do what it was asked, each told to the user in a
+// message of its own.
+enum class DeviceFailure {
+  None,
+  // The synthesizer could not be started: no song can be played.
+  Synthesizer,
+  // Neither the system's sound output nor the silent output could be
+  // started: no song can be played.
+  SoundOutput,
+  // The file cannot be read or is not a MIDI song.
+  File,
+  // FluidSynth's player could not be made for the song: it cannot start.
+  Player,
+};
+
+// The message for `failure` of the file at `fileName`; empty for None.
+std::string DeviceFailureText(DeviceFailure failure,
+                              const std::string &fileName);
+
+// The message for a SoundFont file the synthesizer cannot load.
+std::string SoundFontRefusedText(const std::string &path);
+
+// The message that no General MIDI SoundFont was found.
+std::string NoSoundFontText();
+
+// The message about a configured SoundFont that could not be loaded: it
+// names the file and says what plays instead (`used`; empty: nothing).
+std::string ConfiguredSoundFontText(const std::string &configured,
+                                    const std::string &used);
+
+// The message that the sound server stopped taking the song's sound, so it
+// goes on without sound.
+std::string SoundLostText();
+
+} // namespace cantalo

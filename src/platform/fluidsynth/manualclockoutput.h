@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/fluidsynth/soundoutput.h"
+#include "platform/fluidsynth/tickpump.h"
+
+#include <vector>
+
+namespace cantalo {
+
+// The tests' output: the device renders only when the test advances this
+// clock, and its status ticks come from the clock, so that every test of the
+// device is exact and none sleeps. It keeps what was rendered and the channel
+// events the synthesizer was given. A device made with it plays into it for
+// its whole life; the test owns it and keeps it beyond the device.
+class ManualClockOutput final : public SoundOutput, public TickPump {
+public:
+  static constexpr double kSampleRate = 48000;
+
+  const char *Name() const override { return "manual"; }
+  double SampleRate() const override { return kSampleRate; }
+  bool Start(SoundSource &source) override;
+  void Stop() override;
+  void Cork(bool) override {}
+  double LatencyMs() const override { return 0; }
+  void Sent(const ChannelEvent &event) override { sent_.push_back(event); }
+
+  // Where the clock's status ticks go; the device sets it.
+  void SetTickTarget(TickTarget *target) { target_ = target; }
+  void SetInterval(int milliseconds) override;
+  void BlockRendered() override {}
+
+  // Renders exactly `milliseconds` of sound, a millisecond at a time,
+  // delivering a status tick after every UpdateInterval milliseconds of it.
+  void Advance(int milliseconds);
+  // Everything rendered since the last clear, stereo frames interleaved
+  // (left, right).
+  const std::vector<float> &RenderedSamples() const { return rendered_; }
+  void ClearRenderedSamples() { rendered_.clear(); }
+  // The channel events given to the synthesizer since the last clear, in
+  // order, after the key, the mutes and the volumes.
+  const std::vector<ChannelEvent> &SentEvents() const { return sent_; }
+  void ClearSentEvents() { sent_.clear(); }
+
+private:
+  SoundSource *source_ = nullptr;
+  TickTarget *target_ = nullptr;
+  int interval_ = 0;
+  int millisecondsSinceTick_ = 0;
+  std::vector<float> rendered_;
+  std::vector<ChannelEvent> sent_;
+};
+
+} // namespace cantalo
