@@ -284,6 +284,45 @@ bool SoundServer::StartPulseAudio(std::chrono::milliseconds timeout) {
   return true;
 }
 
+bool SoundServer::Control(const std::vector<std::string> &arguments,
+                          std::chrono::milliseconds timeout) {
+  const std::string pactl = FindCommand("pactl");
+  if (pid_ <= 0 || pactl.empty()) {
+    error_ = pactl.empty() ? "the pactl command is not installed (Debian "
+                             "package pulseaudio-utils)"
+                           : "the server is not running";
+    return false;
+  }
+  std::vector<std::string> argv = {pactl};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t child = Spawn(argv, ChildEnvironment(ClientEnvironment()),
+                            folder_ / "pactl.log", -1);
+  if (child < 0) {
+    error_ = "cannot start pactl: " + std::string(std::strerror(errno));
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) != child) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      EndChild(child, 1s);
+      error_ = "pactl did not end within " + std::to_string(timeout.count()) +
+               " ms";
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    error_ = "pactl failed: " + ReadText(folder_ / "pactl.log");
+    return false;
+  }
+  return true;
+}
+
+bool SoundServer::SuspendSink(bool suspended) {
+  return Control({"suspend-sink", kSinkName, suspended ? "1" : "0"});
+}
+
 void SoundServer::Stop() {
   EndChild(pid_, 5s);
   pid_ = -1;

@@ -74,6 +74,13 @@ public:
   std::vector<std::pair<std::string, std::string>> ClientEnvironment() const;
   // The server's own messages so far.
   std::string Log() const;
+  // Runs pactl with `arguments` as a client of the server and waits, up to
+  // `timeout`, for it to end. False, with Error(), when it failed.
+  bool Control(const std::vector<std::string> &arguments,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Suspends the null sink (no sound is taken from its streams) or resumes
+  // it, with pactl.
+  bool SuspendSink(bool suspended);
 
 private:
   bool StartPulseAudio(std::chrono::milliseconds timeout);

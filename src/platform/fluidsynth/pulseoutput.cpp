@@ -6,6 +6,8 @@
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
+#include <algorithm>
+
 namespace cantalo {
 
 namespace {
@@ -19,8 +21,10 @@ namespace {
 constexpr int kBufferMs = 40;
 // How long connecting to the server and opening the stream may take.
 constexpr pa_usec_t kConnectTimeout = 2 * PA_USEC_PER_SEC;
-// A running stream the server asks nothing of for this long has stalled.
-constexpr pa_usec_t kStallTimeout = PA_USEC_PER_SEC;
+// A stream that has started playing and that the server asks nothing of
+// for this long has stalled. (Before it starts, an idle sink may take as
+// long as its largest latency, two seconds for a null sink, to ask.)
+constexpr pa_usec_t kStallTimeout = 2 * PA_USEC_PER_SEC;
 constexpr pa_usec_t kWatchPeriod = 100 * PA_USEC_PER_MSEC;
 
 } // namespace
@@ -44,6 +48,7 @@ bool PulseOutput::Start(SoundSource &source) {
   source_ = &source;
   lost_ = false;
   ready_ = false;
+  playing_ = false;
   loop_ = pa_threaded_mainloop_new();
   if (loop_ == nullptr) {
     return false;
@@ -86,6 +91,7 @@ bool PulseOutput::Start(SoundSource &source) {
     pa_stream_set_state_callback(stream_, OnStreamState, this);
     pa_stream_set_write_callback(stream_, OnWrite, this);
     pa_stream_set_suspended_callback(stream_, OnSuspended, this);
+    pa_stream_set_started_callback(stream_, OnStarted, this);
     // What is written now is heard this much later, as the server says.
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
@@ -126,6 +132,7 @@ void PulseOutput::Stop() {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_suspended_callback(stream_, nullptr, nullptr);
+    pa_stream_set_started_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -196,6 +203,12 @@ void PulseOutput::OnSuspended(pa_stream *stream, void *data) {
   }
 }
 
+void PulseOutput::OnStarted(pa_stream *, void *data) {
+  auto *self = static_cast<PulseOutput *>(data);
+  self->playing_ = true;
+  self->lastRequest_ = pa_rtclock_now();
+}
+
 void PulseOutput::OnWrite(pa_stream *stream, std::size_t bytes, void *data) {
   auto *self = static_cast<PulseOutput *>(data);
   if (self->lost_) {
@@ -204,18 +217,26 @@ void PulseOutput::OnWrite(pa_stream *stream, std::size_t bytes, void *data) {
   self->lastRequest_ = pa_rtclock_now();
   std::array<float, kBlockFrames> left{};
   std::array<float, kBlockFrames> right{};
-  constexpr std::size_t kBlockBytes = sizeof(self->interleaved_);
-  for (; bytes >= kBlockBytes; bytes -= kBlockBytes) {
-    self->source_->Render(kBlockFrames, left.data(), right.data());
-    for (std::size_t i = 0; i < left.size(); ++i) {
+  constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+  // All the server asks for, in blocks and a last short one: a stream
+  // starts only once its buffer is full, and the server asks again only
+  // for what it has played since.
+  while (bytes >= kFrameBytes) {
+    const std::size_t frames =
+        std::min<std::size_t>(kBlockFrames, bytes / kFrameBytes);
+    self->source_->Render(static_cast<int>(frames), left.data(),
+                          right.data());
+    for (std::size_t i = 0; i < frames; ++i) {
       self->interleaved_[2 * i] = left[i];
       self->interleaved_[2 * i + 1] = right[i];
     }
-    if (pa_stream_write(stream, self->interleaved_.data(), kBlockBytes,
-                        nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+    if (pa_stream_write(stream, self->interleaved_.data(),
+                        frames * kFrameBytes, nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0) {
       self->Lose();
       return;
     }
+    bytes -= frames * kFrameBytes;
   }
   pa_usec_t latency = 0;
   int negative = 0;
@@ -229,7 +250,7 @@ void PulseOutput::OnWatch(pa_mainloop_api *, pa_time_event *event,
                           const struct timeval *, void *data) {
   auto *self = static_cast<PulseOutput *>(data);
   const pa_usec_t now = pa_rtclock_now();
-  if (now - self->lastRequest_ > kStallTimeout) {
+  if (self->playing_ && now - self->lastRequest_ > kStallTimeout) {
     self->Lose();
   }
   if (!self->lost_) {

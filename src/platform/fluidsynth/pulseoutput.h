@@ -20,7 +20,7 @@ namespace cantalo {
 // request of the server, and never waits on the server: its writes do not
 // block, and stopping returns at once whatever the server does. A server
 // that goes away, a sink that is suspended, or a server that asks for no
-// sound for a second while the stream runs, is told once as OutputLost.
+// sound for two seconds once the stream plays, is told once as OutputLost.
 class PulseOutput final : public SoundOutput {
 public:
   PulseOutput() = default;
@@ -48,6 +48,7 @@ private:
   static void OnStreamState(pa_stream *stream, void *self);
   static void OnWrite(pa_stream *stream, std::size_t bytes, void *self);
   static void OnSuspended(pa_stream *stream, void *self);
+  static void OnStarted(pa_stream *stream, void *self);
   static void OnWatch(pa_mainloop_api *api, pa_time_event *event,
                       const struct timeval *when, void *self);
   static void OnWake(pa_mainloop_api *api, pa_time_event *event,
@@ -61,6 +62,8 @@ private:
   pa_time_event *watch_ = nullptr;
   bool ready_ = false;
   bool lost_ = false;
+  // The server has started playing the stream.
+  bool playing_ = false;
   // When the server last asked for sound (PulseAudio's clock, µs).
   std::uint64_t lastRequest_ = 0;
   std::atomic<double> latencyMs_{0};

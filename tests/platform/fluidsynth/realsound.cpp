@@ -6,9 +6,15 @@
 // measure.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
+#include "platform/fluidsynth/fluidsynthdriveroutput.h"
+#include "platform/fluidsynth/pulseoutput.h"
+#include "soundoutputcontract.h"
 #include "support/soundserver.h"
 #include "testkit/recordingmessagebox.h"
 
+#include <QTest>
+
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char *kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // Nothing here is timed: these only keep a broken run from hanging.
 constexpr auto kPatience = 20s;
+constexpr int kPatienceMs = 20000;
 
 // A frame whose largest sample exceeds this (of 32767) is sound; one at or
 // below kSilentLevel is silence. Between the two a frame is neither: a
@@ -289,6 +296,92 @@ TEST_P(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
   EXPECT_LE(silence, kSilenceBoundMs);
 }
 
+// How long the call `act` took, in milliseconds of the test's own clock.
+template <typename Act> double MillisecondsOf(Act act) {
+  const auto start = Clock::now();
+  act();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start)
+      .count();
+}
+
+// Closing the player while the sound server takes no sound (its sink
+// suspended) stops the device and destroys it; neither waits for the
+// server. The device moves to the silent output and says so once, and a
+// song played then advances as before.
+TEST_P(RealSound, ClosingWithTheSinkSuspendedReturnsAtOnceOnTheSilentOutput) {
+  PlayFor(800);
+  ASSERT_TRUE(server_.SuspendSink(true)) << server_.Error();
+  const double stopMs = MillisecondsOf([&] {
+    static_cast<void>(device_->Command(SequencerCommand::Stop));
+    device_->SetUpdateInterval(0);
+  });
+  EXPECT_LT(stopMs, 1000);
+  EXPECT_NE(device_->Mode(), SequencerMode::Playing);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device_->OutputName() == "silent"; },
+                              kPatienceMs))
+      << "the device stayed on " << device_->OutputName();
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text, SoundLostText());
+  const std::int32_t stopped = device_->Position();
+  device_->PressPlay();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device_->Position() >= stopped + 4; },
+                              kPatienceMs));
+  const double destroyMs = MillisecondsOf([&] { device_.reset(); });
+  EXPECT_LT(destroyMs, 1000);
+  EXPECT_TRUE(server_.SuspendSink(false)) << server_.Error();
+  std::cout << "with the sink suspended: the stop took " << stopMs
+            << " ms, the device's end " << destroyMs << " ms\n";
+  RecordProperty("stop_with_sink_suspended_ms", std::to_string(stopMs));
+  RecordProperty("destroy_with_sink_suspended_ms", std::to_string(destroyMs));
+}
+
+// The device destroyed while it plays into a suspended sink, before it could
+// notice, returns at once too.
+TEST_P(RealSound, ADeviceDestroyedWhilePlayingIntoASuspendedSinkReturnsAtOnce) {
+  PlayFor(800);
+  ASSERT_TRUE(server_.SuspendSink(true)) << server_.Error();
+  const double destroyMs = MillisecondsOf([&] { device_.reset(); });
+  EXPECT_LT(destroyMs, 1000);
+  EXPECT_TRUE(server_.SuspendSink(false)) << server_.Error();
+  std::cout << "the device's end with the sink suspended: " << destroyMs
+            << " ms\n";
+}
+
+// A sink suspended or a server gone while the song plays: the song goes on
+// on the silent output by itself, and the user is told once in the run.
+TEST_P(RealSound, TheSongGoesOnSilentlyWhenTheServerStopsTakingIt) {
+  PlayFor(800);
+  ASSERT_TRUE(server_.SuspendSink(true)) << server_.Error();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device_->OutputName() == "silent"; },
+                              kPatienceMs));
+  const std::int32_t moved = device_->Position();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device_->Position() >= moved + 4; },
+                              kPatienceMs));
+  EXPECT_EQ(device_->Mode(), SequencerMode::Playing);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text, SoundLostText());
+  EXPECT_TRUE(server_.SuspendSink(false)) << server_.Error();
+
+  // A second device of the run loses a server that went away.
+  device_.reset();
+  FluidSynthOptions options;
+  options.soundFontPath = kSmallSoundFont;
+  device_ = std::make_unique<FluidSynthSequencer>(messages_, notice_, options);
+  ASSERT_EQ(device_->OutputName(), "pulseaudio");
+  device_->SetFileName(DemoSong());
+  ASSERT_EQ(device_->Command(SequencerCommand::Open), CommandOutcome::Done);
+  PlayFor(500);
+  recording_.Stop();
+  const double goneMs = MillisecondsOf([&] { server_.Stop(); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device_->OutputName() == "silent"; },
+                              kPatienceMs));
+  const std::int32_t gone = device_->Position();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return device_->Position() >= gone + 4; },
+                              kPatienceMs));
+  EXPECT_EQ(messages_.messages.size(), 1u) << "told again";
+  std::cout << "the server's end took " << goneMs << " ms\n";
+}
+
 // The position read while playing against what was heard at that moment.
 // The song is rendered once more by the manual clock, where the millisecond
 // at which each position is reached is exact. What was heard when a position
@@ -435,6 +528,56 @@ INSTANTIATE_TEST_SUITE_P(PulseAudio, RealSound,
 INSTANTIATE_TEST_SUITE_P(PipeWire, RealSound,
                          ::testing::Values(SoundServerKind::PipeWire),
                          [](const auto &) { return std::string("Server"); });
+
+// A sound server of the test's own for the outputs' contract, the process's
+// clients pointed at it; null when none can run here.
+std::shared_ptr<void> OwnServer() {
+  if (!SoundServer::MissingPackage().empty()) {
+    return nullptr;
+  }
+  struct Running {
+    SoundServer server;
+    std::optional<testing::ScopedClientEnvironment> client;
+  };
+  auto running = std::make_shared<Running>();
+  if (!running->server.Start()) {
+    ADD_FAILURE() << running->server.Error();
+    return nullptr;
+  }
+  running->client.emplace(running->server);
+  return running;
+}
+
+// FluidSynth's ALSA driver playing through ALSA's PulseAudio plugin, so that
+// it has a device to play into on a machine without a card.
+fluid_settings_t *AlsaThroughPulse() {
+  static fluid_settings_t *settings = [] {
+    fluid_settings_t *made = new_fluid_settings();
+    fluid_settings_setnum(made, "synth.sample-rate", 44100);
+    fluid_settings_setint(made, "audio.period-size", 64);
+    fluid_settings_setstr(made, "audio.alsa.device", "pulse");
+    return made;
+  }();
+  return settings;
+}
+
+using testing::SoundOutputContract;
+
+INSTANTIATE_TEST_SUITE_P(
+    OnTheTestsServer, SoundOutputContract,
+    ::testing::Values(
+        testing::OutputSubject{"PulseAudioStream",
+                               [] { return std::make_unique<PulseOutput>(); },
+                               OwnServer},
+        testing::OutputSubject{"FluidSynthAlsaDriverThroughPulseAudio",
+                               [] {
+                                 return std::make_unique<FluidSynthDriverOutput>(
+                                     AlsaThroughPulse(), "alsa");
+                               },
+                               OwnServer}),
+    [](const ::testing::TestParamInfo<testing::OutputSubject> &param) {
+      return std::string(param.param.name);
+    });
 
 } // namespace
 } // namespace cantalo

@@ -1,0 +1,200 @@
+#pragma once
+
+// The contract every sound output of the device keeps, run on each output
+// (tests/platform/fluidsynth/soundoutputcontract_test.cpp for those that
+// need no sound server, realsound.cpp for the PulseAudio stream on a server
+// of the test's own). An output is driven by a counting source instead of a
+// device; the manual clock's time passes by Advance, the others' in real
+// time, waited for with generous patience (nothing here is timed).
+#include "platform/fluidsynth/manualclockoutput.h"
+#include "platform/fluidsynth/soundoutput.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace cantalo::testing {
+
+// A source that counts what it renders and when.
+class CountingSource final : public SoundSource {
+public:
+  void Render(int frames, float *left, float *right) override {
+    for (int i = 0; i < frames; ++i) {
+      left[i] = 0.25f;
+      right[i] = -0.25f;
+    }
+    std::lock_guard lock(mutex_);
+    frames_ += frames;
+    if (stopped_) {
+      rendersAfterStop_ += 1;
+    }
+    grown_.notify_all();
+  }
+  bool Playing() const override { return playing.load(); }
+  void OutputLost() override { lost += 1; }
+
+  long Frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+  }
+  // Whether at least `frames` were rendered within `patience`.
+  bool WaitForFrames(long frames, std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    return grown_.wait_for(lock, patience, [&] { return frames_ >= frames; });
+  }
+  // From here on, a render is one too many.
+  void MarkStopped() {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  int RendersAfterStop() const {
+    std::lock_guard lock(mutex_);
+    return rendersAfterStop_;
+  }
+
+  std::atomic<bool> playing{true};
+  std::atomic<int> lost{0};
+
+private:
+  mutable std::mutex mutex_;
+  std::condition_variable grown_;
+  long frames_ = 0;
+  bool stopped_ = false;
+  int rendersAfterStop_ = 0;
+};
+
+struct OutputSubject {
+  const char *name;
+  std::function<std::unique_ptr<SoundOutput>()> make;
+  // What the output needs around it for a test (a sound server); null when
+  // it needs nothing. A null holder from it skips the test.
+  std::function<std::shared_ptr<void>()> environment;
+};
+
+// Starts the output `which` on the source `on`, or skips the test when this
+// machine offers the output nothing to play into.
+#define CANTALO_START_OR_SKIP(which, on)                                       \
+  if (!(which).Start(on))                                                      \
+  GTEST_SKIP() << (which).Name() << " cannot start on this machine"
+
+class SoundOutputContract : public ::testing::TestWithParam<OutputSubject> {
+protected:
+  static constexpr auto kPatience = std::chrono::seconds(20);
+
+  void SetUp() override {
+    if (GetParam().environment) {
+      environment_ = GetParam().environment();
+      if (!environment_) {
+        GTEST_SKIP() << GetParam().name << " has nothing to play into here";
+      }
+    }
+    output = GetParam().make();
+  }
+  void TearDown() override {
+    if (output) {
+      output->Stop();
+    }
+    output.reset();
+    environment_.reset();
+  }
+
+  // Lets `frames` more frames be pulled from `from`: the manual clock
+  // advances; a real-time output is waited for.
+  bool Pull(SoundOutput &which, CountingSource &from, long frames) {
+    const long target = from.Frames() + frames;
+    if (auto *clock = dynamic_cast<ManualClockOutput *>(&which)) {
+      clock->Advance(static_cast<int>(
+          std::ceil(1000.0 * static_cast<double>(frames) / which.SampleRate())));
+    }
+    return from.WaitForFrames(target, kPatience);
+  }
+  long Frames(double milliseconds) const {
+    return static_cast<long>(milliseconds * output->SampleRate() / 1000);
+  }
+
+  CountingSource source;
+  std::unique_ptr<SoundOutput> output;
+
+private:
+  std::shared_ptr<void> environment_;
+};
+
+TEST_P(SoundOutputContract, NamesItselfAndItsRate) {
+  EXPECT_FALSE(std::string(output->Name()).empty());
+  EXPECT_GE(output->SampleRate(), 8000);
+  EXPECT_LE(output->SampleRate(), 192000);
+}
+
+TEST_P(SoundOutputContract, PullsSoundOnceStartedAndUncorked) {
+  CANTALO_START_OR_SKIP(*output, source);
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, source, Frames(200)));
+  const double latency = output->LatencyMs();
+  EXPECT_TRUE(std::isfinite(latency));
+  EXPECT_GE(latency, 0);
+  EXPECT_LT(latency, 1000);
+  EXPECT_EQ(source.lost, 0);
+}
+
+TEST_P(SoundOutputContract, PullsNothingAfterItsStopReturns) {
+  CANTALO_START_OR_SKIP(*output, source);
+  output->Cork(false);
+  ASSERT_TRUE(Pull(*output, source, Frames(50)));
+  output->Stop();
+  source.MarkStopped();
+  EXPECT_EQ(output->LatencyMs(), 0);
+  // Time passes: another output of the same kind plays 100 ms meanwhile.
+  CountingSource other;
+  auto second = GetParam().make();
+  CANTALO_START_OR_SKIP(*second, other);
+  second->Cork(false);
+  EXPECT_TRUE(Pull(*second, other, Frames(100)));
+  second->Stop();
+  EXPECT_EQ(source.RendersAfterStop(), 0);
+}
+
+TEST_P(SoundOutputContract, StopsTwiceStartsAgainAndStopsUnstarted) {
+  output->Stop(); // never started
+  CANTALO_START_OR_SKIP(*output, source);
+  output->Cork(false);
+  ASSERT_TRUE(Pull(*output, source, Frames(20)));
+  output->Stop();
+  output->Stop();
+  CountingSource again;
+  CANTALO_START_OR_SKIP(*output, again);
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, again, Frames(20)));
+  output->Stop(); // before `again` goes
+}
+
+TEST_P(SoundOutputContract, PlaysOnAfterACork) {
+  CANTALO_START_OR_SKIP(*output, source);
+  output->Cork(false);
+  ASSERT_TRUE(Pull(*output, source, Frames(20)));
+  output->Cork(true);
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, source, Frames(50)));
+  // Corked while the song halts, and uncorked when it plays again.
+  source.playing = false;
+  output->Cork(true);
+  source.playing = true;
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, source, Frames(50)));
+}
+
+TEST_P(SoundOutputContract, TakesTheEventsSent) {
+  CANTALO_START_OR_SKIP(*output, source);
+  output->Sent(ChannelEvent{0x90, 0, 60, 100});
+  output->Sent(ChannelEvent{0x80, 0, 60, 0});
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, source, Frames(10)));
+}
+
+} // namespace cantalo::testing
