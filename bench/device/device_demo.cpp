@@ -27,7 +27,7 @@ public:
     label_.setText(QString("Position %1 of %2, mode %3")
                        .arg(device_.Position())
                        .arg(device_.Length())
-                       .arg(device_.Mode()));
+                       .arg(static_cast<int>(device_.Mode())));
   }
   void PauseRequested() override {}
   void RewindRequested() override {}
@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
   layout->addWidget(control, 0, Qt::AlignHCenter);
   PositionShown shown(device, *position);
   device.SetListener(&shown);
-  device.SetDeviceType(SequencerDeviceType::Sequencer);
+  device.SetDeviceType(cantalo::SequencerDeviceType::Sequencer);
   device.SetTimeFormat(cantalo::SequencerTimeFormat::SongPointer);
   device.SetFileName(argv[1]);
   device.SetUpdateInterval(0);

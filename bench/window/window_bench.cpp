@@ -403,9 +403,10 @@ void BM_AgainstFluidSynth(benchmark::State &state, bool pulse) {
       SoundFontNotice probeNotice;
       PrintedMessages probeMessages;
       FluidSynthOptions probeOptions;
-      probeOptions.output = AudioOutput::ManualClock;
+      ManualClockOutput probeClock;
       const std::string soundFont =
-          FluidSynthSequencer(probeMessages, probeNotice, probeOptions)
+          FluidSynthSequencer(probeMessages, probeNotice, probeOptions,
+                              probeClock)
               .SoundFont();
       if (soundFont.empty()) {
         state.SkipWithError("no SoundFont: nothing to compare");

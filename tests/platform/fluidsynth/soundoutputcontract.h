@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 
 namespace cantalo::testing {
@@ -77,6 +78,11 @@ struct OutputSubject {
   // it needs nothing. A null holder from it skips the test.
   std::function<std::shared_ptr<void>()> environment;
 };
+
+// A subject by its name in test listings.
+inline void PrintTo(const OutputSubject &subject, std::ostream *out) {
+  *out << subject.name;
+}
 
 // Starts the output `which` on the source `on`, or skips the test when this
 // machine offers the output nothing to play into.

@@ -936,7 +936,7 @@ TEST_F(Form3WithCoreTest, NothingRunsOnASongThatWasNotRead) {
   EXPECT_EQ(vscroll1.Listener(), nullptr);
   picture1.ops.clear();
   device.calls.clear();
-  device.mode = kModeStopped;
+  device.mode = SequencerMode::Stopped;
   device.PressPlay();
   device.updateInterval = 1;
   device.Tick();

@@ -155,7 +155,7 @@ TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
       ASSERT_TRUE(form->isFullScreen());
       QApplication::setActiveWindow(form.get());
     }
-    device.mode = kModePlaying;
+    device.mode = SequencerMode::Playing;
     // The buttons follow the device: play disabled, pause enabled.
     form->findChild<MMControl *>("MMControl1")->RefreshButtons();
     for (const char *name : {"Key", "Tempo"}) {
@@ -166,7 +166,7 @@ TEST_F(Form3SoundTest, EscapeInTheKeyOrTempoBoxLeavesTheBoxNotThePlayer) {
       QCoreApplication::processEvents();
       EXPECT_TRUE(form->isVisible()) << name;
       EXPECT_EQ(form->isFullScreen(), fullScreen) << name;
-      EXPECT_EQ(device.Mode(), kModePlaying) << name;
+      EXPECT_EQ(device.Mode(), SequencerMode::Playing) << name;
       // The window's focus, whether or not the window is active: on the
       // transport's first enabled button, pause while the song plays.
       EXPECT_EQ(form->focusWidget(),
