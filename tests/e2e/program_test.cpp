@@ -492,7 +492,7 @@ TEST_F(WholeProgram, WithoutAnySoundOutputTheFirstPlaySaysSoOnce) {
     auto made = std::make_unique<FluidSynthSequencer>(boxes, notice, chosen);
     device = made.get();
     outputName = made->OutputName();
-    return made;
+    return MakeSequencerDevice(std::move(made));
   };
   // A sound server that is not there.
   const QByteArray pulseBefore = qgetenv("PULSE_SERVER");

@@ -502,7 +502,7 @@ void Form3::Press(Transport button) {
 }
 
 bool Form3::Playing() const {
-  return state_.songRead && device_.Mode() == kModePlaying;
+  return state_.songRead && device_.Mode() == SequencerMode::Playing;
 }
 
 std::int64_t Form3::MicrosecondsAt(std::int32_t songPointer) const {

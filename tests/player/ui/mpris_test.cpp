@@ -148,7 +148,7 @@ TEST_F(Mpris, PlayPauseMetadataPositionAndStopThroughPlayerctl) {
   // Through the transport's own play button: the player's play request
   // ran (the status ticks started) before the device played.
   EXPECT_EQ(Playerctl({"play"}), "");
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.UpdateInterval(), 1);
   EXPECT_EQ(Playerctl({"status"}), "Playing");
 
@@ -158,7 +158,7 @@ TEST_F(Mpris, PlayPauseMetadataPositionAndStopThroughPlayerctl) {
   EXPECT_GE(seconds, 0.75);
   EXPECT_LT(seconds, 1.0);
   EXPECT_EQ(Playerctl({"pause"}), "");
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(Playerctl({"status"}), "Paused");
 
   // A position moves the position bar to the syllable heard then, which
@@ -170,9 +170,9 @@ TEST_F(Mpris, PlayPauseMetadataPositionAndStopThroughPlayerctl) {
   EXPECT_GE(seeked.count(), 1);
 
   EXPECT_EQ(Playerctl({"play-pause"}), "");
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(Playerctl({"stop"}), "");
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_EQ(device.Position(), 0);
   EXPECT_EQ(Playerctl({"status"}), "Stopped");
 
@@ -181,7 +181,7 @@ TEST_F(Mpris, PlayPauseMetadataPositionAndStopThroughPlayerctl) {
   EXPECT_EQ(Playerctl({"status"}), "Stopped");
   EXPECT_EQ(Playerctl({"metadata", "title"}), "");
   EXPECT_EQ(Playerctl({"play"}), "");
-  EXPECT_EQ(device.Mode(), kModeStopped);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
 }
 
 TEST_F(Mpris, WithoutASessionBusThePlayerRunsAsBefore) {
@@ -196,7 +196,7 @@ TEST_F(Mpris, WithoutASessionBusThePlayerRunsAsBefore) {
     EXPECT_FALSE(service.Registered());
     service.Attach(*form);
     service.Play();
-    EXPECT_EQ(device.Mode(), kModePlaying);
+    EXPECT_EQ(device.Mode(), SequencerMode::Playing);
     service.Detach();
   }
   EXPECT_TRUE(messages.messages.empty());
