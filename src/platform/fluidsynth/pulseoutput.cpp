@@ -7,6 +7,7 @@
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace cantalo {
 
@@ -26,6 +27,12 @@ constexpr pa_usec_t kConnectTimeout = 2 * PA_USEC_PER_SEC;
 // long as its largest latency, two seconds for a null sink, to ask.)
 constexpr pa_usec_t kStallTimeout = 2 * PA_USEC_PER_SEC;
 constexpr pa_usec_t kWatchPeriod = 100 * PA_USEC_PER_MSEC;
+
+std::int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 } // namespace
 
@@ -151,7 +158,15 @@ void PulseOutput::Stop() {
   pa_threaded_mainloop_free(loop_);
   loop_ = nullptr;
   source_ = nullptr;
-  latencyMs_ = 0;
+  heardAtNs_ = 0;
+}
+
+double PulseOutput::LatencyMs() const {
+  const std::int64_t heardAt = heardAtNs_.load();
+  if (heardAt == 0) {
+    return 0;
+  }
+  return std::max(0.0, static_cast<double>(heardAt - SteadyNs()) / 1e6);
 }
 
 void PulseOutput::Cork(bool corked) {
@@ -175,7 +190,7 @@ void PulseOutput::Lose() {
     return;
   }
   lost_ = true;
-  latencyMs_ = 0;
+  heardAtNs_ = 0;
   source_->OutputLost();
 }
 
@@ -241,8 +256,9 @@ void PulseOutput::OnWrite(pa_stream *stream, std::size_t bytes, void *data) {
   pa_usec_t latency = 0;
   int negative = 0;
   if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
-    self->latencyMs_ =
-        negative != 0 ? 0.0 : static_cast<double>(latency) / 1000.0;
+    const auto latencyNs =
+        negative != 0 ? 0 : static_cast<std::int64_t>(latency) * 1000;
+    self->heardAtNs_ = SteadyNs() + latencyNs;
   }
 }
 

@@ -35,7 +35,10 @@ public:
   bool Start(SoundSource &source) override;
   void Stop() override;
   void Cork(bool corked) override;
-  double LatencyMs() const override { return latencyMs_.load(); }
+  // What the server said after the last write, less the time since: the
+  // server asks for sound in chunks of many milliseconds, and plays on in
+  // between.
+  double LatencyMs() const override;
 
 private:
   static constexpr int kBlockFrames = 64;
@@ -66,7 +69,9 @@ private:
   bool playing_ = false;
   // When the server last asked for sound (PulseAudio's clock, µs).
   std::uint64_t lastRequest_ = 0;
-  std::atomic<double> latencyMs_{0};
+  // When the last frame written will be heard, in nanoseconds of the steady
+  // clock; 0: nothing is.
+  std::atomic<std::int64_t> heardAtNs_{0};
   std::array<float, 2 * kBlockFrames> interleaved_{};
 };
 
