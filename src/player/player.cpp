@@ -153,7 +153,7 @@ void PlayerCore::RewindRequested() {
 
 void PlayerCore::Scroll() {
   stoppedByResize_ = false;
-  if (state_.player.keepPlaying && device_.Mode() == kModePlaying) {
+  if (state_.player.keepPlaying && device_.Mode() == SequencerMode::Playing) {
     playOnAfterDrag_ = true;
   }
   auto parts = Parts();
@@ -165,7 +165,7 @@ void PlayerCore::Change() {
   // "keep playing" the song plays on from the syllable sought.
   const bool playOn =
       state_.player.keepPlaying && !ownChange_ &&
-      (device_.Mode() == kModePlaying || playOnAfterDrag_);
+      (device_.Mode() == SequencerMode::Playing || playOnAfterDrag_);
   if (!ownChange_) {
     playOnAfterDrag_ = false;
     stoppedByResize_ = false;

@@ -51,7 +51,7 @@ TEST(KeepPlaying, OnPlaysOnAfterTheBarsSeeksAndOffStopsAsBefore) {
       c.act(rig);
       EXPECT_EQ(rig.bar.Value(), c.bar);
       const bool playing = keepPlaying && c.playsOnWhenOn;
-      EXPECT_EQ(rig.device.Mode() == kModePlaying, playing);
+      EXPECT_EQ(rig.device.Mode() == SequencerMode::Playing, playing);
       EXPECT_EQ(rig.device.UpdateInterval(), playing ? 1 : 0);
       // The seek drew the same either way.
       if (!keepPlaying) {
@@ -103,11 +103,11 @@ TEST(KeepPlaying, AfterAResizeTheSongPlaysOnFromWhereTheResizeLeftTheBar) {
   PlayToFour(rig, false);
   EXPECT_FALSE(rig.core->ResumeAfterResize());
   rig.Resize(300, 200);
-  EXPECT_NE(rig.device.Mode(), kModePlaying);
+  EXPECT_NE(rig.device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(rig.bar.Value(), 3);
   EXPECT_TRUE(rig.state.relayoutPending);
   EXPECT_TRUE(rig.core->ResumeAfterResize());
-  EXPECT_EQ(rig.device.Mode(), kModePlaying);
+  EXPECT_EQ(rig.device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(rig.device.UpdateInterval(), 1);
   EXPECT_FALSE(rig.state.relayoutPending);
   EXPECT_FALSE(rig.core->ResumeAfterResize()); // once
@@ -115,7 +115,7 @@ TEST(KeepPlaying, AfterAResizeTheSongPlaysOnFromWhereTheResizeLeftTheBar) {
   rig.Resize(400, 200);
   rig.device.PressRewind();
   EXPECT_FALSE(rig.core->ResumeAfterResize());
-  EXPECT_NE(rig.device.Mode(), kModePlaying);
+  EXPECT_NE(rig.device.Mode(), SequencerMode::Playing);
 }
 
 } // namespace

@@ -314,13 +314,13 @@ void Form3::ToggleFullScreen() {
 }
 
 void Form3::PlayOnThroughResize() {
-  if (core_ && device_.Mode() == kModePlaying) {
+  if (core_ && device_.Mode() == SequencerMode::Playing) {
     resumeWanted_ = true;
   }
 }
 
 void Form3::PlayOrPause() {
-  QPushButton *button = device_.Mode() == kModePlaying
+  QPushButton *button = device_.Mode() == SequencerMode::Playing
                             ? MMControl1->PauseButton()
                             : MMControl1->PlayButton();
   if (button->isEnabled()) {

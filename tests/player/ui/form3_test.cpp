@@ -486,7 +486,7 @@ TEST_F(Form3Test, FullScreenDuringPlayKeepsPlayingThroughFullScreen) {
     Settle();
     EXPECT_EQ(form->isFullScreen(), into);
     // The resize stopped the song and cleared the surface whole.
-    EXPECT_NE(device.Mode(), kModePlaying);
+    EXPECT_NE(device.Mode(), SequencerMode::Playing);
     const QImage cleared = picture->Image();
     EXPECT_EQ(cleared.size(), picture->size());
     bool blank = true;
@@ -503,7 +503,7 @@ TEST_F(Form3Test, FullScreenDuringPlayKeepsPlayingThroughFullScreen) {
     // the page drawn for the bar's syllable.
     form->SetResumeDelay(0);
     Settle();
-    EXPECT_EQ(device.Mode(), kModePlaying);
+    EXPECT_EQ(device.Mode(), SequencerMode::Playing);
     EXPECT_EQ(device.UpdateInterval(), 1);
     EXPECT_FALSE(form->State().relayoutPending);
     EXPECT_NE(picture->Image(), cleared);
@@ -517,7 +517,7 @@ TEST_F(Form3Test, FullScreenDuringPlayKeepsPlayingThroughFullScreen) {
   Settle();
   Settle();
   EXPECT_TRUE(form->isFullScreen());
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
 }
 
 // Space plays or pauses from every control but a spin box, which keeps the
@@ -534,14 +534,14 @@ TEST_F(Form3Test, SpacePlaysOrPausesAndF11AnswersWhateverHasTheFocus) {
     SCOPED_TRACE(name);
     QWidget *focus = Control<QWidget>(*form, name);
     QTest::keyClick(focus, Qt::Key_Space);
-    EXPECT_EQ(device.Mode(), kModePlaying);
+    EXPECT_EQ(device.Mode(), SequencerMode::Playing);
     QTest::keyClick(focus, Qt::Key_Space);
-    EXPECT_NE(device.Mode(), kModePlaying);
+    EXPECT_NE(device.Mode(), SequencerMode::Playing);
   }
   auto *key = Control<QWidget>(*form, "Key");
   key->setFocus();
   QTest::keyClick(key, Qt::Key_Space);
-  EXPECT_NE(device.Mode(), kModePlaying);
+  EXPECT_NE(device.Mode(), SequencerMode::Playing);
   QTest::keyClick(key, Qt::Key_F11);
   EXPECT_TRUE(form->isFullScreen());
   QTest::keyClick(Control<QWidget>(*form, "Channels"), Qt::Key_Escape);
