@@ -100,8 +100,8 @@ TEST(Corpus, LengthAgreesWithFluidSynthAndEveryWalkedFileOpens) {
         dir.Write("wrapped.rmi",
                   testing::RiffMidi({testing::RiffChunk(
                       "data", testing::Bytes(bytes.begin(), bytes.end()))})));
-    device.SetCommand("Open");
-    EXPECT_EQ(device.Mode(), kModeStopped) << name << " in RIFF";
+    static_cast<void>(device.Command(SequencerCommand::Open));
+    EXPECT_EQ(device.Mode(), SequencerMode::Stopped) << name << " in RIFF";
     EXPECT_EQ(device.Length(), length) << name << " in RIFF";
     // Only the once-per-run notice about the SoundFont may come.
     for (const auto &message : messages.messages) {
