@@ -255,7 +255,7 @@ void Form3::RedrawSingersScreen() {
   if (tee_->Singers() == nullptr) {
     return;
   }
-  const bool before = device_.Mode() != kModePlaying &&
+  const bool before = device_.Mode() != SequencerMode::Playing &&
                       VScroll1->Value() == 0 && state_.syllableIndex <= 0;
   if (!before || state_.pageText.empty()) {
     tee_->Redraw(state_.pageText, PageTop(*Picture1, state_.options.numLines,
