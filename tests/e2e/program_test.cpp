@@ -645,7 +645,7 @@ TEST_F(WholeProgram, ANonUtf8NamedSongFromTheCommandLineOpensAndPlays) {
     auto *control = player.findChild<MMControl *>("MMControl1");
     ASSERT_NE(control, nullptr);
     control->PlayButton()->click();
-    device->Advance(2000);
+    clock.Advance(2000);
     position = device->Position();
     // The player closes after this; then the program ends.
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
