@@ -39,14 +39,12 @@ Program::Program(ProgramSeams seams)
 
 Program::~Program() = default;
 
-void Program::NoteOutput(const Sequencer *device, AudioOutput chosen) {
-  const auto *synthesizer = dynamic_cast<const FluidSynthSequencer *>(device);
-  if (synthesizer == nullptr) {
+void Program::NoteOutput(const std::string &outputName, AudioOutput chosen) {
+  if (outputName.empty()) {
     return;
   }
-  outputInUse_ = OutputInUseText(chosen, synthesizer->OutputName());
-  outputFellBack_ =
-      chosen == AudioOutput::System && synthesizer->OutputName() == "silent";
+  outputInUse_ = OutputInUseText(chosen, outputName);
+  outputFellBack_ = chosen == AudioOutput::System && outputName == "silent";
 }
 
 void Program::Start(std::string song) {
@@ -151,16 +149,20 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
   };
   const bool played = ShowForm3(
       browser, source, settings_, messages_, clock_,
-      [this, &options, &device, &musicEnded]() -> std::unique_ptr<Sequencer> {
-        std::unique_ptr<Sequencer> made =
+      [this, &options, &device, &musicEnded]() -> SequencerDevice {
+        // The device also takes the key, the tempo and the channels.
+        SequencerDevice made =
             seams_.makeDevice
                 ? seams_.makeDevice(messages_, soundFontNotice_, options)
-                : std::make_unique<FluidSynthSequencer>(
-                      messages_, soundFontNotice_, options);
-        NoteOutput(made.get(), options.output);
-        auto watched = MakeSongEndDevice(std::move(made), musicEnded);
+                : MakeSequencerDevice(std::make_unique<FluidSynthSequencer>(
+                      messages_, soundFontNotice_, options));
+        NoteOutput(made.outputName, options.output);
+        // Its adjustments stay the device's own, which the watch owns.
+        auto watched = std::make_unique<SongEndDevice>(
+            std::move(made.sequencer), musicEnded);
         device = watched.get();
-        return watched;
+        made.sequencer = std::move(watched);
+        return made;
       },
       [this, &window, &device, pause, &next, &singer,
        song = SongPath(source.directory, source.fileName)](Form3 &player) {
@@ -186,7 +188,7 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
           QObject::connect(&player, &Form3::PlayPressed, &player,
                            [&player] { player.SetSingersNote({}); });
           auto start = [&window, device] {
-            if (window != nullptr && device->Mode() != kModePlaying) {
+            if (window != nullptr && device->Mode() != SequencerMode::Playing) {
               window->SetSingersNote({});
               device->PressPlay();
             }

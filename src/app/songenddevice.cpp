@@ -8,28 +8,30 @@ SongEndDevice::SongEndDevice(std::unique_ptr<Sequencer> device,
   device_->SetListener(this);
 }
 
-void SongEndDevice::SetDeviceType(const std::string &type) {
+void SongEndDevice::SetDeviceType(SequencerDeviceType type) {
   device_->SetDeviceType(type);
 }
-void SongEndDevice::SetTimeFormat(int format) { device_->SetTimeFormat(format); }
+void SongEndDevice::SetTimeFormat(SequencerTimeFormat format) {
+  device_->SetTimeFormat(format);
+}
 void SongEndDevice::SetFileName(const std::string &path) {
   device_->SetFileName(path);
 }
-void SongEndDevice::SetCommand(const std::string &command) {
+CommandOutcome SongEndDevice::Command(SequencerCommand command) {
   // A stop asked for is not the end of the music.
-  halted_ = halted_ || command == "Stop";
-  device_->SetCommand(command);
+  halted_ = halted_ || command == SequencerCommand::Stop;
+  return device_->Command(command);
 }
 void SongEndDevice::SetUpdateInterval(int milliseconds) {
   windowInterval_ = milliseconds;
   // The window stops its ticks when the lyrics are finished; the music may
   // go on, and its end is watched on ticks the window does not see.
   const bool watch =
-      milliseconds == 0 && !halted_ && device_->Mode() == kModePlaying;
+      milliseconds == 0 && !halted_ && device_->Mode() == SequencerMode::Playing;
   device_->SetUpdateInterval(watch ? kWatchMilliseconds : milliseconds);
 }
 int SongEndDevice::UpdateInterval() const { return windowInterval_; }
-int SongEndDevice::Mode() const { return device_->Mode(); }
+SequencerMode SongEndDevice::Mode() const { return device_->Mode(); }
 std::int32_t SongEndDevice::Position() const { return device_->Position(); }
 std::int32_t SongEndDevice::Length() const { return device_->Length(); }
 void SongEndDevice::SetFrom(std::int32_t position) { device_->SetFrom(position); }
@@ -51,7 +53,7 @@ void SongEndDevice::StatusUpdate() {
   if (listener_ != nullptr && windowInterval_ != 0) {
     listener_->StatusUpdate();
   }
-  const bool playing = device_->Mode() == kModePlaying;
+  const bool playing = device_->Mode() == SequencerMode::Playing;
   played_ = played_ || playing;
   if (wasPlaying_ && !playing) {
     if (windowInterval_ == 0) {
@@ -76,54 +78,6 @@ void SongEndDevice::RewindRequested() {
   if (listener_ != nullptr) {
     listener_->RewindRequested();
   }
-}
-
-namespace {
-
-// The same, with the device's song adjustments.
-class AdjustableSongEndDevice final : public SongEndDevice,
-                                      public SongAdjustments {
-public:
-  AdjustableSongEndDevice(std::unique_ptr<Sequencer> device,
-                          SongAdjustments &adjustments,
-                          std::function<void()> musicEnded)
-      : SongEndDevice(std::move(device), std::move(musicEnded)),
-        adjustments_(adjustments) {}
-
-  void SetKey(int semitones) override { adjustments_.SetKey(semitones); }
-  int Key() const override { return adjustments_.Key(); }
-  void SetTempoPercent(int percent) override {
-    adjustments_.SetTempoPercent(percent);
-  }
-  int TempoPercent() const override { return adjustments_.TempoPercent(); }
-  void SetChannelMuted(int channel, bool muted) override {
-    adjustments_.SetChannelMuted(channel, muted);
-  }
-  bool ChannelMuted(int channel) const override {
-    return adjustments_.ChannelMuted(channel);
-  }
-  void SetChannelVolume(int channel, int percent) override {
-    adjustments_.SetChannelVolume(channel, percent);
-  }
-  int ChannelVolume(int channel) const override {
-    return adjustments_.ChannelVolume(channel);
-  }
-
-private:
-  SongAdjustments &adjustments_;
-};
-
-} // namespace
-
-std::unique_ptr<SongEndDevice>
-MakeSongEndDevice(std::unique_ptr<Sequencer> device,
-                  std::function<void()> musicEnded) {
-  if (auto *adjustments = dynamic_cast<SongAdjustments *>(device.get())) {
-    return std::make_unique<AdjustableSongEndDevice>(
-        std::move(device), *adjustments, std::move(musicEnded));
-  }
-  return std::make_unique<SongEndDevice>(std::move(device),
-                                         std::move(musicEnded));
 }
 
 } // namespace cantalo

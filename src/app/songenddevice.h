@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/sequencer.h"
-#include "platform/songadjustments.h"
 
 #include <functional>
 #include <memory>
@@ -11,9 +10,8 @@ namespace cantalo {
 // The player's device as the program hands it over, telling the program
 // when the song's music has ended (the device stopped by itself at the end,
 // not paused or stopped by the user): the queue's next song may then open.
-// Everything else goes to the device as it is. MakeSongEndDevice gives one
-// that has the device's song adjustments too when the device has them, and
-// none when it has none, as the window expects of a device.
+// Everything else goes to the device as it is; the device's song
+// adjustments, which its maker hands along, stay its own.
 class SongEndDevice : public Sequencer, private SequencerListener {
 public:
   SongEndDevice(std::unique_ptr<Sequencer> device,
@@ -23,13 +21,13 @@ public:
   bool Played() const { return played_; }
 
   // Sequencer
-  void SetDeviceType(const std::string &type) override;
-  void SetTimeFormat(int format) override;
+  void SetDeviceType(SequencerDeviceType type) override;
+  void SetTimeFormat(SequencerTimeFormat format) override;
   void SetFileName(const std::string &path) override;
-  void SetCommand(const std::string &command) override;
+  CommandOutcome Command(SequencerCommand command) override;
   void SetUpdateInterval(int milliseconds) override;
   int UpdateInterval() const override;
-  int Mode() const override;
+  SequencerMode Mode() const override;
   std::int32_t Position() const override;
   std::int32_t Length() const override;
   void SetFrom(std::int32_t position) override;
@@ -37,9 +35,6 @@ public:
   void PressPlay() override;
   void PressPause() override;
   void PressRewind() override;
-
-protected:
-  Sequencer &Device() const { return *device_; }
 
 private:
   // SequencerListener: each goes on to the window's listener.
@@ -59,9 +54,5 @@ private:
   bool wasPlaying_ = false;
   bool halted_ = false;
 };
-
-std::unique_ptr<SongEndDevice>
-MakeSongEndDevice(std::unique_ptr<Sequencer> device,
-                  std::function<void()> musicEnded);
 
 } // namespace cantalo

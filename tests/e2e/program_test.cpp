@@ -749,15 +749,15 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
       playerScript = [&](Form3 &player) {
         ASSERT_NE(device, nullptr);
         opened.push_back(PathBytes(browser->FileName()));
-        playingAtOpen.push_back(device->Mode() == kModePlaying);
+        playingAtOpen.push_back(device->Mode() == SequencerMode::Playing);
         if (opened.size() == 1) {
           // The song chosen by hand, played to the end of its music.
           player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
-          for (int second = 0; second < 600 && device->Mode() == kModePlaying;
+          for (int second = 0; second < 600 && device->Mode() == SequencerMode::Playing;
                ++second) {
-            device->Advance(1000);
+            clock.Advance(1000);
           }
-          EXPECT_NE(device->Mode(), kModePlaying);
+          EXPECT_NE(device->Mode(), SequencerMode::Playing);
           pause = {};
         } else if (opened.size() == 2) {
           // The queue's next: it waits the pause, then plays by itself.
@@ -765,12 +765,12 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
           ASSERT_TRUE(pause.due);
           EXPECT_EQ(player.SingersNote(),
                     "Next: Twinkle, Twinkle, Little Star, Ann");
-          device->Advance(1000);
-          EXPECT_NE(device->Mode(), kModePlaying);
+          clock.Advance(1000);
+          EXPECT_NE(device->Mode(), SequencerMode::Playing);
           pause.due();
-          EXPECT_EQ(device->Mode(), kModePlaying);
+          EXPECT_EQ(device->Mode(), SequencerMode::Playing);
           EXPECT_TRUE(player.SingersNote().isEmpty());
-          device->Advance(2000);
+          clock.Advance(2000);
           EXPECT_GT(device->Position(), 0);
           // Ann sings it a key higher; that is remembered for her.
           player.findChild<QSpinBox *>("Key")->setValue(3);

@@ -106,7 +106,7 @@ TEST_F(Accessibility, TheLyricsTellTheLineSungAndTheLitSyllableAsTheyChange) {
   using Told = Form3::LyricsTold;
   EXPECT_EQ(form->TellLyricsChanged(), (Told{false, false}));
   form->Press(Form3::Transport::Play);
-  ASSERT_EQ(device.Mode(), kModePlaying);
+  ASSERT_EQ(device.Mode(), SequencerMode::Playing);
   device.Advance(10);
   EXPECT_EQ(face->text(QAccessible::Value), "Twinkle");
   EXPECT_EQ(face->text(QAccessible::Description), "Twin");
