@@ -317,6 +317,14 @@ TEST_P(RealSound, ClosingWithTheSinkSuspendedReturnsAtOnceOnTheSilentOutput) {
   });
   EXPECT_LT(stopMs, 1000);
   EXPECT_NE(device_->Mode(), SequencerMode::Playing);
+  if (GetParam() == SoundServerKind::PipeWire) {
+    // PipeWire's pulse server goes on taking a suspended sink's streams:
+    // nothing is lost, and the device stays on it.
+    const double endMs = MillisecondsOf([&] { device_.reset(); });
+    EXPECT_LT(endMs, 1000);
+    EXPECT_TRUE(server_.SuspendSink(false)) << server_.Error();
+    return;
+  }
   EXPECT_TRUE(QTest::qWaitFor([&] { return device_->OutputName() == "silent"; },
                               kPatienceMs))
       << "the device stayed on " << device_->OutputName();
@@ -350,6 +358,10 @@ TEST_P(RealSound, ADeviceDestroyedWhilePlayingIntoASuspendedSinkReturnsAtOnce) {
 // A sink suspended or a server gone while the song plays: the song goes on
 // on the silent output by itself, and the user is told once in the run.
 TEST_P(RealSound, TheSongGoesOnSilentlyWhenTheServerStopsTakingIt) {
+  if (GetParam() == SoundServerKind::PipeWire) {
+    GTEST_SKIP() << "PipeWire's pulse server goes on taking a suspended "
+                    "sink's streams";
+  }
   PlayFor(800);
   ASSERT_TRUE(server_.SuspendSink(true)) << server_.Error();
   EXPECT_TRUE(QTest::qWaitFor([&] { return device_->OutputName() == "silent"; },
