@@ -16,6 +16,7 @@
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
+#include "ui/appearance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,7 @@ void Program::NoteOutput(const std::string &outputName, AudioOutput chosen) {
 }
 
 void Program::Start(std::string song) {
+  UseAppearanceSettings(settings_);
   reads_.emplace();
   mpris_ = std::make_unique<MprisService>();
   song_ = std::move(song);
@@ -218,15 +220,16 @@ void Program::RememberTheWay(Form3 &player, const std::string &singer,
     return;
   }
   // Set as the singer would set them, so the window and the device agree.
-  if (const std::optional<SungWay> way = library_->RememberedWay(singer, song)) {
+  if (const std::optional<SungWay> way =
+          library_->RememberedWay(singer, song)) {
     key->setValue(way->key);
     tempo->setValue(way->tempoPercent);
   }
   QObject::connect(&player, &QDialog::finished, &player,
                    [this, key, tempo, singer, song] {
                      if (library_ != nullptr) {
-                       library_->RememberWay(
-                           singer, song, {key->value(), tempo->value(), 0});
+                       library_->RememberWay(singer, song,
+                                             {key->value(), tempo->value(), 0});
                      }
                    });
 }

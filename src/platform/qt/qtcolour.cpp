@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace cantalo {
@@ -48,7 +51,61 @@ constexpr std::array<SystemColour, 25> kSystemColours = {{
     {QPalette::Active, QPalette::ToolTipBase},       // 24 tool tip background
 }};
 
+// The palette system colours are read from. A dark palette (a dark desktop
+// theme) would put the design's default black text on a dark button face,
+// so the lyric colours then come from the toolkit's light standard palette,
+// as the design shows them; a light palette is the desktop's own.
+QPalette LyricPalette() {
+  const QPalette palette = QApplication::palette();
+  if (!IsDarkPalette(palette)) {
+    return palette;
+  }
+  static const QPalette light = [] {
+    const std::unique_ptr<QStyle> fusion(
+        QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion ? fusion->standardPalette()
+                  : QPalette(QColor(0xEF, 0xEF, 0xEF));
+  }();
+  return light;
+}
+
 } // namespace
+
+bool IsDarkPalette(const QPalette &palette) {
+  return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
+}
+
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor base(0x2A, 0x2A, 0x2A);
+  const QColor text(0xEE, 0xEE, 0xEE);
+  const QColor disabled(0x80, 0x80, 0x80);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::ToolTipBase, window);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::PlaceholderText, disabled);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::BrightText, QColor(0xFF, 0x55, 0x55));
+  dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+  dark.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
+  dark.setColor(QPalette::Mid, QColor(0x2F, 0x2F, 0x2F));
+  dark.setColor(QPalette::Dark, QColor(0x23, 0x23, 0x23));
+  dark.setColor(QPalette::Shadow, QColor(0x14, 0x14, 0x14));
+  dark.setColor(QPalette::Link, QColor(0x6A, 0xB0, 0xFF));
+  dark.setColor(QPalette::Highlight, QColor(0x1E, 0x64, 0xB4));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  for (const auto role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(QPalette::Disabled, role, disabled);
+  }
+  return dark;
+}
 
 QColor ToQColor(Colour colour) {
   const auto bits = static_cast<std::uint32_t>(colour);
@@ -57,7 +114,7 @@ QColor ToQColor(Colour colour) {
                   static_cast<int>((bits >> 8) & 0xFF),
                   static_cast<int>((bits >> 16) & 0xFF));
   }
-  const QPalette palette = QApplication::palette();
+  const QPalette palette = LyricPalette();
   const auto index = bits & 0xFF;
   if (index < kSystemColours.size()) {
     const auto &entry = kSystemColours[index];

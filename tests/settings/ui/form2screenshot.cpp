@@ -4,7 +4,8 @@
 // scripts/screenshot-sound); with --lyrics FILE, the "Lyrics" dialog over
 // it as "Lyrics..." opens it with FILE the selected song (for
 // scripts/screenshot-lyrics). Once the dialog has been on the screen for a
-// moment it prints its X window id; it quits by itself after a minute.
+// moment it prints its X window id; it quits by itself after a minute. It
+// takes the look section "Appearance" sets.
 #include "files/drivepaths.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
@@ -12,6 +13,7 @@
 #include "settings/ui/lyricsdialog.h"
 #include "settings/ui/qtcommondialogs.h"
 #include "settings/ui/sounddialog.h"
+#include "ui/appearance.h"
 
 #include "encoding/textdetection.h"
 
@@ -24,6 +26,7 @@
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   cantalo::QtSettingsBacking store;
+  cantalo::UseAppearanceSettings(store);
   cantalo::QtMessageBox messages;
   cantalo::QtCommonDialogs dialogs;
   cantalo::DriveDirectories driveMemory;
