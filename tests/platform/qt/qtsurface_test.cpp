@@ -541,8 +541,10 @@ public:
     for (const auto group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        // Light colours: a dark palette reads the lyric colours from the
+        // light standard one instead (see the dark palette's tests).
         palette.setColor(group, static_cast<QPalette::ColorRole>(role),
-                         QColor(next % 256, (next * 7) % 256, 200));
+                         QColor(128 + next % 128, 128 + (next * 7) % 128, 230));
         ++next;
       }
     }
