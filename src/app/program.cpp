@@ -9,6 +9,7 @@
 #include "browser/ui/librarypanel.h"
 #include "encoding/textdetection.h"
 #include "platform/fluidsynth/soundfontcheck.h"
+#include "platform/qt/appearance.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
 #include "player/ui/form3.h"
@@ -16,7 +17,6 @@
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
-#include "ui/appearance.h"
 
 #include <QApplication>
 #include <QDir>

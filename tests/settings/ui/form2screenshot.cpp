@@ -7,13 +7,13 @@
 // moment it prints its X window id; it quits by itself after a minute. It
 // takes the look section "Appearance" sets.
 #include "files/drivepaths.h"
+#include "platform/qt/appearance.h"
 #include "platform/qt/qtmessagebox.h"
 #include "platform/qt/qtsettingsbacking.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/lyricsdialog.h"
 #include "settings/ui/qtcommondialogs.h"
 #include "settings/ui/sounddialog.h"
-#include "ui/appearance.h"
 
 #include "encoding/textdetection.h"
 

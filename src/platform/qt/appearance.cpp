@@ -1,4 +1,4 @@
-#include "ui/appearance.h"
+#include "platform/qt/appearance.h"
 
 #include "platform/apptitle.h"
 #include "platform/qt/qtcolour.h"
