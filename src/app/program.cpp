@@ -9,6 +9,7 @@
 #include "browser/ui/librarypanel.h"
 #include "encoding/textdetection.h"
 #include "platform/fluidsynth/soundfontcheck.h"
+#include "platform/midiout/midiport.h"
 #include "platform/qt/appearance.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
@@ -84,6 +85,13 @@ void Program::Start(std::string song) {
                  {MountedVolumes(), &driveMemory_}, &browser);
     dialogs.SetParent(&dialog);
     dialog.SetSoundFontCheck(SoundFontLoads);
+    dialog.SetMidiPortLister([] {
+      std::vector<std::string> labels;
+      for (const MidiPortId &port : ListMidiOutPorts()) {
+        labels.push_back(MidiPortLabel(port));
+      }
+      return labels;
+    });
     dialog.SetOutputInUse(outputInUse_);
     // The "Lyrics" dialog shows the selected song in each encoding, and the
     // browser follows what it stores at once.

@@ -9,11 +9,23 @@
 
 namespace cantalo {
 
+inline AudioOutput ToAudioOutput(SoundOutputChoice choice) {
+  switch (choice) {
+  case SoundOutputChoice::Silent:
+    return AudioOutput::Silent;
+  case SoundOutputChoice::Midi:
+    return AudioOutput::Midi;
+  case SoundOutputChoice::System:
+    break;
+  }
+  return AudioOutput::System;
+}
+
 inline FluidSynthOptions ToFluidSynthOptions(const SoundSettings &sound) {
   FluidSynthOptions options;
-  options.output = sound.output == SoundOutputChoice::Silent
-                       ? AudioOutput::Silent
-                       : AudioOutput::System;
+  options.output = ToAudioOutput(sound.output);
+  options.midiPort = sound.midiPort;
+  options.midiReset = sound.midiReset;
   options.soundFontPath = sound.soundFont;
   options.gain = sound.gain;
   options.reverb = sound.reverb;
@@ -34,10 +46,14 @@ inline SoundSettings ApplySoundSettings(FluidSynthSequencer &device,
       !device.UseSoundFont(chosen.soundFont)) {
     applied.soundFont = before.soundFont;
   }
-  if (chosen.output != before.output) {
-    device.SetOutput(chosen.output == SoundOutputChoice::Silent
-                         ? AudioOutput::Silent
-                         : AudioOutput::System);
+  if (chosen.output == SoundOutputChoice::Midi) {
+    if (before.output != SoundOutputChoice::Midi ||
+        chosen.midiPort != before.midiPort ||
+        chosen.midiReset != before.midiReset) {
+      device.SetMidiOutput(chosen.midiPort, chosen.midiReset);
+    }
+  } else if (chosen.output != before.output) {
+    device.SetOutput(ToAudioOutput(chosen.output));
   }
   device.SetGain(chosen.gain);
   device.SetReverb(chosen.reverb);
@@ -66,6 +82,9 @@ inline std::string OutputInUseText(AudioOutput chosen,
                ? "Silent, as chosen"
                : "None: no sound output could be opened, songs play "
                  "without sound";
+  }
+  if (outputName == "midi") {
+    return "An external instrument on a MIDI port";
   }
   if (outputName == "manual") {
     return "The test clock";

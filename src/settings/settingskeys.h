@@ -41,6 +41,9 @@ inline constexpr std::string_view kWidth = "Width";
 // or empty, the device looks for an installed General MIDI SoundFont.
 inline constexpr std::string_view kSoundFont = "SoundFont";
 inline constexpr std::string_view kOutput = "Output";
+// With Output "MIDI": the port the song plays on, and the reset it gets.
+inline constexpr std::string_view kMidiPort = "MidiPort";
+inline constexpr std::string_view kMidiReset = "MidiReset";
 inline constexpr std::string_view kGain = "Gain";
 inline constexpr std::string_view kReverb = "Reverb";
 inline constexpr std::string_view kChorus = "Chorus";

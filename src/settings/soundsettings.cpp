@@ -62,11 +62,50 @@ struct AsOutput {
     if (SameWord(word, "Silent")) {
       return SoundOutputChoice::Silent;
     }
+    if (SameWord(word, "MIDI")) {
+      return SoundOutputChoice::Midi;
+    }
     return std::nullopt;
   }
   static std::string Format(SoundOutputChoice output) {
-    return output == SoundOutputChoice::Silent ? "Silent" : "System";
+    switch (output) {
+    case SoundOutputChoice::Silent:
+      return "Silent";
+    case SoundOutputChoice::Midi:
+      return "MIDI";
+    case SoundOutputChoice::System:
+      break;
+    }
+    return "System";
   }
+};
+
+// A MIDI port's name as the port lists give it: no control characters, of a
+// length a name can have.
+struct AsPortName {
+  static std::optional<std::string> Parse(std::string_view text) {
+    if (text.size() > 512 || std::any_of(text.begin(), text.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        })) {
+      return std::nullopt;
+    }
+    return std::string(text);
+  }
+  static std::string Format(const std::string &name) { return name; }
+};
+
+// "GM", "GS" or "XG".
+struct AsMidiReset {
+  static std::optional<std::string> Parse(std::string_view text) {
+    const std::string_view word = Trimmed(text);
+    for (const char *reset : {"GM", "GS", "XG"}) {
+      if (SameWord(word, reset)) {
+        return std::string(reset);
+      }
+    }
+    return std::nullopt;
+  }
+  static std::string Format(const std::string &reset) { return reset; }
 };
 
 // A number from 0 to 10.
@@ -97,13 +136,15 @@ struct AsLyricOffset {
 
 using Sound = SoundSettings;
 
-constexpr std::array<SettingRow<Sound>, 6> kSoundRows = {
+constexpr std::array<SettingRow<Sound>, 8> kSoundRows = {
     Row<Sound, AsPath, &Sound::soundFont>(settings::kSoundFont, ""),
     Row<Sound, AsOutput, &Sound::output>(settings::kOutput, "System"),
     Row<Sound, AsGain, &Sound::gain>(settings::kGain, "0.2"),
     Row<Sound, AsBoolean, &Sound::reverb>(settings::kReverb, "True"),
     Row<Sound, AsBoolean, &Sound::chorus>(settings::kChorus, "True"),
     Row<Sound, AsLyricOffset, &Sound::lyricOffset>(settings::kLyricOffset, "0"),
+    Row<Sound, AsPortName, &Sound::midiPort>(settings::kMidiPort, ""),
+    Row<Sound, AsMidiReset, &Sound::midiReset>(settings::kMidiReset, "GM"),
 };
 
 constexpr settings::SettingsSection<Sound> kSoundSection{settings::kSound,

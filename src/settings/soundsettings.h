@@ -10,9 +10,10 @@
 
 namespace cantalo {
 
-// Where the sound goes: the system's sound server, or nowhere (the device
-// still plays in real time, silently).
-enum class SoundOutputChoice { System, Silent };
+// Where the sound goes: the system's sound server, nowhere (the device
+// still plays in real time, silently), or an external instrument on a MIDI
+// port.
+enum class SoundOutputChoice { System, Silent, Midi };
 
 // Section "Sound": the sequencer device's settings. A new record holds the
 // defaults, which are the table's and the device's own behaviour without
@@ -29,13 +30,18 @@ struct SoundSettings {
   // Milliseconds, -500 to 500: positive moves the lyrics earlier against the
   // sound, negative later.
   std::int16_t lyricOffset = 0;
+  // With Output "MIDI": the port by its name ("MIDI (JACK): synth:in"), and
+  // the reset the instrument gets when a song opens ("GM", "GS" or "XG").
+  std::string midiPort;
+  std::string midiReset = "GM";
 
   bool operator==(const SoundSettings &) const = default;
 };
 
 // The rows of "Sound", in the order they are written: SoundFont, Output,
-// Gain, Reverb, Chorus, LyricOffset. A stored text outside a key's values
-// (an Output other than "System" or "Silent", a Gain outside 0 to 10, an
+// Gain, Reverb, Chorus, LyricOffset, MidiPort, MidiReset. A stored text
+// outside a key's values (an Output other than "System", "Silent" or
+// "MIDI", a MidiReset other than "GM", "GS" or "XG", a Gain outside 0 to 10, an
 // offset outside -500 to 500, a SoundFont path with control characters or
 // longer than 4096 bytes, a Reverb or Chorus that is not a boolean) fails
 // to convert and leaves the field as it was.

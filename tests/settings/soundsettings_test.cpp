@@ -58,10 +58,13 @@ TEST(SoundSettings, WritesAndReadsBackEveryKeyInOrder) {
   sound.reverb = false;
   sound.chorus = false;
   sound.lyricOffset = -120;
+  sound.midiPort = "MIDI (JACK): synth:in";
+  sound.midiReset = "XG";
   ASSERT_TRUE(WriteSoundSettings(store, sound).Ok());
   EXPECT_THAT(store.writes,
               ElementsAre("Sound/SoundFont", "Sound/Output", "Sound/Gain",
-                          "Sound/Reverb", "Sound/Chorus", "Sound/LyricOffset"));
+                          "Sound/Reverb", "Sound/Chorus", "Sound/LyricOffset",
+                          "Sound/MidiPort", "Sound/MidiReset"));
   EXPECT_EQ(*store.Value(kAppName, settings::kSound, settings::kOutput),
             "Silent");
   EXPECT_EQ(*store.Value(kAppName, settings::kSound, settings::kGain), "1.5");
@@ -87,6 +90,14 @@ TEST(SoundSettings, ReadsTheTextsEachKeyTakes) {
       {settings::kOutput, "silent",
        with([](SoundSettings &s) { s.output = SoundOutputChoice::Silent; })},
       {settings::kOutput, " SYSTEM ", SoundSettings{}},
+      {settings::kOutput, "midi",
+       with([](SoundSettings &s) { s.output = SoundOutputChoice::Midi; })},
+      {settings::kMidiPort, "MIDI (ALSA): Keys:Keys MIDI 1 24:0",
+       with([](SoundSettings &s) {
+         s.midiPort = "MIDI (ALSA): Keys:Keys MIDI 1 24:0";
+       })},
+      {settings::kMidiReset, "gs",
+       with([](SoundSettings &s) { s.midiReset = "GS"; })},
       {settings::kGain, "0", with([](SoundSettings &s) { s.gain = 0; })},
       {settings::kGain, "10", with([](SoundSettings &s) { s.gain = 10; })},
       {settings::kReverb, "0",
@@ -122,6 +133,8 @@ TEST(SoundSettings, AHostileValueGivesTheDefaultAndOneMessage) {
       {settings::kSoundFont, std::string("/fonts/\0.sf2", 12)},
       {settings::kSoundFont, std::string(5000, 'a')},
       {settings::kOutput, "Loud"},
+      {settings::kMidiPort, std::string("synth\nin")},
+      {settings::kMidiReset, "GM2"},
       {settings::kOutput, ""},
       {settings::kGain, "-0.1"},
       {settings::kGain, "10.5"},

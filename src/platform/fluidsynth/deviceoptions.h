@@ -14,6 +14,10 @@ enum class AudioOutput {
   // The silent real-time output: rendered in real time on a thread of its
   // own, and dropped.
   Silent,
+  // An external instrument on a MIDI port (FluidSynthOptions' midiPort),
+  // timed by the silent output; the system's output when the port is not
+  // there.
+  Midi,
 };
 
 struct FluidSynthOptions {
@@ -32,6 +36,10 @@ struct FluidSynthOptions {
   // (negative) by this many milliseconds, for speakers or headsets that
   // delay the sound further; -500 to 500.
   int lyricOffsetMs = 0;
+  // With AudioOutput::Midi: the port, as MidiPortLabel names it, and the
+  // reset the instrument gets when a song opens ("GM", "GS" or "XG").
+  std::string midiPort;
+  std::string midiReset = "GM";
   // The distribution's General MIDI SoundFonts: its default-GM alias first,
   // then the known files by name.
   static std::vector<std::string> DefaultSoundFontSearch();
@@ -74,5 +82,12 @@ std::string ConfiguredSoundFontText(const std::string &configured,
 // The message that the sound server stopped taking the song's sound, so it
 // goes on without sound.
 std::string SoundLostText();
+
+// The message that the MIDI port `label` went while the song played.
+std::string MidiPortLostText(const std::string &label);
+
+// The message that the MIDI port chosen cannot be played into (`why`, the
+// port's own words), so the synthesizer plays instead.
+std::string MidiPortFallbackText(const std::string &why);
 
 } // namespace cantalo

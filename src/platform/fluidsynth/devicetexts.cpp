@@ -72,4 +72,14 @@ std::string DeviceFailureText(DeviceFailure failure,
   return {};
 }
 
+std::string MidiPortLostText(const std::string &label) {
+  return "The MIDI port " + label +
+         " has gone; the song plays on without sound. Choose another output "
+         "in the Sound dialog.";
+}
+
+std::string MidiPortFallbackText(const std::string &why) {
+  return why + " The song plays through the synthesizer.";
+}
+
 } // namespace cantalo

@@ -3,6 +3,7 @@
 #include "files/songfile.h"
 #include "platform/fluidsynth/fluidsynthdriveroutput.h"
 #include "platform/fluidsynth/midifilewalk.h"
+#include "platform/fluidsynth/midioutput.h"
 #include "platform/fluidsynth/pulseoutput.h"
 #include "platform/fluidsynth/silentoutput.h"
 
@@ -105,6 +106,7 @@ bool FluidSynthSequencer::UseOutput(std::unique_ptr<SoundOutput> output) {
   }
   outputLost_ = false;
   if (output_ == nullptr || !output_->Start(*this)) {
+    startError_ = output_ != nullptr ? output_->StartError() : std::string();
     std::lock_guard lock(renderMutex_);
     synth_.SetObserver(nullptr);
     output_ = nullptr;
@@ -117,6 +119,22 @@ bool FluidSynthSequencer::UseOutput(std::unique_ptr<SoundOutput> output) {
 
 void FluidSynthSequencer::StartOutput(AudioOutput choice) {
   startFailure_ = DeviceFailure::None;
+  if (choice == AudioOutput::Midi) {
+    MidiPortId port;
+    if (ParseMidiPortLabel(options_.midiPort, port)) {
+      if (UseOutput(std::make_unique<MidiOutput>(
+              port,
+              ParseMidiReset(options_.midiReset).value_or(MidiReset::Gm)))) {
+        return;
+      }
+    } else {
+      startError_ = "The MIDI port " + options_.midiPort + " is not there.";
+    }
+    // A port gone since it was chosen: the synthesizer plays, said once.
+    messages_.Show(MidiPortFallbackText(startError_), "",
+                   MessageIcon::Exclamation);
+    choice = AudioOutput::System;
+  }
   if (choice == AudioOutput::System) {
     if (UseOutput(std::make_unique<PulseOutput>())) {
       return;
@@ -142,6 +160,13 @@ bool FluidSynthSequencer::SetOutput(AudioOutput output) {
   return output_ != nullptr;
 }
 
+bool FluidSynthSequencer::SetMidiOutput(const std::string &label,
+                                        const std::string &reset) {
+  options_.midiPort = label;
+  options_.midiReset = reset;
+  return SetOutput(AudioOutput::Midi);
+}
+
 void FluidSynthSequencer::OutputLost() {
   // From the output's thread: the window's thread moves the song on.
   if (!outputLost_.exchange(true)) {
@@ -154,11 +179,13 @@ void FluidSynthSequencer::MoveToSilentOutput() {
   if (!outputLost_ || outputFixed_) {
     return;
   }
+  const std::string lostText =
+      output_ != nullptr ? output_->LostText() : SoundLostText();
   if (!UseOutput(std::make_unique<SilentOutput>())) {
     startFailure_ = DeviceFailure::SoundOutput;
   }
   if (soundFontNotice_.SoundLostDue()) {
-    messages_.Show(SoundLostText(), "", MessageIcon::Exclamation);
+    messages_.Show(lostText, "", MessageIcon::Exclamation);
   }
 }
 
@@ -211,7 +238,11 @@ int FluidSynthSequencer::Playback(fluid_midi_event_t *event) {
   } else if (type == 0xB0) {
     seen.data1 = fluid_midi_event_get_control(event);
     seen.data2 = fluid_midi_event_get_value(event);
-  } else if (type == 0xC0) {
+  } else if (type == 0xA0) {
+    seen.data1 = fluid_midi_event_get_key(event);
+    seen.data2 = fluid_midi_event_get_value(event);
+  } else if (type == 0xC0 || type == 0xD0) {
+    // A channel pressure's value is the event's first data byte too.
     seen.data1 = fluid_midi_event_get_program(event);
   } else if (type == 0xE0) {
     seen.data1 = fluid_midi_event_get_pitch(event);

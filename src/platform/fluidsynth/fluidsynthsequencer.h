@@ -132,6 +132,10 @@ public:
   // device then plays nothing), or when the device plays into a test's
   // manual clock, which it keeps.
   bool SetOutput(AudioOutput output);
+  // Moves the song to the MIDI port named `label` (MidiPortLabel), with the
+  // instrument reset `reset` ("GM", "GS", "XG"); the system's output, said
+  // once, when the port cannot be opened.
+  bool SetMidiOutput(const std::string &label, const std::string &reset);
 
   // Loads the SoundFont at `path` in place of the one in use. A file the
   // synthesizer cannot load is refused with a message and the SoundFont in
@@ -225,6 +229,8 @@ private:
 
   // The output in use: one the device made, or the test's manual clock.
   std::unique_ptr<SoundOutput> ownOutput_;
+  // Why the last output that was tried could not start (its own words).
+  std::string startError_;
   SoundOutput *output_ = nullptr;
   bool outputFixed_ = false;
   std::atomic<bool> outputLost_{false};

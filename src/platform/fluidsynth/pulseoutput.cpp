@@ -73,10 +73,13 @@ bool PulseOutput::Start(SoundSource &source) {
   }
   pa_threaded_mainloop_lock(loop_);
   const pa_usec_t deadline = pa_rtclock_now() + kConnectTimeout;
-  bool started = WaitUntil(deadline, [this] {
-    return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
-           pa_context_get_state(context_) == PA_CONTEXT_READY;
-  }) && pa_context_get_state(context_) == PA_CONTEXT_READY;
+  bool started =
+      WaitUntil(deadline,
+                [this] {
+                  return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
+                         pa_context_get_state(context_) == PA_CONTEXT_READY;
+                }) &&
+      pa_context_get_state(context_) == PA_CONTEXT_READY;
   if (started) {
     pa_sample_spec format{};
     format.format = PA_SAMPLE_FLOAT32NE;
@@ -103,14 +106,16 @@ bool PulseOutput::Start(SoundSource &source) {
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
         PA_STREAM_AUTO_TIMING_UPDATE);
-    started = pa_stream_connect_playback(stream_, nullptr, &buffer, flags,
-                                         nullptr, nullptr) == 0 &&
-              WaitUntil(deadline, [this] {
-                return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) ||
-                       pa_stream_get_state(stream_) == PA_STREAM_READY;
-              }) &&
-              pa_stream_get_state(stream_) == PA_STREAM_READY &&
-              pa_stream_is_suspended(stream_) != 1;
+    started =
+        pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr,
+                                   nullptr) == 0 &&
+        WaitUntil(deadline,
+                  [this] {
+                    return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) ||
+                           pa_stream_get_state(stream_) == PA_STREAM_READY;
+                  }) &&
+        pa_stream_get_state(stream_) == PA_STREAM_READY &&
+        pa_stream_is_suspended(stream_) != 1;
   }
   if (started) {
     ready_ = true;
@@ -239,15 +244,13 @@ void PulseOutput::OnWrite(pa_stream *stream, std::size_t bytes, void *data) {
   while (bytes >= kFrameBytes) {
     const std::size_t frames =
         std::min<std::size_t>(kBlockFrames, bytes / kFrameBytes);
-    self->source_->Render(static_cast<int>(frames), left.data(),
-                          right.data());
+    self->source_->Render(static_cast<int>(frames), left.data(), right.data());
     for (std::size_t i = 0; i < frames; ++i) {
       self->interleaved_[2 * i] = left[i];
       self->interleaved_[2 * i + 1] = right[i];
     }
-    if (pa_stream_write(stream, self->interleaved_.data(),
-                        frames * kFrameBytes, nullptr, 0,
-                        PA_SEEK_RELATIVE) < 0) {
+    if (pa_stream_write(stream, self->interleaved_.data(), frames * kFrameBytes,
+                        nullptr, 0, PA_SEEK_RELATIVE) < 0) {
       self->Lose();
       return;
     }

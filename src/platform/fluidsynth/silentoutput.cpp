@@ -61,9 +61,8 @@ void SilentOutput::Loop() {
   std::unique_lock lock(mutex_);
   while (!quit_) {
     if (corked_ || !source_->Playing()) {
-      wake_.wait(lock, [this] {
-        return quit_ || (!corked_ && source_->Playing());
-      });
+      wake_.wait(lock,
+                 [this] { return quit_ || (!corked_ && source_->Playing()); });
       // One block ahead: the player reads its time at the start of a block,
       // so rendering a block early keeps the position on the wall clock
       // rather than a block behind it.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/fluidsynth/deviceoptions.h"
 #include "platform/fluidsynth/songeventfilter.h"
+
+#include <string>
 
 namespace cantalo {
 
@@ -49,6 +52,12 @@ public:
   // adjustments, for an output that keeps or forwards them. Called on the
   // thread that renders or the window's, one at a time.
   virtual void Sent(const ChannelEvent &) {}
+
+  // What the user is told when this output is lost while a song plays.
+  virtual std::string LostText() const { return SoundLostText(); }
+  // Why the last Start failed, in the user's words; empty when the output
+  // has nothing to add.
+  virtual std::string StartError() const { return {}; }
 };
 
 } // namespace cantalo

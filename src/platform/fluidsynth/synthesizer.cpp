@@ -153,8 +153,7 @@ void Synthesizer::Render(int frames, float *left, float *right) {
   std::array<float *, 2> out = {left, right};
   std::array<float *, 4> effects = {left, right, left, right};
   fluid_synth_process(synth_, frames, static_cast<int>(effects.size()),
-                      effects.data(), static_cast<int>(out.size()),
-                      out.data());
+                      effects.data(), static_cast<int>(out.size()), out.data());
 }
 
 void Synthesizer::Silence() {

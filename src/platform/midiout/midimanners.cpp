@@ -47,6 +47,30 @@ std::vector<std::uint8_t> ResetMessage(MidiReset reset) {
   return {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
 }
 
+std::vector<std::uint8_t> ChannelMessage(int type, int channel, int data1,
+                                         int data2) {
+  if (channel < 0 || channel > 15 || type < 0x80 || type > 0xE0 ||
+      (type & 0x0F) != 0) {
+    return {};
+  }
+  const auto status = static_cast<std::uint8_t>(type | channel);
+  const auto seven = [](int value) {
+    return static_cast<std::uint8_t>(value < 0 ? 0 : value > 127 ? 127 : value);
+  };
+  switch (type) {
+  case 0xC0:
+  case 0xD0:
+    return {status, seven(data1)};
+  case 0xE0: {
+    const int bend = data1 < 0 ? 0 : data1 > 16383 ? 16383 : data1;
+    return {status, static_cast<std::uint8_t>(bend & 0x7F),
+            static_cast<std::uint8_t>(bend >> 7)};
+  }
+  default:
+    return {status, seven(data1), seven(data2)};
+  }
+}
+
 std::vector<std::vector<std::uint8_t>> SilenceMessages() {
   std::vector<std::vector<std::uint8_t>> messages;
   for (std::uint8_t channel = 0; channel < 16; ++channel) {

@@ -282,6 +282,9 @@ void Form2::SetSoundFontCheck(SoundFontCheck check) {
 void Form2::ShowSound() {
   SoundDialog dialog(store_, messages_, dialogs_, soundFontCheck_, this);
   dialog.SetOutputInUse(outputInUse_);
+  if (midiPorts_) {
+    dialog.SetMidiPorts(midiPorts_());
+  }
   dialog.exec();
 }
 

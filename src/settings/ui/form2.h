@@ -51,6 +51,11 @@ public:
   void SetSoundFontCheck(SoundFontCheck check);
   // What the Sound dialog shows as the output in use (empty: not known yet).
   void SetOutputInUse(std::string text) { outputInUse_ = std::move(text); }
+  // What lists the machine's MIDI ports for the Sound dialog's outputs,
+  // asked each time the dialog opens; none by default.
+  void SetMidiPortLister(std::function<std::vector<std::string>()> lister) {
+    midiPorts_ = std::move(lister);
+  }
   // "Sound...": the "Sound" dialog, modal over this one.
   void ShowSound();
   // What the "Lyrics" dialog shows of the song selected in the browser;
@@ -103,6 +108,7 @@ private:
   MessageBox &messages_;
   CommonDialogs &dialogs_;
   SoundFontCheck soundFontCheck_;
+  std::function<std::vector<std::string>()> midiPorts_;
   std::string outputInUse_;
   LyricsSample lyricsSample_;
   std::function<void()> lyricsChanged_;

@@ -51,6 +51,14 @@ void SoundDialog::BuildControls() {
   output_->addItem(QStringLiteral("System sound server"));
   output_->addItem(QStringLiteral("Silent"));
 
+  midiReset_ = new QComboBox(this);
+  midiReset_->setObjectName("MidiReset");
+  for (const char *reset : {"GM", "GS", "XG"}) {
+    midiReset_->addItem(QString::fromLatin1(reset));
+  }
+  midiReset_->setToolTip(QStringLiteral(
+      "The reset an external instrument gets when a song opens"));
+
   inUse_ = new QLabel(this);
   inUse_->setObjectName("OutputInUse");
   inUse_->setWordWrap(true);
@@ -82,6 +90,7 @@ void SoundDialog::BuildControls() {
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("SoundFont"), soundFontRow);
   form->addRow(QStringLiteral("Output"), output_);
+  form->addRow(QStringLiteral("MIDI reset"), midiReset_);
   form->addRow(QStringLiteral("In use"), inUse_);
   form->addRow(QStringLiteral("Gain"), gain_);
   form->addRow(QStringLiteral("Effects"), effects);
@@ -115,10 +124,33 @@ void SoundDialog::SetOutputInUse(const std::string &text) {
                       : QString::fromStdString(text));
 }
 
+void SoundDialog::SetMidiPorts(const std::vector<std::string> &ports) {
+  while (output_->count() > 2) {
+    output_->removeItem(2);
+  }
+  for (const std::string &port : ports) {
+    output_->addItem(QString::fromStdString(port));
+  }
+  const SoundSettings &sound = controller_.Working();
+  if (!sound.midiPort.empty() &&
+      output_->findText(QString::fromStdString(sound.midiPort)) < 0) {
+    output_->addItem(QString::fromStdString(sound.midiPort));
+  }
+  ShowWorking();
+}
+
 void SoundDialog::ShowWorking() {
   const SoundSettings &sound = controller_.Working();
   soundFont_->setText(QString::fromStdString(sound.soundFont));
-  output_->setCurrentIndex(sound.output == SoundOutputChoice::Silent ? 1 : 0);
+  int output = sound.output == SoundOutputChoice::Silent ? 1 : 0;
+  if (sound.output == SoundOutputChoice::Midi) {
+    const int port = output_->findText(QString::fromStdString(sound.midiPort));
+    if (port >= 2) {
+      output = port;
+    }
+  }
+  output_->setCurrentIndex(output);
+  midiReset_->setCurrentText(QString::fromStdString(sound.midiReset));
   gain_->setValue(static_cast<double>(sound.gain));
   reverb_->setChecked(sound.reverb);
   chorus_->setChecked(sound.chorus);
@@ -127,8 +159,14 @@ void SoundDialog::ShowWorking() {
 
 void SoundDialog::TakeControls() {
   SoundSettings &sound = controller_.Working();
-  sound.output = output_->currentIndex() == 1 ? SoundOutputChoice::Silent
-                                              : SoundOutputChoice::System;
+  const int output = output_->currentIndex();
+  sound.output = output == 1   ? SoundOutputChoice::Silent
+                 : output >= 2 ? SoundOutputChoice::Midi
+                               : SoundOutputChoice::System;
+  if (output >= 2) {
+    sound.midiPort = output_->currentText().toStdString();
+  }
+  sound.midiReset = midiReset_->currentText().toStdString();
   sound.gain = static_cast<float>(gain_->value());
   sound.reverb = reverb_->isChecked();
   sound.chorus = chorus_->isChecked();

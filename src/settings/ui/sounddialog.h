@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -38,6 +41,10 @@ public:
   // song has been opened).
   void SetOutputInUse(const std::string &text);
 
+  // The MIDI ports found now, by name, offered after the synthesizer's
+  // outputs; the stored port is offered too when it is not among them.
+  void SetMidiPorts(const std::vector<std::string> &ports);
+
 private:
   void BuildControls();
   void ShowWorking();
@@ -48,6 +55,7 @@ private:
   QPushButton *browse_ = nullptr;
   QPushButton *defaultSoundFont_ = nullptr;
   QComboBox *output_ = nullptr;
+  QComboBox *midiReset_ = nullptr;
   QLabel *inUse_ = nullptr;
   QDoubleSpinBox *gain_ = nullptr;
   QCheckBox *reverb_ = nullptr;

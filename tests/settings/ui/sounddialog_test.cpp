@@ -90,6 +90,34 @@ TEST_F(SoundDialogTest, OpensOnTheDefaultsAndOkStoresTheControls) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// The outputs list the MIDI ports found after the synthesizer's own; the
+// port chosen is kept by its name with the reset, and a stored port that is
+// not there now is still offered, so opening and OK loses nothing.
+TEST_F(SoundDialogTest, MidiOutListsThePortsFoundAndKeepsTheOneChosenByName) {
+  SoundDialog dialog = Open();
+  dialog.SetMidiPorts(
+      {"MIDI (JACK): synth:in", "MIDI (ALSA): Keys:Keys MIDI 1 24:0"});
+  auto *output = Control<QComboBox>(dialog, "Output");
+  ASSERT_EQ(output->count(), 4);
+  EXPECT_EQ(output->itemText(3), "MIDI (ALSA): Keys:Keys MIDI 1 24:0");
+  output->setCurrentIndex(3);
+  Control<QComboBox>(dialog, "MidiReset")->setCurrentText("GS");
+  dialog.accept();
+  EXPECT_EQ(Stored().output, SoundOutputChoice::Midi);
+  EXPECT_EQ(Stored().midiPort, "MIDI (ALSA): Keys:Keys MIDI 1 24:0");
+  EXPECT_EQ(Stored().midiReset, "GS");
+
+  SoundDialog again = Open();
+  again.SetMidiPorts({"MIDI (JACK): synth:in"}); // the keyboard is off now
+  auto *outputs = Control<QComboBox>(again, "Output");
+  EXPECT_EQ(outputs->count(), 4);
+  EXPECT_EQ(outputs->currentText(), "MIDI (ALSA): Keys:Keys MIDI 1 24:0");
+  EXPECT_EQ(Control<QComboBox>(again, "MidiReset")->currentText(), "GS");
+  outputs->setCurrentIndex(0);
+  again.accept();
+  EXPECT_EQ(Stored().output, SoundOutputChoice::System);
+}
+
 TEST_F(SoundDialogTest, AFileTheSynthesizerCannotLoadIsRefusedAndTheOldKept) {
   SoundSettings before;
   before.soundFont = "/fonts/old.sf2";
