@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace cantalo {
 namespace {
@@ -95,6 +96,26 @@ TEST(MidiOutPortWithoutJack, ListsNoJackPortAndRefusesToOpen) {
   MidiOutPort port;
   EXPECT_FALSE(port.Open({MidiApi::Jack, "anything:in"}));
   ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+// The ALSA sequencer's ports go through the same port class; a machine
+// without the sequencer's device (a container, this build machine) has
+// none to test.
+TEST(MidiOutPortOnAlsa, ListsTheSequencersPortsAndRefusesOneThatIsNotThere) {
+  if (!std::filesystem::exists("/dev/snd/seq")) {
+    GTEST_SKIP() << "the ALSA sequencer is not on this machine (/dev/snd/seq "
+                    "is missing); the JACK tests cover the shared code";
+  }
+  for (const auto &port : ListMidiOutPorts()) {
+    if (port.api == MidiApi::Alsa) {
+      EXPECT_FALSE(port.name.starts_with("Cantalo:")) << port.name;
+    }
+  }
+  MidiOutPort port;
+  EXPECT_FALSE(port.Open({MidiApi::Alsa, "Nobody:Nobody MIDI 1 128:0"}));
+  EXPECT_EQ(
+      port.Error(),
+      "The MIDI port MIDI (ALSA): Nobody:Nobody MIDI 1 128:0 is not there.");
 }
 
 TEST(MidiPortLabel, NamesTheSystemAndReadsBack) {
