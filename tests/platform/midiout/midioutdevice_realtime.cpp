@@ -7,9 +7,9 @@
 #include "platform/midiout/midimanners.h"
 #include "platform/midiout/midiport.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
 #include "support/jackserver.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QCoreApplication>
 #include <QTest>
