@@ -120,15 +120,9 @@ bool FluidSynthSequencer::UseOutput(std::unique_ptr<SoundOutput> output) {
 void FluidSynthSequencer::StartOutput(AudioOutput choice) {
   startFailure_ = DeviceFailure::None;
   if (choice == AudioOutput::Midi) {
-    MidiPortId port;
-    if (ParseMidiPortLabel(options_.midiPort, port)) {
-      if (UseOutput(std::make_unique<MidiOutput>(
-              port,
-              ParseMidiReset(options_.midiReset).value_or(MidiReset::Gm)))) {
-        return;
-      }
-    } else {
-      startError_ = "The MIDI port " + options_.midiPort + " is not there.";
+    if (UseOutput(std::make_unique<MidiOutput>(options_.midiPort,
+                                               options_.midiReset))) {
+      return;
     }
     // A port gone since it was chosen: the synthesizer plays, said once.
     messages_.Show(MidiPortFallbackText(startError_), "",

@@ -1,11 +1,14 @@
 #include "platform/fluidsynth/midioutput.h"
 
 #include "platform/fluidsynth/deviceoptions.h"
+#include "platform/midiout/midimanners.h"
+#include "platform/midiout/midiport.h"
 
 namespace cantalo {
 
-MidiOutput::MidiOutput(MidiPortId port, MidiReset reset)
-    : portId_(std::move(port)), reset_(reset) {}
+MidiOutput::MidiOutput(std::string portLabel, std::string reset)
+    : portLabel_(std::move(portLabel)), reset_(std::move(reset)),
+      port_(std::make_unique<MidiOutPort>()) {}
 
 MidiOutput::~MidiOutput() { Stop(); }
 
@@ -13,18 +16,23 @@ bool MidiOutput::Start(SoundSource &source) {
   Stop();
   openError_.clear();
   lost_ = false;
-  if (!port_.Open(portId_)) {
-    openError_ = port_.Error();
+  MidiPortId port;
+  if (!ParseMidiPortLabel(portLabel_, port)) {
+    openError_ = "The MIDI port " + portLabel_ + " is not there.";
+    return false;
+  }
+  if (!port_->Open(port)) {
+    openError_ = port_->Error();
     return false;
   }
   {
     std::lock_guard lock(sendMutex_);
-    port_.Send(ResetMessage(reset_));
+    port_->Send(ResetMessage(ParseMidiReset(reset_).value_or(MidiReset::Gm)));
   }
   source_ = &source;
   framesSinceLook_ = 0;
   if (!silent_.Start(*this)) {
-    port_.Close();
+    port_->Close();
     source_ = nullptr;
     return false;
   }
@@ -33,9 +41,9 @@ bool MidiOutput::Start(SoundSource &source) {
 
 void MidiOutput::Stop() {
   silent_.Stop();
-  if (port_.IsOpen()) {
+  if (port_->IsOpen()) {
     SendSilence();
-    port_.Close();
+    port_->Close();
   }
   source_ = nullptr;
 }
@@ -50,7 +58,7 @@ void MidiOutput::Cork(bool corked) {
 void MidiOutput::SendSilence() {
   std::lock_guard lock(sendMutex_);
   for (const auto &message : SilenceMessages()) {
-    port_.Send(message);
+    port_->Send(message);
   }
 }
 
@@ -59,12 +67,12 @@ void MidiOutput::Sent(const ChannelEvent &event) {
       ChannelMessage(event.type, event.channel, event.data1, event.data2);
   if (!message.empty()) {
     std::lock_guard lock(sendMutex_);
-    port_.Send(message);
+    port_->Send(message);
   }
 }
 
 std::string MidiOutput::LostText() const {
-  return MidiPortLostText(MidiPortLabel(portId_));
+  return MidiPortLostText(portLabel_);
 }
 
 void MidiOutput::Render(int frames, float *left, float *right) {
@@ -72,7 +80,7 @@ void MidiOutput::Render(int frames, float *left, float *right) {
   framesSinceLook_ += frames;
   if (framesSinceLook_ >= static_cast<int>(SampleRate() / 4)) {
     framesSinceLook_ = 0;
-    if (!lost_ && !port_.StillThere()) {
+    if (!lost_ && !port_->StillThere()) {
       lost_ = true;
       source_->OutputLost();
     }

@@ -2,14 +2,15 @@
 
 #include "platform/fluidsynth/silentoutput.h"
 #include "platform/fluidsynth/soundoutput.h"
-#include "platform/midiout/midimanners.h"
-#include "platform/midiout/midiport.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace cantalo {
+
+class MidiOutPort;
 
 // The song on an external synthesizer or keyboard: the synthesizer's
 // events, after the song's adjustments and at the tempo factor, go out to a
@@ -20,7 +21,9 @@ namespace cantalo {
 // the output stops, so no note hangs on it.
 class MidiOutput final : public SoundOutput, private SoundSource {
 public:
-  MidiOutput(MidiPortId port, MidiReset reset);
+  // `portLabel` as MidiPortLabel names the port; `reset` "GM", "GS" or "XG"
+  // (GM for anything else).
+  MidiOutput(std::string portLabel, std::string reset);
   ~MidiOutput() override;
   MidiOutput(const MidiOutput &) = delete;
   MidiOutput &operator=(const MidiOutput &) = delete;
@@ -46,9 +49,9 @@ private:
 
   void SendSilence();
 
-  MidiPortId portId_;
-  MidiReset reset_;
-  MidiOutPort port_;
+  std::string portLabel_;
+  std::string reset_;
+  std::unique_ptr<MidiOutPort> port_;
   // Sends come from the rendering thread and the window's.
   std::mutex sendMutex_;
   SilentOutput silent_;
