@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace cantalo {
 
@@ -176,12 +178,29 @@ struct JackOut final : MidiOutPort::Impl {
   jack_ringbuffer_t *queue = nullptr;
   std::string target;
   std::atomic<bool> shutDown{false};
+  // Cycles run, for a close that waits for its last messages.
+  std::atomic<int> cycles{0};
   // Cycles the connection has been seen in (the process thread's own).
   int connectedCycles = 0;
   static constexpr int kSettleCycles = 3;
 
   ~JackOut() override {
     if (client != nullptr) {
+      // What was sent last (the silence at a close) goes out before the
+      // client does: a few cycles at the most, bounded.
+      const auto deadline =
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+      const auto due = [&] {
+        return std::chrono::steady_clock::now() < deadline;
+      };
+      while (!shutDown && due() && jack_port_connected(port) > 0 &&
+             jack_ringbuffer_read_space(queue) > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const int drainedAt = cycles.load();
+      while (!shutDown && due() && cycles.load() < drainedAt + 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       jack_deactivate(client);
       jack_client_close(client);
     }
@@ -194,6 +213,7 @@ struct JackOut final : MidiOutPort::Impl {
     auto &self = *static_cast<JackOut *>(data);
     void *buffer = jack_port_get_buffer(self.port, frames);
     jack_midi_clear_buffer(buffer);
+    self.cycles.fetch_add(1);
     // A new connection shows before the server's graph carries it: the
     // messages wait until it has been seen for a few cycles.
     if (jack_port_connected(self.port) == 0) {
