@@ -213,10 +213,10 @@ bool Microphone::Open(const std::string &source, int rate, Listener listener,
     return false;
   }
   pa_threaded_mainloop_lock(self.connection.loop);
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE,
-                            static_cast<std::uint32_t>(rate), 1};
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE,
+                              static_cast<std::uint32_t>(rate), 1};
   self.stream =
-      pa_stream_new(self.connection.context, "Singer", &spec, nullptr);
+      pa_stream_new(self.connection.context, "Singer", &format, nullptr);
   bool ready = false;
   if (self.stream != nullptr) {
     pa_stream_set_read_callback(self.stream, Impl::OnRead, &self);

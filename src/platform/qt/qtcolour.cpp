@@ -52,9 +52,9 @@ constexpr std::array<SystemColour, 25> kSystemColours = {{
 }};
 
 // The palette system colours are read from. A dark palette (a dark desktop
-// theme) would put the design's default black text on a dark button face,
-// so the lyric colours then come from the toolkit's light standard palette,
-// as the design shows them; a light palette is the desktop's own.
+// theme) would put the default black lyric text on a dark button face, so
+// the lyric colours then come from the toolkit's light standard palette; a
+// light palette is the desktop's own.
 QPalette LyricPalette() {
   const QPalette palette = QApplication::palette();
   if (!IsDarkPalette(palette)) {

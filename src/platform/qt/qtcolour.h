@@ -12,7 +12,7 @@ namespace cantalo {
 // A colour as the toolkit draws it: 0x00BBGGRR as RGB, or with the top bit
 // set the system colour of the low byte, from the application palette (from
 // the toolkit's light standard palette when the application's is dark, so
-// that the design's default colours stay readable). Unknown system colours
+// that the default lyric colours stay readable). Unknown system colours
 // give the palette's window colour.
 QColor ToQColor(Colour colour);
 

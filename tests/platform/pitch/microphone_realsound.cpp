@@ -123,7 +123,7 @@ protected:
   // the time, plus the playback latency, less all written so far (the
   // median of those, so that one late wake-up does not count).
   SteadyTime Play(const std::vector<float> &samples) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = static_cast<std::uint32_t>(kRate / 25 * sizeof(float));
@@ -132,7 +132,7 @@ protected:
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     pa_simple *out = pa_simple_new(nullptr, "voice", PA_STREAM_PLAYBACK,
-                                   SoundServer::kSinkName, "singer", &spec,
+                                   SoundServer::kSinkName, "singer", &format,
                                    nullptr, &attr, &error);
     EXPECT_NE(out, nullptr);
     if (out == nullptr) {

@@ -1,5 +1,5 @@
 // A dark desktop palette: the windows take it, and the lyrics keep the
-// design's default colours readable.
+// default lyric colours readable.
 #include "platform/qt/qtcolour.h"
 
 #include <QApplication>
