@@ -64,6 +64,17 @@ constexpr double kSilenceBoundMs = 50;
 constexpr double kPositionMeanBoundMs = 15;
 constexpr double kPositionMostReadingsBoundMs = 60;
 constexpr double kPositionMostReadingsShare = 0.9;
+// A position change is a reading only when the poll before it was this
+// recent; the polling itself waits 0.2 ms between reads.
+constexpr auto kLongestPollGap = std::chrono::milliseconds(3);
+// How much worse than the best match any match further off must be for a
+// reading to count.
+constexpr double kDistinctMatch = 1.5;
+// A match whose envelope is off by more than this share of its loudness is
+// no reading: on a busy machine such matches land a note away.
+constexpr double kWorstMatch = 0.2;
+// Readings enough for the share above to be a share: a play gives about 35.
+constexpr std::size_t kPositionReadings = 60;
 
 std::string DemoSong() {
   return std::string(CANTALO_SOURCE_DIR) + "/demo/twinkle.kar";
@@ -441,7 +452,7 @@ TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
   std::vector<double> aheadMs;
   int attempts = 0;
   int skipped = 0;
-  while (aheadMs.size() < 20 && attempts < 4) {
+  while (aheadMs.size() < kPositionReadings && attempts < 4) {
     ++attempts;
     device_->PressRewind();
     std::vector<Reading> changes;
@@ -451,12 +462,22 @@ TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
     const double endFrame =
         recording_.FrameAt(pressed) + MonitorRecording::FramesIn(kPlayedMs);
     const auto deadline = Clock::now() + kPatience;
+    auto polled = Clock::now();
     while (double(recording_.Frames()) < endFrame && Clock::now() < deadline) {
       const std::int32_t position = device_->Position();
+      const auto now = Clock::now();
       if (position != last) {
-        changes.push_back({Clock::now(), position});
+        // A change seen after the test itself was held up (a busy machine
+        // parks the polling thread) may have happened anywhere in that
+        // hold-up, so its moment is unknown and it is not a reading.
+        if (now - polled <= kLongestPollGap) {
+          changes.push_back({now, position});
+        } else {
+          ++skipped;
+        }
         last = position;
       }
+      polled = now;
       // Polling, as the status tick does; nothing is measured by it.
       std::this_thread::sleep_for(200us);
     }
@@ -488,21 +509,36 @@ TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
       const double loudness = std::accumulate(heard.begin(), heard.end(), 0.0);
       // The song millisecond whose end was being heard at `frame`: the best
       // match within 400 ms behind and 100 ms ahead of the position.
-      int best = -1;
-      double bestError = 0;
-      for (int end = std::max(kWindowMs, reached->second - 400);
+      const int firstEnd = std::max(kWindowMs, reached->second - 400);
+      std::vector<double> errors;
+      for (int end = firstEnd;
            end <= reached->second + 100 && end <= int(reference.size());
            ++end) {
         double error = 0;
         for (int ms = 0; ms < kWindowMs; ++ms) {
           error += std::abs(heard[ms] - reference[end - kWindowMs + ms]);
         }
-        if (best < 0 || error < bestError) {
-          best = end;
-          bestError = error;
+        errors.push_back(error);
+      }
+      if (errors.empty() || loudness <= 0) {
+        ++skipped;
+        continue;
+      }
+      const auto bestAt = std::min_element(errors.begin(), errors.end());
+      const int best = firstEnd + int(bestAt - errors.begin());
+      const double bestError = *bestAt;
+      // A song that repeats itself can match well in two places; a reading
+      // whose runner-up lies further off than the bound and matches nearly
+      // as well says nothing of where the song was.
+      double rivalError = -1;
+      for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (std::abs(firstEnd + int(i) - best) > kPositionMostReadingsBoundMs &&
+            (rivalError < 0 || errors[i] < rivalError)) {
+          rivalError = errors[i];
         }
       }
-      if (best < 0 || loudness <= 0 || bestError / loudness > 0.25) {
+      if (bestError / loudness > kWorstMatch ||
+          (rivalError >= 0 && rivalError < bestError * kDistinctMatch)) {
         ++skipped;
         continue;
       }
