@@ -11,6 +11,7 @@
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/midiout/midiport.h"
 #include "platform/qt/appearance.h"
+#include "platform/pitch/microphone.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
 #include "player/ui/form3.h"
@@ -93,6 +94,16 @@ void Program::Start(std::string song) {
       return labels;
     });
     dialog.SetOutputInUse(outputInUse_);
+    // The sound server's sources for "Input", asked as the Sound dialog
+    // opens; a server that does not answer soon gives none.
+    dialog.SetInputSources([] {
+      std::vector<InputSource> sources;
+      for (const MicrophoneSource &source :
+           ListMicrophoneSources(std::chrono::milliseconds(500))) {
+        sources.push_back({source.name, source.description});
+      }
+      return sources;
+    });
     // The "Lyrics" dialog shows the selected song in each encoding, and the
     // browser follows what it stores at once.
     if (!browser.SongFileName().empty()) {

@@ -48,6 +48,9 @@ inline constexpr std::string_view kGain = "Gain";
 inline constexpr std::string_view kReverb = "Reverb";
 inline constexpr std::string_view kChorus = "Chorus";
 inline constexpr std::string_view kLyricOffset = "LyricOffset";
+// The sound server's source the singer is heard through, for scoring;
+// absent or empty, none (no scoring).
+inline constexpr std::string_view kInput = "Input";
 
 // Section "Browser", a setting of our own: the song browser's client area as
 // the user last sized it, in twips (the key names are Window's, in a section

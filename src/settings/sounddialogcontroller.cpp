@@ -12,6 +12,25 @@ std::string SoundFontNotLoadedText(const std::string &path) {
          path;
 }
 
+std::vector<InputSource> InputChoices(const std::vector<InputSource> &sources,
+                                      const std::string &stored) {
+  std::vector<InputSource> choices{{"", "None"}};
+  bool found = stored.empty();
+  for (const InputSource &source : sources) {
+    if (source.name.empty()) {
+      continue;
+    }
+    found = found || source.name == stored;
+    choices.push_back(
+        {source.name,
+         source.description.empty() ? source.name : source.description});
+  }
+  if (!found) {
+    choices.push_back({stored, stored + " (not connected)"});
+  }
+  return choices;
+}
+
 SoundDialogController::SoundDialogController(SettingsBacking &store,
                                              MessageBox &messages,
                                              CommonDialogs &dialogs,

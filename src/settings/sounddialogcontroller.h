@@ -7,11 +7,30 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace cantalo {
 
 // Whether the synthesizer can load the file at `path` as a SoundFont.
 using SoundFontCheck = std::function<bool(const std::string &path)>;
+
+// A source of the sound server the singer may be heard through: its name
+// (what "Input" stores) and the text it is shown by.
+struct InputSource {
+  std::string name;
+  std::string description;
+  bool operator==(const InputSource &) const = default;
+};
+
+// The sound server's sources now; empty when there are none or no server
+// answers.
+using InputSourceList = std::function<std::vector<InputSource>()>;
+
+// What the "Input" list shows: "None" first, then each source; a stored
+// input the server no longer has is kept, shown as missing, so that OK does
+// not lose it.
+std::vector<InputSource> InputChoices(const std::vector<InputSource> &sources,
+                                      const std::string &stored);
 
 // The open-file dialog's filter for SoundFonts.
 inline constexpr const char *kSoundFontFilter =

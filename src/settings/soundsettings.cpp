@@ -136,7 +136,7 @@ struct AsLyricOffset {
 
 using Sound = SoundSettings;
 
-constexpr std::array<SettingRow<Sound>, 8> kSoundRows = {
+constexpr std::array<SettingRow<Sound>, 9> kSoundRows = {
     Row<Sound, AsPath, &Sound::soundFont>(settings::kSoundFont, ""),
     Row<Sound, AsOutput, &Sound::output>(settings::kOutput, "System"),
     Row<Sound, AsGain, &Sound::gain>(settings::kGain, "0.2"),
@@ -145,6 +145,7 @@ constexpr std::array<SettingRow<Sound>, 8> kSoundRows = {
     Row<Sound, AsLyricOffset, &Sound::lyricOffset>(settings::kLyricOffset, "0"),
     Row<Sound, AsPortName, &Sound::midiPort>(settings::kMidiPort, ""),
     Row<Sound, AsMidiReset, &Sound::midiReset>(settings::kMidiReset, "GM"),
+    Row<Sound, AsPath, &Sound::input>(settings::kInput, ""),
 };
 
 constexpr settings::SettingsSection<Sound> kSoundSection{settings::kSound,

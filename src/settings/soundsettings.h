@@ -34,15 +34,18 @@ struct SoundSettings {
   // the reset the instrument gets when a song opens ("GM", "GS" or "XG").
   std::string midiPort;
   std::string midiReset = "GM";
+  // The sound server's source (its name) the singer is heard through for
+  // scoring; empty: none, no scoring.
+  std::string input;
 
   bool operator==(const SoundSettings &) const = default;
 };
 
 // The rows of "Sound", in the order they are written: SoundFont, Output,
-// Gain, Reverb, Chorus, LyricOffset, MidiPort, MidiReset. A stored text
-// outside a key's values (an Output other than "System", "Silent" or
+// Gain, Reverb, Chorus, LyricOffset, MidiPort, MidiReset, Input. A stored
+// text outside a key's values (an Output other than "System", "Silent" or
 // "MIDI", a MidiReset other than "GM", "GS" or "XG", a Gain outside 0 to 10, an
-// offset outside -500 to 500, a SoundFont path with control characters or
+// offset outside -500 to 500, a SoundFont path or an Input with control characters or
 // longer than 4096 bytes, a Reverb or Chorus that is not a boolean) fails
 // to convert and leaves the field as it was.
 const settings::SettingsSection<SoundSettings> &SoundSection();

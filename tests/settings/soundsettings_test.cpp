@@ -35,6 +35,7 @@ TEST(SoundSettings, FirstRunReadsTheDefaults) {
   EXPECT_TRUE(sound.reverb);
   EXPECT_TRUE(sound.chorus);
   EXPECT_EQ(sound.lyricOffset, 0);
+  EXPECT_EQ(sound.input, ""); // no input: no scoring
   EXPECT_THAT(store.writes, IsEmpty());
 }
 
@@ -60,11 +61,12 @@ TEST(SoundSettings, WritesAndReadsBackEveryKeyInOrder) {
   sound.lyricOffset = -120;
   sound.midiPort = "MIDI (JACK): synth:in";
   sound.midiReset = "XG";
+  sound.input = "alsa_input.usb-mic.analog-stereo";
   ASSERT_TRUE(WriteSoundSettings(store, sound).Ok());
   EXPECT_THAT(store.writes,
               ElementsAre("Sound/SoundFont", "Sound/Output", "Sound/Gain",
                           "Sound/Reverb", "Sound/Chorus", "Sound/LyricOffset",
-                          "Sound/MidiPort", "Sound/MidiReset"));
+                          "Sound/MidiPort", "Sound/MidiReset", "Sound/Input"));
   EXPECT_EQ(*store.Value(kAppName, settings::kSound, settings::kOutput),
             "Silent");
   EXPECT_EQ(*store.Value(kAppName, settings::kSound, settings::kGain), "1.5");
@@ -108,6 +110,8 @@ TEST(SoundSettings, ReadsTheTextsEachKeyTakes) {
        with([](SoundSettings &s) { s.lyricOffset = 500; })},
       {settings::kLyricOffset, "-500",
        with([](SoundSettings &s) { s.lyricOffset = -500; })},
+      {settings::kInput, "bluez_source.headset",
+       with([](SoundSettings &s) { s.input = "bluez_source.headset"; })},
       {settings::kSoundFont, "C:\\fonts\\a.sf2",
        with([](SoundSettings &s) { s.soundFont = "C:\\fonts\\a.sf2"; })},
   };
@@ -147,6 +151,8 @@ TEST(SoundSettings, AHostileValueGivesTheDefaultAndOneMessage) {
       {settings::kLyricOffset, "-501"},
       {settings::kLyricOffset, "99999999999999999999"},
       {settings::kLyricOffset, "soon"},
+      {settings::kInput, std::string("mic\x01")},
+      {settings::kInput, std::string(5000, 'm')},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.text.substr(0, 20));

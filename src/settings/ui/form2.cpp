@@ -285,6 +285,7 @@ void Form2::ShowSound() {
   if (midiPorts_) {
     dialog.SetMidiPorts(midiPorts_());
   }
+  dialog.SetInputSources(inputSources_);
   dialog.exec();
 }
 

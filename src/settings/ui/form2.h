@@ -56,6 +56,9 @@ public:
   void SetMidiPortLister(std::function<std::vector<std::string>()> lister) {
     midiPorts_ = std::move(lister);
   }
+  // Lists the sound server's sources for the Sound dialog's "Input", asked
+  // each time the dialog opens.
+  void SetInputSources(InputSourceList list) { inputSources_ = std::move(list); }
   // "Sound...": the "Sound" dialog, modal over this one.
   void ShowSound();
   // What the "Lyrics" dialog shows of the song selected in the browser;
@@ -110,6 +113,7 @@ private:
   SoundFontCheck soundFontCheck_;
   std::function<std::vector<std::string>()> midiPorts_;
   std::string outputInUse_;
+  InputSourceList inputSources_;
   LyricsSample lyricsSample_;
   std::function<void()> lyricsChanged_;
   double dpi_ = 96;

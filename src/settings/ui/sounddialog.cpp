@@ -87,6 +87,11 @@ void SoundDialog::BuildControls() {
   lyricOffset_->setToolTip(QStringLiteral(
       "Positive shows the lyrics earlier against the sound, negative later"));
 
+  input_ = new QComboBox(this);
+  input_->setObjectName("Input");
+  input_->setToolTip(QStringLiteral(
+      "The microphone the singer is heard through, to be scored"));
+
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("SoundFont"), soundFontRow);
   form->addRow(QStringLiteral("Output"), output_);
@@ -95,6 +100,7 @@ void SoundDialog::BuildControls() {
   form->addRow(QStringLiteral("Gain"), gain_);
   form->addRow(QStringLiteral("Effects"), effects);
   form->addRow(QStringLiteral("Lyric offset"), lyricOffset_);
+  form->addRow(QStringLiteral("Input"), input_);
 
   auto *buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -139,6 +145,22 @@ void SoundDialog::SetMidiPorts(const std::vector<std::string> &ports) {
   ShowWorking();
 }
 
+void SoundDialog::SetInputSources(const InputSourceList &list) {
+  ShowInputs(list ? list() : std::vector<InputSource>{});
+}
+
+void SoundDialog::ShowInputs(const std::vector<InputSource> &sources) {
+  const std::string &stored = controller_.Working().input;
+  input_->clear();
+  for (const InputSource &choice : InputChoices(sources, stored)) {
+    input_->addItem(QString::fromStdString(choice.description),
+                    QString::fromStdString(choice.name));
+    if (choice.name == stored) {
+      input_->setCurrentIndex(input_->count() - 1);
+    }
+  }
+}
+
 void SoundDialog::ShowWorking() {
   const SoundSettings &sound = controller_.Working();
   soundFont_->setText(QString::fromStdString(sound.soundFont));
@@ -155,6 +177,9 @@ void SoundDialog::ShowWorking() {
   reverb_->setChecked(sound.reverb);
   chorus_->setChecked(sound.chorus);
   lyricOffset_->setValue(sound.lyricOffset);
+  if (input_->count() == 0) {
+    ShowInputs({});
+  }
 }
 
 void SoundDialog::TakeControls() {
@@ -171,6 +196,7 @@ void SoundDialog::TakeControls() {
   sound.reverb = reverb_->isChecked();
   sound.chorus = chorus_->isChecked();
   sound.lyricOffset = static_cast<std::int16_t>(lyricOffset_->value());
+  sound.input = input_->currentData().toString().toStdString();
 }
 
 void SoundDialog::accept() {

@@ -40,6 +40,9 @@ public:
   // Shows which output the player plays through (empty: not known until a
   // song has been opened).
   void SetOutputInUse(const std::string &text);
+  // Lists the sound server's sources in "Input" (asked once, now), the
+  // stored one selected.
+  void SetInputSources(const InputSourceList &list);
 
   // The MIDI ports found now, by name, offered after the synthesizer's
   // outputs; the stored port is offered too when it is not among them.
@@ -49,6 +52,7 @@ private:
   void BuildControls();
   void ShowWorking();
   void TakeControls();
+  void ShowInputs(const std::vector<InputSource> &sources);
 
   SoundDialogController controller_;
   QLineEdit *soundFont_ = nullptr;
@@ -61,6 +65,7 @@ private:
   QCheckBox *reverb_ = nullptr;
   QCheckBox *chorus_ = nullptr;
   QSpinBox *lyricOffset_ = nullptr;
+  QComboBox *input_ = nullptr;
 };
 
 } // namespace cantalo

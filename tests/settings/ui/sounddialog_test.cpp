@@ -118,6 +118,49 @@ TEST_F(SoundDialogTest, MidiOutListsThePortsFoundAndKeepsTheOneChosenByName) {
   EXPECT_EQ(Stored().output, SoundOutputChoice::System);
 }
 
+// "Input": None by default; the server's sources listed as the dialog
+// opens, the one chosen stored; a stored source the server no longer has is
+// kept and shown as not connected.
+TEST_F(SoundDialogTest, ScoreInputListsTheSourcesAndStoresTheOneChosen) {
+  const std::vector<InputSource> sources = {
+      {"alsa_input.usb", "USB microphone"}, {"alsa_input.pci", ""}};
+  {
+    SoundDialog dialog = Open();
+    auto *input = Control<QComboBox>(dialog, "Input");
+    EXPECT_EQ(input->count(), 1);
+    EXPECT_EQ(input->currentText(), "None");
+    int asked = 0;
+    dialog.SetInputSources([&] {
+      ++asked;
+      return sources;
+    });
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(input->count(), 3);
+    EXPECT_EQ(input->currentText(), "None");
+    EXPECT_EQ(input->itemText(1), "USB microphone");
+    EXPECT_EQ(input->itemText(2), "alsa_input.pci");
+    input->setCurrentIndex(1);
+    dialog.accept();
+  }
+  EXPECT_EQ(Stored().input, "alsa_input.usb");
+  {
+    SoundDialog dialog = Open();
+    dialog.SetInputSources([] { return std::vector<InputSource>{}; });
+    auto *input = Control<QComboBox>(dialog, "Input");
+    ASSERT_EQ(input->count(), 2);
+    EXPECT_EQ(input->currentText(), "alsa_input.usb (not connected)");
+    dialog.accept();
+  }
+  EXPECT_EQ(Stored().input, "alsa_input.usb");
+  {
+    SoundDialog dialog = Open();
+    dialog.SetInputSources({});
+    Control<QComboBox>(dialog, "Input")->setCurrentIndex(0);
+    dialog.accept();
+  }
+  EXPECT_EQ(Stored().input, "");
+}
+
 TEST_F(SoundDialogTest, AFileTheSynthesizerCannotLoadIsRefusedAndTheOldKept) {
   SoundSettings before;
   before.soundFont = "/fonts/old.sf2";
