@@ -1,0 +1,125 @@
+// Live scoring: pitches timed on the steady clock, turned into the ticks
+// heard through the device's position, held against the melody per line.
+#include "player/singingscore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace cantalo {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::int16_t kDivision = 96;
+
+// Two lines of two syllables at 120 beats a minute (a tick 5.2 ms), each
+// syllable under one melody note a quarter long.
+struct ScoreLive : ::testing::Test {
+  ScoreLive() {
+    syllables.Append({kSentinelText, ParagraphStart, 0});
+    syllables.Append({"one ", LineStart, 96});
+    syllables.Append({"two", Joined, 192});
+    syllables.Append({"three ", LineStart, 384});
+    syllables.Append({"four", Joined, 480});
+    syllables.Append({kSentinelText, ParagraphStart, 2000});
+    tempo.Append({500000, 0});
+  }
+
+  // The tick heard `ms` into the song, at the tempo factor.
+  double TickAt(int ms) const { return ms * 96.0 / 500.0 * factor; }
+  const MelodyNote *NoteAt(double tick) const {
+    for (const MelodyNote &note : melody) {
+      if (note.startTick <= tick && tick < note.endTick) {
+        return &note;
+      }
+    }
+    return nullptr;
+  }
+
+  // Plays `ms` milliseconds: a status tick every millisecond with the
+  // position the device reads, and every 10 ms a frame captured 3 ms
+  // before, sung as `sing` says at the tick heard when it was captured.
+  void Play(SingingScore &score, int ms,
+            const std::function<std::optional<double>(double tick)> &sing,
+            int key = 0) {
+    for (int t = 1; t <= ms; ++t) {
+      const auto now = start + std::chrono::milliseconds(t);
+      if (t % 10 == 0) {
+        score.AddSung(now - 3ms, sing(TickAt(t - 3)));
+      }
+      score.Tick(now, static_cast<std::int32_t>(TickAt(t) * 4 / kDivision),
+                 factor, key, true);
+    }
+  }
+
+  SyllableArray syllables;
+  TempoMap tempo;
+  std::vector<MelodyNote> melody = {
+      {96, 192, 60}, {192, 288, 62}, {384, 480, 64}, {480, 576, 65}};
+  double factor = 1.0;
+  const std::chrono::steady_clock::time_point start =
+      std::chrono::steady_clock::time_point{} + 100s;
+};
+
+TEST_F(ScoreLive, EachLineScoredWhenTheSongPassesItsEnd) {
+  SingingScore score(syllables, tempo, kDivision, melody);
+  // The first line an octave down and right, the second a tritone off.
+  Play(score, 4000, [this](double tick) -> std::optional<double> {
+    const MelodyNote *note = NoteAt(tick);
+    if (note == nullptr) {
+      return std::nullopt;
+    }
+    return note->startTick < 384 ? note->key - 12 + 0.2 : note->key + 6;
+  });
+  const auto lines = score.TakeLinesScored();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].firstSyllable, 1);
+  EXPECT_GE(lines[0].score, 9500);
+  score.SongEnded();
+  const auto last = score.TakeLinesScored();
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].firstSyllable, 3);
+  EXPECT_LE(last[0].score, 500);
+  EXPECT_NEAR(score.SongScore(), 5000, 500);
+  EXPECT_TRUE(score.Ended());
+  EXPECT_THAT(score.TakeLinesScored(), IsEmpty());
+  // The trace holds the sung frames, the first line's as hits.
+  ASSERT_FALSE(score.Trace().empty());
+  EXPECT_TRUE(score.Trace().front().hit);
+  EXPECT_FALSE(score.Trace().back().hit);
+}
+
+TEST_F(ScoreLive, TheTempoFactorAndTheKeyAreFollowed) {
+  factor = 1.5;
+  SingingScore score(syllables, tempo, kDivision, melody);
+  // Sung two semitones up, as the key setting moves the music.
+  Play(
+      score, 3000,
+      [this](double tick) -> std::optional<double> {
+        const MelodyNote *note = NoteAt(tick);
+        return note ? std::optional<double>(note->key + 2) : std::nullopt;
+      },
+      2);
+  score.SongEnded();
+  EXPECT_GE(score.SongScore(), 9500);
+  EXPECT_EQ(score.Key(), 2);
+}
+
+TEST_F(ScoreLive, SilenceScoresNothingAndFramesWhileStoppedAreDropped) {
+  SingingScore score(syllables, tempo, kDivision, melody);
+  score.AddSung(start, 60.0);
+  score.Tick(start + 1ms, 0, 1.0, 0, false);
+  EXPECT_FALSE(score.HeardTick(start + 1ms));
+  Play(score, 4000, [](double) { return std::nullopt; });
+  score.SongEnded();
+  EXPECT_EQ(score.SongScore(), 0);
+  EXPECT_TRUE(score.Trace().empty());
+}
+
+} // namespace
+} // namespace cantalo
