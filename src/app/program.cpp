@@ -147,8 +147,8 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
                          const QString &next, const std::string &singer) {
   // Made as the settings of section "Sound" say (their defaults when none
   // is set).
-  const FluidSynthOptions options =
-      ToFluidSynthOptions(LoadSoundSettings(settings_, messages_));
+  const SoundSettings sound = LoadSoundSettings(settings_, messages_);
+  const FluidSynthOptions options = ToFluidSynthOptions(sound);
   // What the player reads from the browser while it loads.
   const Form3Source source{PathBytes(browser.FileDirectory()),
                            browser.SongFileName(), browser.SongInfoText(),
@@ -185,10 +185,12 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
         made.sequencer = std::move(watched);
         return made;
       },
-      [this, &window, &device, pause, &next, &singer,
+      [this, &window, &device, &sound, pause, &next, &singer,
        song = SongPath(source.directory, source.fileName)](Form3 &player) {
         window = &player;
         RememberTheWay(player, singer, song);
+        // The singer is scored only when an input is chosen.
+        player.StartScoring(sound.input);
         // The desktop's media controls reach the player while it is open; a
         // device that could not open the system's output says so at the
         // first play of the run.

@@ -135,6 +135,9 @@ void PlayerCore::StatusUpdate() {
   const OwnChange own(ownChange_);
   auto parts = Parts();
   StatusTick(parts);
+  if (tickWatcher_) {
+    tickWatcher_();
+  }
 }
 
 void PlayerCore::PauseRequested() {

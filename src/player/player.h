@@ -8,6 +8,8 @@
 #include "player/playerstate.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace cantalo {
 
@@ -70,6 +72,11 @@ public:
   void PauseRequested() override;
   void RewindRequested() override;
 
+  // Called after each status tick's own work; empty: nothing.
+  void SetTickWatcher(std::function<void()> watcher) {
+    tickWatcher_ = std::move(watcher);
+  }
+
   // The position bar's events: Scroll is the drag, Change the seek.
   void Scroll() override;
   void Change() override;
@@ -102,6 +109,7 @@ private:
   Clock &clock_;
   PositionBar &vscroll1_;
   bool ownChange_ = false;
+  std::function<void()> tickWatcher_;
   // A resize stopped the playing song.
   bool stoppedByResize_ = false;
   // With "keep playing", a drag began while the song played: the seek at

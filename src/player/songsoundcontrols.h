@@ -4,6 +4,7 @@
 #include "player/playerstate.h"
 #include "player/songsound.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
 
   // Whether the song has a melody channel for "Guide melody off".
   bool HasMelody() const { return sound_.melody.has_value(); }
+  std::optional<int> MelodyChannel() const { return sound_.melody; }
   void SetGuideMelodyOff(bool off);
   bool GuideMelodyOff() const;
 
@@ -39,6 +41,8 @@ public:
   int ChannelVolume(int channel) const {
     return device_.ChannelVolume(channel);
   }
+
+  const SongAdjustments &Adjustments() const { return device_; }
 
 private:
   PlayerState &state_;

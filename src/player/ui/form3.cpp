@@ -16,7 +16,9 @@
 #include "player/ui/channelsdialog.h"
 #include "player/ui/form3places.h"
 #include "player/ui/keybox.h"
+#include "player/ui/livescoring.h"
 #include "player/ui/lyricsaccessible.h"
+#include "score/melodynotes.h"
 #include "ui/formlayout.h"
 #include "ui/logo.h"
 
@@ -82,6 +84,11 @@ Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
 Form3::~Form3() {
   Unload();
   controller_.reset();
+  if (core_) {
+    core_->SetTickWatcher({});
+  }
+  delete scoring_;
+  scoring_ = nullptr;
   steps_.reset();
   core_.reset();
   device_.SetListener(nullptr);
@@ -445,6 +452,25 @@ void Form3::ShowChannels() {
   ChannelsDialog dialog(
       *sound_, [this] { RefreshSoundControls(); }, this);
   dialog.exec();
+}
+
+void Form3::StartScoring(const std::string &input) {
+  if (!core_ || scoring_ != nullptr || input.empty()) {
+    return;
+  }
+  const std::optional<int> channel =
+      sound_ ? sound_->MelodyChannel() : std::nullopt;
+  scoreLabel_ = new QLabel(StatusBar1);
+  scoreLabel_->setObjectName("Score");
+  StatusBar1->addPermanentWidget(scoreLabel_);
+  scoring_ = new LiveScoring(
+      *scoreLabel_, state_.syllables, state_.tempoMap, state_.division,
+      device_, sound_ ? &sound_->Adjustments() : nullptr,
+      channel ? ReadMelodyNotesFile(songPath_, *channel)
+              : std::vector<MelodyNote>{},
+      this);
+  core_->SetTickWatcher([this] { scoring_->StatusTick(); });
+  scoring_->Start(input);
 }
 
 Outcome Form3::Load(const Form3Source &source) {

@@ -29,6 +29,7 @@ class QStatusBar;
 
 namespace cantalo {
 
+class LiveScoring;
 class MMControl;
 class SingersScreen;
 class SingersTee;
@@ -68,6 +69,14 @@ public:
   // the player at work (the benchmarks). There is one once Load has read
   // the song.
   PlayerCore &Core() { return *core_; }
+
+  // Scores the singer heard through the sound server's source `input`
+  // against the song's guide melody while it plays, the scores shown in the
+  // status bar; after Load of a song that was read. A source that cannot be
+  // used is told there, greyed, and the song plays on.
+  void StartScoring(const std::string &input);
+  // The live scoring; null unless StartScoring was called.
+  const LiveScoring *Scoring() const { return scoring_; }
 
   // "Channels...": a small modal dialog ("Channels") with each channel's
   // instrument, whether it has notes, its mute and its volume.
@@ -240,6 +249,8 @@ private:
   // Made when first opened; a window of the player's, so it goes with it.
   SingersScreen *singers_ = nullptr;
   QString singersNote_;
+  LiveScoring *scoring_ = nullptr;
+  QLabel *scoreLabel_ = nullptr;
   std::unique_ptr<SingersTee> tee_;
 
   std::unique_ptr<PlayerCore> core_;

@@ -1,0 +1,147 @@
+#include "player/ui/livescoring.h"
+
+#include "platform/pitch/microphone.h"
+#include "platform/pitch/pitchdetector.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <chrono>
+
+namespace cantalo {
+
+namespace {
+
+// Samples a second the singer is recorded at: enough for the voice.
+constexpr int kInputRate = 16000;
+// The label's pace.
+constexpr int kRefreshMs = 100;
+
+// 7900 as "7,900".
+std::string Grouped(int score) {
+  std::string digits = std::to_string(score);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+} // namespace
+
+std::string LineScoreText(int line, int song) {
+  return "Line: " + Grouped(line) + "   Song: " + Grouped(song);
+}
+
+std::string SongScoreText(int song) { return "Song score: " + Grouped(song); }
+
+LiveScoring::LiveScoring(QLabel &label, const SyllableArray &syllables,
+                         const TempoMap &tempoMap, std::int16_t division,
+                         Sequencer &device, const SongAdjustments *adjustments,
+                         std::vector<MelodyNote> melody, QObject *parent)
+    : QObject(parent), label_(label), device_(device),
+      adjustments_(adjustments),
+      score_(std::make_shared<SingingScore>(syllables, tempoMap, division,
+                                            std::move(melody))) {
+  refresh_.setInterval(kRefreshMs);
+  connect(&refresh_, &QTimer::timeout, this, [this] { Show(); });
+}
+
+LiveScoring::~LiveScoring() {
+  // No piece comes once the microphone is closed.
+  microphone_.reset();
+}
+
+void LiveScoring::Off(const std::string &reason) {
+  scoring_ = false;
+  refresh_.stop();
+  microphone_.reset();
+  label_.setEnabled(false);
+  label_.setText(QString::fromStdString("Scoring off: " + reason));
+  label_.setToolTip(label_.text());
+  label_.show();
+}
+
+void LiveScoring::Start(const std::string &input) {
+  if (score_->Melody().empty()) {
+    Off("the song has no guide melody");
+    return;
+  }
+  detector_ = std::make_shared<PitchDetector>(kInputRate);
+  microphone_ = std::make_unique<Microphone>();
+  std::weak_ptr<SingingScore> score = score_;
+  std::shared_ptr<PitchDetector> detector = detector_;
+  QPointer<LiveScoring> self(this);
+  const bool opened = microphone_->Open(
+      input, kInputRate,
+      [score, detector](std::span<const float> samples,
+                        Microphone::SteadyTime captured) {
+        const auto held = score.lock();
+        if (!held) {
+          return;
+        }
+        for (const PitchFrame &frame :
+             detector->FeedCaptured(samples, captured)) {
+          held->AddSung(frame.captured, frame.midi);
+        }
+      },
+      std::chrono::milliseconds(500), [self] {
+        // On the sound library's thread: the window's thread says so.
+        QMetaObject::invokeMethod(
+            self, [self] {
+              if (self != nullptr && self->microphone_ != nullptr) {
+                self->Off("the input stopped (" + self->microphone_->Error() +
+                          ")");
+              }
+            },
+            Qt::QueuedConnection);
+      });
+  if (!opened) {
+    Off(microphone_->Error().empty() ? "the input cannot be opened"
+                                     : microphone_->Error());
+    return;
+  }
+  scoring_ = true;
+  label_.setEnabled(true);
+  label_.setText(QStringLiteral("Scoring"));
+  label_.setToolTip(QString::fromStdString("Heard through " + input));
+  label_.show();
+  refresh_.start();
+}
+
+void LiveScoring::StatusTick() {
+  if (!scoring_) {
+    return;
+  }
+  const bool playing = device_.Mode() == kModePlaying;
+  score_->Tick(std::chrono::steady_clock::now(), device_.Position(),
+               adjustments_ ? adjustments_->TempoFactor() : 1.0,
+               adjustments_ ? adjustments_->Key() : 0, playing);
+  played_ = played_ || playing;
+  if (!playing && played_ && !score_->Ended() &&
+      device_.Position() >= device_.Length()) {
+    score_->SongEnded();
+  }
+}
+
+void LiveScoring::Show() {
+  if (!scoring_) {
+    return;
+  }
+  // The music may end with no status tick after it.
+  if (played_ && !score_->Ended() && device_.Mode() != kModePlaying &&
+      device_.Position() >= device_.Length()) {
+    score_->SongEnded();
+  }
+  for (const LineScored &line : score_->TakeLinesScored()) {
+    lastLine_ = line.firstSyllable;
+    lastLineScore_ = line.score;
+  }
+  if (score_->Ended()) {
+    label_.setText(QString::fromStdString(SongScoreText(score_->SongScore())));
+  } else if (lastLine_ >= 0) {
+    label_.setText(QString::fromStdString(
+        LineScoreText(lastLineScore_, score_->SongScore())));
+  }
+}
+
+} // namespace cantalo

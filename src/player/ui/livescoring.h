@@ -1,0 +1,71 @@
+#pragma once
+
+// Scoring while the player plays: the singer heard through the sound
+// server's source chosen in "Sound"/"Input", their pitch read on the sound
+// library's thread, scored against the guide melody on the device's status
+// ticks, and the scores shown in a label of the player's: each line's as it
+// ends, the song's at the end. When the input cannot be opened, vanishes or
+// the server stalls, the label says why, greyed, and the song goes on.
+#include "platform/sequencer.h"
+#include "platform/songadjustments.h"
+#include "player/singingscore.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace cantalo {
+
+class Microphone;
+class PitchDetector;
+
+class LiveScoring final : public QObject {
+  Q_OBJECT
+
+public:
+  // `state` holds the song read; `melody` its guide melody's notes (empty:
+  // the song has none, and nothing is scored).
+  LiveScoring(QLabel &label, const SyllableArray &syllables,
+              const TempoMap &tempoMap, std::int16_t division,
+              Sequencer &device, const SongAdjustments *adjustments,
+              std::vector<MelodyNote> melody, QObject *parent = nullptr);
+  ~LiveScoring() override;
+
+  // Opens `input`; on failure the label tells why and nothing is scored.
+  void Start(const std::string &input);
+  // On each of the device's status ticks.
+  void StatusTick();
+
+  bool Scoring() const { return scoring_; }
+  const SingingScore &Score() const { return *score_; }
+
+private:
+  // The input cannot be used: the label says why, greyed.
+  void Off(const std::string &reason);
+  // The label, at the display's pace.
+  void Show();
+
+  QLabel &label_;
+  Sequencer &device_;
+  const SongAdjustments *adjustments_;
+  std::shared_ptr<SingingScore> score_;
+  std::shared_ptr<PitchDetector> detector_;
+  std::unique_ptr<Microphone> microphone_;
+  QTimer refresh_;
+  bool scoring_ = false;
+  bool played_ = false;
+  int lastLine_ = -1;
+  int lastLineScore_ = 0;
+};
+
+// The text the label shows for a line's score and the song's so far, and
+// for the song's at its end ("Song score: 7,900").
+std::string LineScoreText(int line, int song);
+std::string SongScoreText(int song);
+
+} // namespace cantalo

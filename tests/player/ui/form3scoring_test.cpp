@@ -1,0 +1,139 @@
+// The player's live scoring through a sound server of the test's own: with
+// no input nothing changes; an input the server does not have, or one that
+// vanishes while the song plays, greys the score with the reason and the
+// song plays on; the null sink's monitor is heard and scored.
+#include "player/ui/form3.h"
+
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakesequencer.h"
+#include "platform/fake/fakesongadjustments.h"
+#include "platform/fake/memorysettingsbacking.h"
+#include "platform/fake/midibuilder.h"
+#include "platform/fake/recordingmessagebox.h"
+#include "player/ui/livescoring.h"
+#include "support/soundserver.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace cantalo {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeSequencer;
+using testing::FakeSongAdjustments;
+using testing::KaraokeFile;
+using testing::KaraokeSong;
+using testing::MemorySettingsBacking;
+using testing::RecordingMessageBox;
+using testing::SoundServer;
+using testing::TempDir;
+using testing::Track;
+
+// Four syllables a beat apart, sung by channel 3.
+KaraokeSong Song(bool withMelody) {
+  KaraokeSong song;
+  song.division = 96;
+  song.lyrics = {{0, "\\la"}, {96, "la"}, {96, "la"}, {96, "la"}};
+  Track melody;
+  for (int i = 0; i < 4; ++i) {
+    melody.NoteOn(0, 3, withMelody ? 72 : 40, 100).NoteOff(96, 3, 72);
+  }
+  if (!withMelody) {
+    melody = Track().Program(0, 1, 48).NoteOn(200, 1, 48, 80).NoteOff(384, 1, 48);
+  }
+  song.musicTracks = {melody.End()};
+  return song;
+}
+
+class ScoreForm3 : public ::testing::Test {
+protected:
+  ScoreForm3() {
+    dir.Write("melody.kar", KaraokeFile(Song(true)));
+    dir.Write("pad.kar", KaraokeFile(Song(false)));
+  }
+
+  std::unique_ptr<Form3> Open(const std::string &fileName) {
+    auto form = std::make_unique<Form3>(store, messages, device, &adjustments,
+                                        clock, nullptr);
+    EXPECT_EQ(form->Load({dir.Path().string(), fileName, "", {}}).Code(),
+              Outcome::kDone);
+    return form;
+  }
+  static QLabel *ScoreLabel(Form3 &form) {
+    return form.findChild<QLabel *>(QStringLiteral("Score"));
+  }
+
+  TempDir dir;
+  FakeSequencer device;
+  FakeSongAdjustments adjustments;
+  FakeClock clock;
+  MemorySettingsBacking store;
+  RecordingMessageBox messages;
+};
+
+TEST_F(ScoreForm3, NoInputChangesNothing) {
+  auto form = Open("melody.kar");
+  form->StartScoring("");
+  EXPECT_EQ(form->Scoring(), nullptr);
+  EXPECT_EQ(ScoreLabel(*form), nullptr);
+}
+
+TEST_F(ScoreForm3, ASongWithoutAGuideMelodyIsNotScored) {
+  auto form = Open("pad.kar");
+  form->StartScoring("anything");
+  ASSERT_NE(ScoreLabel(*form), nullptr);
+  EXPECT_FALSE(ScoreLabel(*form)->isEnabled());
+  EXPECT_EQ(ScoreLabel(*form)->text(),
+            "Scoring off: the song has no guide melody");
+}
+
+TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
+  if (const std::string missing = SoundServer::MissingPackage();
+      !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  SoundServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  testing::ScopedClientEnvironment client(server);
+  {
+    auto form = Open("melody.kar");
+    form->StartScoring("no.such.source");
+    QLabel *label = ScoreLabel(*form);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_TRUE(label->text().startsWith("Scoring off: ")) << label->text().toStdString();
+    EXPECT_FALSE(form->Scoring()->Scoring());
+    device.PressPlay();
+    EXPECT_EQ(device.Mode(), kModePlaying);
+  }
+  auto form = Open("melody.kar");
+  form->StartScoring(SoundServer::kMonitorName);
+  QLabel *label = ScoreLabel(*form);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isEnabled());
+  EXPECT_EQ(label->text(), "Scoring");
+  EXPECT_TRUE(form->Scoring()->Scoring());
+  device.PressPlay();
+  // The server goes away: the score is greyed once the window hears of it.
+  server.Stop();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isEnabled(); }, 20000));
+  EXPECT_TRUE(label->text().startsWith("Scoring off: the input stopped"))
+      << label->text().toStdString();
+  EXPECT_EQ(device.Mode(), kModePlaying);
+}
+
+TEST(ScoreTexts, LineAndSongScoresAreGroupedByThousands) {
+  EXPECT_EQ(LineScoreText(8500, 7900), "Line: 8,500   Song: 7,900");
+  EXPECT_EQ(LineScoreText(0, 10000), "Line: 0   Song: 10,000");
+  EXPECT_EQ(SongScoreText(950), "Song score: 950");
+}
+
+} // namespace
+} // namespace cantalo
