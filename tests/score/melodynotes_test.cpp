@@ -2,7 +2,7 @@
 #include "score/melodynotes.h"
 
 #include "files/songfile.h"
-#include "platform/fake/midibuilder.h"
+#include "testkit/midibuilder.h"
 #include "song/songchannels.h"
 #include "support/corpus.h"
 

@@ -3,8 +3,8 @@
 // tempo factor and the lyric offset all move it.
 #include "player/heardtick.h"
 
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "player/songtime.h"
 #include "support/tempdir.h"

@@ -4,12 +4,12 @@
 // song plays on; the null sink's monitor is heard and scored.
 #include "player/ui/form3.h"
 
-#include "platform/fake/fakeclock.h"
-#include "platform/fake/fakesequencer.h"
-#include "platform/fake/fakesongadjustments.h"
-#include "platform/fake/memorysettingsbacking.h"
-#include "platform/fake/midibuilder.h"
-#include "platform/fake/recordingmessagebox.h"
+#include "testkit/fakeclock.h"
+#include "testkit/fakesequencer.h"
+#include "testkit/fakesongadjustments.h"
+#include "testkit/memorysettingsbacking.h"
+#include "testkit/midibuilder.h"
+#include "testkit/recordingmessagebox.h"
 #include "player/ui/livescoring.h"
 #include "support/soundserver.h"
 #include "support/tempdir.h"
