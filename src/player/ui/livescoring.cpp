@@ -112,7 +112,7 @@ void LiveScoring::StatusTick() {
   if (!scoring_) {
     return;
   }
-  const bool playing = device_.Mode() == kModePlaying;
+  const bool playing = device_.Mode() == SequencerMode::Playing;
   score_->Tick(std::chrono::steady_clock::now(), device_.Position(),
                adjustments_ ? adjustments_->TempoFactor() : 1.0,
                adjustments_ ? adjustments_->Key() : 0, playing);
@@ -128,7 +128,7 @@ void LiveScoring::Show() {
     return;
   }
   // The music may end with no status tick after it.
-  if (played_ && !score_->Ended() && device_.Mode() != kModePlaying &&
+  if (played_ && !score_->Ended() && device_.Mode() != SequencerMode::Playing &&
       device_.Position() >= device_.Length()) {
     score_->SongEnded();
   }

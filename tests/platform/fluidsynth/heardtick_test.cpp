@@ -50,17 +50,12 @@ struct Case {
 
 class ScoreHeardTick : public ::testing::TestWithParam<Case> {
 protected:
-  ScoreHeardTick() : device(messages, notice, Manual()) {}
-
-  static FluidSynthOptions Manual() {
-    FluidSynthOptions options;
-    options.output = AudioOutput::ManualClock;
-    return options;
-  }
+  ScoreHeardTick() : device(messages, notice, FluidSynthOptions{}, output) {}
 
   QTemporaryDir dir;
   testing::RecordingMessageBox messages;
   SoundFontNotice notice;
+  ManualClockOutput output;
   FluidSynthSequencer device;
   TempoMap tempo = SongTempo();
 };
@@ -74,9 +69,9 @@ TEST_P(ScoreHeardTick, FollowsTheDevicesHeardPositionWithinFiveMilliseconds) {
                                    3000),
                                Track().NoteOn(0, 0, 60, 90).NoteOff(3000, 0, 60)
                                    .End(0)})));
-  device.SetTimeFormat(kTimeFormatSongPointer);
+  device.SetTimeFormat(SequencerTimeFormat::SongPointer);
   device.SetFileName(path);
-  device.SetCommand("Open");
+  static_cast<void>(device.Command(SequencerCommand::Open));
   device.SetTempoPercent(c.tempoPercent);
   device.SetLyricOffset(c.lyricOffsetMs);
   device.SetUpdateInterval(1); // as the player plays
@@ -88,7 +83,7 @@ TEST_P(ScoreHeardTick, FollowsTheDevicesHeardPositionWithinFiveMilliseconds) {
   device.PressPlay();
   double worstMs = 0;
   for (int ms = 1; ms <= 3000; ++ms) {
-    device.Advance(1);
+    output.Advance(1);
     const auto now = start + std::chrono::milliseconds(ms);
     clock.Observe(now, device.Position(), device.TempoFactor());
     // A moment between status ticks, as a pitch frame's capture is.

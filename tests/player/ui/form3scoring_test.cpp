@@ -111,7 +111,7 @@ TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
     EXPECT_TRUE(label->text().startsWith("Scoring off: ")) << label->text().toStdString();
     EXPECT_FALSE(form->Scoring()->Scoring());
     device.PressPlay();
-    EXPECT_EQ(device.Mode(), kModePlaying);
+    EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   }
   auto form = Open("melody.kar");
   form->StartScoring(SoundServer::kMonitorName);
@@ -126,7 +126,7 @@ TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isEnabled(); }, 20000));
   EXPECT_TRUE(label->text().startsWith("Scoring off: the input stopped"))
       << label->text().toStdString();
-  EXPECT_EQ(device.Mode(), kModePlaying);
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
 }
 
 TEST(ScoreTexts, LineAndSongScoresAreGroupedByThousands) {
