@@ -54,16 +54,46 @@ void Program::Start(std::string song) {
   UseAppearanceSettings(settings_);
   reads_.emplace();
   mpris_ = std::make_unique<MprisService>();
+  // Next goes to the queue's next song, Previous back to the song before
+  // the one open, each while a player is open.
+  mpris_->SetQueue({[this] {
+                      return library_ != nullptr && !library_->Queue().Empty();
+                    },
+                    [this] { return !behind_.empty(); },
+                    [this] { GoOn(Advance::Next); },
+                    [this] { GoOn(Advance::Previous); }});
   song_ = std::move(song);
   BrowserWindows windows;
   // The player window, with a device of its own for each opening. When the
   // music of a song ends with songs in the queue, the window closes and the
-  // queue's next song opens, to start by itself after the pause.
+  // queue's next song opens, to start by itself after the pause; Next and
+  // Previous from the media controls go on the same way, at once.
   windows.showPlayer = [this](Form1 &browser) {
+    behind_.clear();
     bool shown = OpenPlayer(browser, std::nullopt, {}, {});
-    while (shown && advance_ && library_ != nullptr) {
-      advance_ = false;
-      const std::optional<QueueEntry> next = library_->TakeNextSong();
+    while (library_ != nullptr) {
+      const Advance step =
+          shown ? std::exchange(advance_, Advance::None) : Advance::None;
+      const bool playOn = std::exchange(playOn_, false);
+      // Every song open but the first came from the queue: it was sung,
+      // unless the player went back from it, which puts it back.
+      const bool queued = !behind_.empty();
+      if (queued && step != Advance::Previous) {
+        library_->Sung(open_);
+      }
+      std::optional<QueueEntry> next;
+      if (step == Advance::Previous && queued) {
+        library_->PutBack(open_);
+        next = behind_.back();
+        behind_.pop_back();
+        browser.ChooseSong(next->path);
+      } else if (step != Advance::None && step != Advance::Previous) {
+        const QueueEntry before = open_;
+        next = library_->TakeNextSong();
+        if (next) {
+          behind_.push_back(before);
+        }
+      }
       if (!next) {
         break;
       }
@@ -72,11 +102,16 @@ void Program::Start(std::string song) {
       if (!next->singer.empty()) {
         note += QStringLiteral(", ") + QString::fromStdString(next->singer);
       }
-      shown = OpenPlayer(browser, library_->PauseSeconds() * 1000, note,
-                         next->singer);
-      library_->Sung(*next);
+      std::optional<int> pause;
+      if (step == Advance::MusicEnded) {
+        pause = library_->PauseSeconds() * 1000;
+      } else if (playOn) {
+        pause = 0;
+      }
+      open_ = *next;
+      shown = OpenPlayer(browser, pause, note, next->singer);
     }
-    advance_ = false;
+    advance_ = Advance::None;
     return shown;
   };
   // The options dialog, built afresh for each opening and destroyed after.
@@ -160,13 +195,7 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
         library_->Queue().Empty() || window == nullptr) {
       return;
     }
-    advance_ = true;
-    // Out of the device's notification first.
-    QTimer::singleShot(0, window, [&window] {
-      if (window != nullptr) {
-        window->close();
-      }
-    });
+    GoOn(Advance::MusicEnded);
   };
   const bool played = ShowForm3(
       browser, source, settings_, messages_, clock_,
@@ -188,6 +217,12 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
       [this, &window, &device, &sound, pause, &next, &singer,
        song = SongPath(source.directory, source.fileName)](Form3 &player) {
         window = &player;
+        player_ = &player;
+        if (behind_.empty()) {
+          // The song chosen in the browser, as the queue would hold it.
+          open_ = {song, player.SongTitle().toStdString(),
+                   player.SongAuthor().toStdString(), singer};
+        }
         RememberTheWay(player, singer, song);
         // The singer is scored only when an input is chosen.
         player.StartScoring(sound.input);
@@ -227,7 +262,22 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
         }
       });
   mpris_->Detach();
+  player_ = nullptr;
   return played;
+}
+
+void Program::GoOn(Advance step) {
+  if (player_ == nullptr) {
+    return;
+  }
+  advance_ = step;
+  playOn_ = player_->Playing();
+  // Out of the notification or request that asked first.
+  QTimer::singleShot(0, player_, [player = player_] {
+    if (player != nullptr) {
+      player->close();
+    }
+  });
 }
 
 void Program::RememberTheWay(Form3 &player, const std::string &singer,

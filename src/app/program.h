@@ -11,12 +11,16 @@
 #include "platform/sequencer.h"
 #include "platform/steadyclock.h"
 
+#include "library/songqueue.h"
+
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cantalo {
 
@@ -24,7 +28,6 @@ class Form1;
 class Form3;
 class MprisService;
 class LibraryPanel;
-struct QueueEntry;
 
 // What a test may put in place of the program's own parts; every part left
 // empty is the real one.
@@ -110,8 +113,22 @@ private:
   bool outputNoticeShown_ = false;
   // Owned by the browser.
   LibraryPanel *library_ = nullptr;
-  // Set when a song's music ended with songs in the queue to go on with.
-  bool advance_ = false;
+  // How the song open goes on to another once its window has closed: the
+  // queue's next when its music ended (after the queue's pause), the
+  // queue's next or the song before it when the desktop's media controls
+  // asked (at once when it was playing).
+  enum class Advance { None, MusicEnded, Next, Previous };
+  // Closes the player to go on `step`.
+  void GoOn(Advance step);
+  Advance advance_ = Advance::None;
+  bool playOn_ = false;
+  // The player window while one is open.
+  QPointer<Form3> player_;
+  // The song open, as the queue holds a song.
+  QueueEntry open_;
+  // The songs opened before it since the player last opened from the
+  // browser, the first (chosen in the browser, not from the queue) first.
+  std::vector<QueueEntry> behind_;
   std::string song_;
   // Made by Start, before the splash; ends (waiting for its threads) before
   // the windows above.

@@ -63,6 +63,11 @@ std::optional<QueueEntry> SongQueue::TakeNext() {
   return entry;
 }
 
+void SongQueue::PutBack(QueueEntry entry) {
+  next_ = SingerIndex(entry.singer);
+  entries_.insert(entries_.begin(), std::move(entry));
+}
+
 bool SongQueue::Move(std::size_t from, std::size_t to) {
   if (from >= entries_.size() || to >= entries_.size()) {
     return false;

@@ -35,6 +35,10 @@ public:
   // The song to sing next, taken out of the queue; its singer's turn is then
   // over, and the turn goes to the singer after them in the rotation.
   std::optional<QueueEntry> TakeNext();
+  // A song taken out by TakeNext and not sung after all (the player went
+  // back to the song before it) goes back to the head of the queue, and its
+  // singer's turn is next again.
+  void PutBack(QueueEntry entry);
 
   // Moves the entry at `from` to `to` (both places in the queue as it is).
   bool Move(std::size_t from, std::size_t to);

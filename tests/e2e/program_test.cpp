@@ -21,14 +21,23 @@
 #include "song/songreader.h"
 
 #include "e2e/bar.h"
+#include "support/childprocess.h"
+#include "support/commandoutput.h"
 #include "support/corpus.h"
 #include "support/scriptsongs.h"
+#include "support/sessionbus.h"
 #include "support/tempdir.h"
 #include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QEventLoop>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -43,6 +52,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <filesystem>
@@ -813,5 +823,193 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
   QApplication::exec();
 }
 
+
+// A client of the session bus of its own (not the program's connection):
+// reads the player's properties and keeps what PropertiesChanged told.
+class MprisWatch : public QObject {
+  Q_OBJECT
+public:
+  explicit MprisWatch(const std::string &address)
+      : bus_(QDBusConnection::connectToBus(QString::fromStdString(address),
+                                           QStringLiteral("watch"))) {
+    bus_.connect(QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
+                 QStringLiteral("org.freedesktop.DBus.Properties"),
+                 QStringLiteral("PropertiesChanged"), this,
+                 SLOT(Changed(QString, QVariantMap, QStringList)));
+  }
+  ~MprisWatch() override {
+    QDBusConnection::disconnectFromBus(QStringLiteral("watch"));
+  }
+
+  // A property of the player's interface, read with the event loop going.
+  QVariant Property(const char *name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.mpris.MediaPlayer2.cantalo"),
+        QStringLiteral("/org/mpris/MediaPlayer2"),
+        QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    call << QStringLiteral("org.mpris.MediaPlayer2.Player")
+         << QString::fromLatin1(name);
+    QDBusPendingCallWatcher watcher(bus_.asyncCall(call));
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!watcher.isFinished()) {
+      loop.exec();
+    }
+    const QDBusPendingReply<QDBusVariant> reply = watcher;
+    return reply.isValid() ? reply.value().variant() : QVariant();
+  }
+
+  // The values `name` was told to have, in order.
+  std::vector<bool> Told(const char *name) const {
+    std::vector<bool> told;
+    for (const QVariantMap &change : changes_) {
+      if (change.contains(QString::fromLatin1(name))) {
+        told.push_back(change.value(QString::fromLatin1(name)).toBool());
+      }
+    }
+    return told;
+  }
+
+public slots:
+  void Changed(const QString &, const QVariantMap &changed,
+               const QStringList &) {
+    changes_.push_back(changed);
+  }
+
+private:
+  QDBusConnection bus_;
+  std::vector<QVariantMap> changes_;
+};
+
+// The desktop's Next and Previous (playerctl on a session bus of the
+// test's own) go through the queue: Next opens the queue's next song,
+// playing at once when the song was playing and ready otherwise; Previous
+// goes back to the song before and puts the one left back at the head of
+// the queue. CanGoNext and CanGoPrevious follow, told as they change.
+TEST_F(WholeProgram, MprisNextAndPreviousGoThroughTheQueue) {
+  if (testing::FindCommand("playerctl").empty()) {
+    GTEST_SKIP() << "the playerctl command is not installed (Debian package "
+                    "playerctl; bash scripts/setup installs it)";
+  }
+  testing::SessionBus bus;
+  if (!bus.Start()) {
+    GTEST_SKIP() << "no session bus of the test's own: " << bus.Error();
+  }
+  qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(bus.Address()));
+  fs::create_symlink(fs::path(CANTALO_SOURCE_DIR) / "demo" / "twinkle.kar",
+                     songs / "again.kar");
+  OpenOnTheSongs();
+  struct Pause {
+    int milliseconds = -1;
+    std::function<void()> due;
+  } pause;
+  ProgramSeams seams = Seams();
+  seams.startPause = [&pause](QObject &, int milliseconds,
+                              std::function<void()> due) {
+    pause = {milliseconds, std::move(due)};
+  };
+  MprisWatch watch(bus.Address());
+  Program program(seams);
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  ASSERT_NE(program.Library(), nullptr);
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    auto *singer = browser->findChild<QLineEdit *>("SingerName");
+    auto *add = browser->findChild<QPushButton *>("AddToQueue");
+    ASSERT_NE(singer, nullptr);
+    ASSERT_NE(add, nullptr);
+    for (const auto &[song, name] :
+         {std::pair{"again.kar", "Ann"}, std::pair{"twinkle.kar", "Bob"}}) {
+      Select(*browser, song);
+      singer->setText(QString::fromLatin1(name));
+      add->click();
+    }
+    ASSERT_EQ(program.Library()->Queue().Entries().size(), 2u);
+
+    struct Opening {
+      std::string song;
+      bool next = false;
+      bool previous = false;
+      int pauseMs = -1;
+      bool playing = false;
+    };
+    std::vector<Opening> openings;
+    playerScript = [&](Form3 &player) {
+      ASSERT_NE(device, nullptr);
+      openings.push_back({PathBytes(browser->FileName()),
+                          watch.Property("CanGoNext").toBool(),
+                          watch.Property("CanGoPrevious").toBool(),
+                          pause.milliseconds,
+                          device->Mode() == SequencerMode::Playing});
+      if (pause.due) {
+        std::exchange(pause, {}).due();
+      }
+      switch (openings.size()) {
+      case 1: // chosen in the browser, playing when Next comes
+        player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
+        clock.Advance(500);
+        EXPECT_EQ(testing::Playerctl({"next"}), "");
+        break;
+      case 2: // the queue's first, Ann's, playing: back
+        EXPECT_EQ(device->Mode(), SequencerMode::Playing);
+        EXPECT_EQ(testing::Playerctl({"previous"}), "");
+        break;
+      case 3: // the first again, playing; paused, then Next
+        EXPECT_EQ(device->Mode(), SequencerMode::Playing);
+        EXPECT_EQ(testing::Playerctl({"pause"}), "");
+        EXPECT_EQ(testing::Playerctl({"next"}), "");
+        break;
+      case 4: // Ann's again, ready; Previous is possible, Next too
+        EXPECT_EQ(testing::Playerctl({"status"}), "Stopped");
+        break;
+      default:
+        break;
+      }
+    };
+    Select(*browser, "twinkle.kar");
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    ASSERT_EQ(openings.size(), 4u);
+    const std::vector<std::string> songsOpened = {
+        openings[0].song, openings[1].song, openings[2].song,
+        openings[3].song};
+    EXPECT_EQ(songsOpened, (std::vector<std::string>{
+                               "twinkle.kar", "again.kar", "twinkle.kar",
+                               "again.kar"}));
+    // Next after a song that played starts the next one at once; after a
+    // pause it waits for play.
+    EXPECT_EQ(openings[1].pauseMs, 0);
+    EXPECT_EQ(openings[2].pauseMs, 0);
+    EXPECT_EQ(openings[3].pauseMs, -1);
+    EXPECT_FALSE(openings[3].playing);
+    EXPECT_TRUE(openings[0].next);
+    EXPECT_FALSE(openings[0].previous);
+    EXPECT_TRUE(openings[1].next);
+    EXPECT_TRUE(openings[1].previous);
+    EXPECT_FALSE(openings[2].previous);
+    EXPECT_TRUE(openings[3].previous);
+    // Ann's song went back to the head of the queue and was taken again.
+    const auto &left = program.Library()->Queue().Entries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].singer, "Bob");
+    // Told as they changed: Previous on with the queue's song, off back on
+    // the first, on again.
+    const std::vector<bool> previousTold = watch.Told("CanGoPrevious");
+    EXPECT_GE(std::count(previousTold.begin(), previousTold.end(), true), 2);
+    EXPECT_GE(std::count(previousTold.begin(), previousTold.end(), false), 1);
+    EXPECT_FALSE(watch.Told("CanGoNext").empty());
+    browser->findChild<QPushButton *>("Command1(2)")->click();
+  });
+  QApplication::exec();
+  program.Library()->WaitForScan();
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 } // namespace
 } // namespace cantalo
+
+#include "program_test.moc"

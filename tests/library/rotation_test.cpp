@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +15,10 @@ namespace {
 // order, as "A1 B1 A2": each request's song is its singer and a number.
 //   "+A"  A requests a song      "-A"  A leaves
 //   ">"   the next song is sung  "m2,0" the entry at 2 moved to 0
+//   "<"   the song taken last is put back
 std::string Play(const std::string &script, SongQueue &queue) {
   std::map<std::string, int> made;
+  std::vector<QueueEntry> taken;
   std::istringstream steps(script);
   for (std::string step; steps >> step;) {
     const std::string name = step.substr(1);
@@ -25,7 +29,17 @@ std::string Play(const std::string &script, SongQueue &queue) {
     } else if (step[0] == '-') {
       queue.RemoveSinger(name);
     } else if (step[0] == '>') {
-      EXPECT_TRUE(queue.TakeNext()) << script;
+      std::optional<QueueEntry> next = queue.TakeNext();
+      EXPECT_TRUE(next) << script;
+      if (next) {
+        taken.push_back(*next);
+      }
+    } else if (step[0] == '<') {
+      EXPECT_FALSE(taken.empty()) << script;
+      if (!taken.empty()) {
+        queue.PutBack(taken.back());
+        taken.pop_back();
+      }
     } else if (step[0] == 'm') {
       const std::size_t comma = name.find(',');
       EXPECT_TRUE(queue.Move(std::stoul(name.substr(0, comma)),
@@ -79,6 +93,10 @@ TEST(RotationOrder, GivesEverySingerATurnBeforeAnyoneSingsTwice) {
        "+A +B +C m2,0 +D", "C1 A1 B1 D1", "A B C D"},
       {"a singer who comes back joins at the end again",
        "+A +B +C > -A +A", "B1 C1 A2", "B C A"},
+      {"a song put back is next again, and so is its singer's turn",
+       "+A +B +C > > <", "B1 C1", "B C A"},
+      {"later requests go around a song put back", "+A +A +B > < +C",
+       "A1 B1 C1 A2", "A B C"},
   };
   for (const Case &c : cases) {
     SongQueue queue;

@@ -355,6 +355,11 @@ std::optional<QueueEntry> LibraryPanel::TakeNextSong() {
   return std::nullopt;
 }
 
+void LibraryPanel::PutBack(const QueueEntry &entry) {
+  queue_.PutBack(entry);
+  SaveQueue();
+}
+
 void LibraryPanel::Sung(const QueueEntry &entry) {
   if (!storeOpen_) {
     return;

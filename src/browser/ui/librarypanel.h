@@ -59,6 +59,9 @@ public:
   // (each gone one skipped with a note on the browser); none when the queue
   // is empty. The browser then has it chosen.
   std::optional<QueueEntry> TakeNextSong();
+  // A song taken by TakeNextSong that was not sung after all goes back to
+  // the head of the queue, its singer next again.
+  void PutBack(const QueueEntry &entry);
   // A song of the queue was sung: into the history.
   void Sung(const QueueEntry &entry);
   // How `singer` last sang the song at `path`; for no singer, the song's

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 namespace cantalo {
@@ -82,8 +83,8 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
   Q_PROPERTY(QVariantMap Metadata READ Metadata)
   Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
   Q_PROPERTY(qlonglong Position READ Position)
-  Q_PROPERTY(bool CanGoNext READ No)
-  Q_PROPERTY(bool CanGoPrevious READ No)
+  Q_PROPERTY(bool CanGoNext READ CanGoNext)
+  Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
   Q_PROPERTY(bool CanPlay READ SongOpen)
   Q_PROPERTY(bool CanPause READ SongOpen)
   Q_PROPERTY(bool CanSeek READ SongOpen)
@@ -101,7 +102,8 @@ public:
   double Volume() const { return 1.0; }
   void SetVolume(double) {}
   qlonglong Position() const { return service_.Position(); }
-  bool No() const { return false; }
+  bool CanGoNext() const { return service_.CanGoNext(); }
+  bool CanGoPrevious() const { return service_.CanGoPrevious(); }
   bool Yes() const { return true; }
   bool SongOpen() const { return service_.SongOpen(); }
 
@@ -168,6 +170,34 @@ void MprisService::Detach() {
 }
 
 bool MprisService::SongOpen() const { return !player_.isNull(); }
+
+void MprisService::SetQueue(Queue queue) {
+  queue_ = std::move(queue);
+  Follow();
+}
+
+bool MprisService::CanGoNext() const {
+  return player_ && queue_.canGoNext && queue_.next && queue_.canGoNext();
+}
+
+bool MprisService::CanGoPrevious() const {
+  return player_ && queue_.canGoPrevious && queue_.previous &&
+         queue_.canGoPrevious();
+}
+
+void MprisService::Next() {
+  if (CanGoNext()) {
+    queue_.next();
+    Follow();
+  }
+}
+
+void MprisService::Previous() {
+  if (CanGoPrevious()) {
+    queue_.previous();
+    Follow();
+  }
+}
 
 void MprisService::Play() {
   if (player_) {
@@ -273,6 +303,12 @@ void MprisService::Follow(bool seeked) {
       changed.insert(QString::fromLatin1(name), SongOpen());
     }
   }
+  if (CanGoNext() != canGoNext_) {
+    changed.insert(QStringLiteral("CanGoNext"), CanGoNext());
+  }
+  if (CanGoPrevious() != canGoPrevious_) {
+    changed.insert(QStringLiteral("CanGoPrevious"), CanGoPrevious());
+  }
   const qint64 position = Position();
   const bool jumped =
       seeked || std::abs(position - expected) > kJumpMicroseconds;
@@ -292,6 +328,8 @@ void MprisService::Remember() {
   status_ = PlaybackStatus();
   metadata_ = Metadata();
   songOpen_ = SongOpen();
+  canGoNext_ = CanGoNext();
+  canGoPrevious_ = CanGoPrevious();
   position_ = Position();
   sincePosition_.start();
 }

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 
 class QDBusObjectPath;
 
@@ -39,13 +40,28 @@ public:
   void Attach(Form3 &player);
   void Detach();
 
+  // The queue of songs that Next and Previous go through: whether each can
+  // go now, and what it does (the program closes the player and opens the
+  // other song). Without it, or with a function empty, neither goes.
+  struct Queue {
+    std::function<bool()> canGoNext;
+    std::function<bool()> canGoPrevious;
+    std::function<void()> next;
+    std::function<void()> previous;
+  };
+  void SetQueue(Queue queue);
+
   // The interfaces' methods and properties.
   void Play();
   void Pause();
   void PlayPause();
   void Stop();
-  void Next() {}
-  void Previous() {}
+  // The queue's next song, or the song before this one; only while a
+  // player is open and the queue can go that way.
+  void Next();
+  void Previous();
+  bool CanGoNext() const;
+  bool CanGoPrevious() const;
   void Seek(qint64 offsetMicroseconds);
   void SetPosition(const QDBusObjectPath &track, qint64 microseconds);
   QString PlaybackStatus() const;
@@ -71,6 +87,9 @@ private:
   QString status_;
   QVariantMap metadata_;
   bool songOpen_ = false;
+  bool canGoNext_ = false;
+  bool canGoPrevious_ = false;
+  Queue queue_;
   qint64 position_ = 0;
   QElapsedTimer sincePosition_;
 };

@@ -5,6 +5,7 @@
 #include "player/ui/mprisservice.h"
 
 #include "support/childprocess.h"
+#include "support/commandoutput.h"
 #include "support/sessionbus.h"
 #include "support/tempdir.h"
 #include "testkit/fakeclock.h"
@@ -14,11 +15,8 @@
 #include "testkit/recordingmessagebox.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -36,6 +34,7 @@ using testing::FakeSequencer;
 using testing::KaraokeFile;
 using testing::KaraokeSong;
 using testing::MemorySettingsBacking;
+using testing::Playerctl;
 using testing::RecordingMessageBox;
 using testing::SessionBus;
 using testing::TempDir;
@@ -89,30 +88,6 @@ protected:
               Outcome::kDone);
     form->show();
     QCoreApplication::processEvents();
-  }
-
-  // What playerctl prints for `arguments`, trimmed; the event loop runs
-  // meanwhile, so the service answers it.
-  static std::string Playerctl(const QStringList &arguments) {
-    QProcess process;
-    process.setProgram(QStringLiteral("playerctl"));
-    process.setArguments(QStringList{QStringLiteral("--player=cantalo")} +
-                         arguments);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop,
-                     &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    process.start();
-    loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-      process.kill();
-      process.waitForFinished();
-      return "(playerctl did not finish)";
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput())
-        .trimmed()
-        .toStdString();
   }
 
   static SessionBus *bus_;
