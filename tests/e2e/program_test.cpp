@@ -57,10 +57,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cantalo {
@@ -159,6 +161,35 @@ protected:
       });
     };
     return seams;
+  }
+
+  // The pause before the queue's next song, kept for the test to end.
+  struct Pause {
+    int milliseconds = -1;
+    std::function<void()> due;
+  };
+  ProgramSeams SeamsKeepingThePause(Pause &pause) {
+    ProgramSeams seams = Seams();
+    seams.startPause = [&pause](QObject &, int milliseconds,
+                                std::function<void()> due) {
+      pause = {milliseconds, std::move(due)};
+    };
+    return seams;
+  }
+
+  // Queues each song for its singer through the browser's own controls.
+  static void QueueSongs(
+      Form1 &browser,
+      std::initializer_list<std::pair<const char *, const char *>> requests) {
+    auto *singer = browser.findChild<QLineEdit *>("SingerName");
+    auto *add = browser.findChild<QPushButton *>("AddToQueue");
+    ASSERT_NE(singer, nullptr);
+    ASSERT_NE(add, nullptr);
+    for (const auto &[song, name] : requests) {
+      Select(browser, song);
+      singer->setText(QString::fromLatin1(name));
+      add->click();
+    }
   }
 
   // Removes section "Sound" from the settings file, which a later test in
@@ -723,15 +754,8 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
   fs::create_symlink(fs::path(CANTALO_SOURCE_DIR) / "demo" / "twinkle.kar",
                      songs / "again.kar");
   OpenOnTheSongs();
-  struct Pause {
-    int milliseconds = -1;
-    std::function<void()> due;
-  } pause;
-  ProgramSeams seams = Seams();
-  seams.startPause = [&pause](QObject &, int milliseconds,
-                              std::function<void()> due) {
-    pause = {milliseconds, std::move(due)};
-  };
+  Pause pause;
+  ProgramSeams seams = SeamsKeepingThePause(pause);
   int exitCode = -1;
   {
     Program program(seams);
@@ -741,17 +765,9 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
     ASSERT_NE(program.Library(), nullptr);
     QTimer::singleShot(0, [&] {
       QuitOnExit quit;
-      auto *singer = browser->findChild<QLineEdit *>("SingerName");
-      auto *add = browser->findChild<QPushButton *>("AddToQueue");
-      ASSERT_NE(singer, nullptr);
-      ASSERT_NE(add, nullptr);
-      for (const auto &[song, name] :
-           {std::pair{"again.kar", "Ann"}, std::pair{"twinkle.kar", "Bob"},
-            std::pair{"again.kar", "Bob"}}) {
-        Select(*browser, song);
-        singer->setText(QString::fromLatin1(name));
-        add->click();
-      }
+      QueueSongs(*browser, {{"again.kar", "Ann"},
+                            {"twinkle.kar", "Bob"},
+                            {"again.kar", "Bob"}});
       ASSERT_EQ(program.Library()->Queue().Entries().size(), 3u);
 
       std::vector<std::string> opened;
@@ -902,15 +918,8 @@ TEST_F(WholeProgram, MprisNextAndPreviousGoThroughTheQueue) {
   fs::create_symlink(fs::path(CANTALO_SOURCE_DIR) / "demo" / "twinkle.kar",
                      songs / "again.kar");
   OpenOnTheSongs();
-  struct Pause {
-    int milliseconds = -1;
-    std::function<void()> due;
-  } pause;
-  ProgramSeams seams = Seams();
-  seams.startPause = [&pause](QObject &, int milliseconds,
-                              std::function<void()> due) {
-    pause = {milliseconds, std::move(due)};
-  };
+  Pause pause;
+  ProgramSeams seams = SeamsKeepingThePause(pause);
   MprisWatch watch(bus.Address());
   Program program(seams);
   program.Start();
@@ -919,16 +928,7 @@ TEST_F(WholeProgram, MprisNextAndPreviousGoThroughTheQueue) {
   ASSERT_NE(program.Library(), nullptr);
   QTimer::singleShot(0, [&] {
     QuitOnExit quit;
-    auto *singer = browser->findChild<QLineEdit *>("SingerName");
-    auto *add = browser->findChild<QPushButton *>("AddToQueue");
-    ASSERT_NE(singer, nullptr);
-    ASSERT_NE(add, nullptr);
-    for (const auto &[song, name] :
-         {std::pair{"again.kar", "Ann"}, std::pair{"twinkle.kar", "Bob"}}) {
-      Select(*browser, song);
-      singer->setText(QString::fromLatin1(name));
-      add->click();
-    }
+    QueueSongs(*browser, {{"again.kar", "Ann"}, {"twinkle.kar", "Bob"}});
     ASSERT_EQ(program.Library()->Queue().Entries().size(), 2u);
 
     struct Opening {
