@@ -11,13 +11,17 @@ namespace {
 constexpr std::size_t kMostWaiting = 500;
 // The trace keeps five seconds too.
 constexpr std::size_t kMostTraced = 500;
+// How far (song-pointer units) the heard Position may step back without a
+// seek: the device turns its latency and the lyric offset into ticks at the
+// tempo in force, so a tempo change can move it back a little.
+constexpr std::int32_t kSeekBackSlack = 2;
 
 } // namespace
 
 SingingScore::SingingScore(const SyllableArray &syllables,
                            const TempoMap &tempoMap, std::int16_t division,
                            std::vector<MelodyNote> melody)
-    : syllables_(syllables), melody_(std::move(melody)),
+    : syllables_(syllables), division_(division), melody_(std::move(melody)),
       scorer_(syllables, melody_), clock_(tempoMap, division) {}
 
 void SingingScore::AddSung(SteadyTime captured, std::optional<double> midi) {
@@ -40,6 +44,12 @@ void SingingScore::Tick(SteadyTime now, std::int32_t position,
     clock_.Reset();
     return;
   }
+  if (position_ >= 0 && position < position_ - kSeekBackSlack) {
+    // Frames captured before the seek would be timed from the new place.
+    SoughtBack(position);
+    frames.clear();
+  }
+  position_ = position;
   clock_.Observe(now, position, tempoFactor);
   if (key != key_) {
     key_ = key;
@@ -57,7 +67,8 @@ void SingingScore::Tick(SteadyTime now, std::int32_t position,
         if (note.startTick > *tick) {
           break;
         }
-        if (*tick < note.endTick && PitchMatches(*frame.midi, note.key + key_)) {
+        if (*tick < note.endTick &&
+            PitchMatches(*frame.midi, note.key + key_)) {
           hit = true;
         }
       }
@@ -97,6 +108,18 @@ void SingingScore::LineReached(int line) {
     finished_.push_back({line_, scorer_.LineScore(line_)});
   }
   line_ = line;
+}
+
+void SingingScore::SoughtBack(std::int32_t position) {
+  const double tick = static_cast<double>(position) * division_ / 4;
+  scorer_.ForgetFrom(tick);
+  while (!trace_.empty() && trace_.back().tick >= tick) {
+    trace_.pop_back();
+  }
+  // The line left is not finished; the one gone back to is sung again.
+  line_ = -1;
+  ended_ = false;
+  clock_.Reset();
 }
 
 void SingingScore::SongEnded() {

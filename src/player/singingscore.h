@@ -45,7 +45,10 @@ public:
 
   // On each status tick: the device's heard Position, its tempo factor and
   // key, and whether it plays. The frames waiting are scored; a line whose
-  // end the song has passed is reported by TakeLineScored.
+  // end the song has passed is reported by TakeLineScored. A Position more
+  // than a few sixteenths before the last one heard is a seek back (or a
+  // play from the top): what was sung from there on is forgotten, so that
+  // singing it again counts once.
   void Tick(SteadyTime now, std::int32_t position, double tempoFactor, int key,
             bool playing);
 
@@ -76,8 +79,11 @@ private:
   int LineAt(double tick) const;
   // The song heard has come to `line`: the one before is finished.
   void LineReached(int line);
+  // The song went back to song-pointer `position`.
+  void SoughtBack(std::int32_t position);
 
   const SyllableArray &syllables_;
+  std::int16_t division_;
   std::vector<MelodyNote> melody_;
   Scorer scorer_;
   HeardTickClock clock_;
@@ -87,6 +93,8 @@ private:
   std::deque<SungPoint> trace_;
   // The line the last scored frame fell in (its first syllable), -1 before.
   int line_ = -1;
+  // The last Position heard while playing; -1 before.
+  std::int32_t position_ = -1;
   std::vector<LineScored> finished_;
   bool ended_ = false;
 };

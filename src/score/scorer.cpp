@@ -34,6 +34,12 @@ Scorer::Scorer(const SyllableArray &syllables, std::vector<MelodyNote> melody,
 
 void Scorer::Reset() { tallies_.assign(syllableTicks_.size(), {}); }
 
+void Scorer::ForgetFrom(double tick) {
+  const auto from = static_cast<std::size_t>(std::max(0, SyllableAt(tick)));
+  std::fill(tallies_.begin() + static_cast<std::ptrdiff_t>(from),
+            tallies_.end(), Tally{});
+}
+
 int Scorer::SyllableAt(double tick) const {
   const auto after = std::upper_bound(
       syllableTicks_.begin(), syllableTicks_.end(), tick,

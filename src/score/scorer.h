@@ -39,8 +39,11 @@ public:
   // A frame of the singer at song tick `tick`: a pitch, or none (silence,
   // breath, noise). Frames come in time order, evenly in real time.
   void AddFrame(double tick, std::optional<double> midi);
-  // Starts again from nothing (a seek back, a new play from the top).
+  // Starts again from nothing (a new play from the top).
   void Reset();
+  // The song went back to `tick`: what was sung from the syllable it falls
+  // in onwards is forgotten, to be sung again (and counted once).
+  void ForgetFrom(double tick);
   // The key setting changed: notes from now on are held against it.
   void SetKeyShift(int keyShift) { keyShift_ = keyShift; }
 

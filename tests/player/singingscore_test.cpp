@@ -41,20 +41,27 @@ struct ScoreLive : ::testing::Test {
     return nullptr;
   }
 
-  // Plays `ms` milliseconds: a status tick every millisecond with the
-  // position the device reads, and every 10 ms a frame captured 3 ms
-  // before, sung as `sing` says at the tick heard when it was captured.
+  // Plays `ms` milliseconds of the song from `fromMs` into it: a status
+  // tick every millisecond with the position the device reads, and every
+  // 10 ms a frame captured 3 ms before, sung as `sing` says at the tick
+  // heard when it was captured. The steady clock runs on across calls.
   void Play(SingingScore &score, int ms,
             const std::function<std::optional<double>(double tick)> &sing,
-            int key = 0) {
+            int key = 0, int fromMs = 0) {
     for (int t = 1; t <= ms; ++t) {
-      const auto now = start + std::chrono::milliseconds(t);
+      const auto now = start + std::chrono::milliseconds(elapsedMs + t);
+      const int songMs = fromMs + t;
       if (t % 10 == 0) {
-        score.AddSung(now - 3ms, sing(TickAt(t - 3)));
+        score.AddSung(now - 3ms, sing(TickAt(songMs - 3)));
       }
-      score.Tick(now, static_cast<std::int32_t>(TickAt(t) * 4 / kDivision),
+      score.Tick(now, static_cast<std::int32_t>(TickAt(songMs) * 4 / kDivision),
                  factor, key, true);
     }
+    elapsedMs += ms;
+  }
+  // Sings each note right, an octave down.
+  static std::optional<double> Right(const MelodyNote *note) {
+    return note ? std::optional<double>(note->key - 12) : std::nullopt;
   }
 
   SyllableArray syllables;
@@ -62,6 +69,7 @@ struct ScoreLive : ::testing::Test {
   std::vector<MelodyNote> melody = {
       {96, 192, 60}, {192, 288, 62}, {384, 480, 64}, {480, 576, 65}};
   double factor = 1.0;
+  int elapsedMs = 0;
   const std::chrono::steady_clock::time_point start =
       std::chrono::steady_clock::time_point{} + 100s;
 };
@@ -119,6 +127,53 @@ TEST_F(ScoreLive, SilenceScoresNothingAndFramesWhileStoppedAreDropped) {
   score.SongEnded();
   EXPECT_EQ(score.SongScore(), 0);
   EXPECT_TRUE(score.Trace().empty());
+}
+
+// A seek back (or a play from the top) forgets what was sung from there on:
+// the part sung again counts once, as sung the second time.
+TEST_F(ScoreLive, WhatIsSungAgainAfterASeekBackCountsOnce) {
+  SingingScore score(syllables, tempo, kDivision, melody);
+  const auto right = [this](double tick) { return Right(NoteAt(tick)); };
+  Play(score, 3100, right); // both lines right, into the closing rest
+  EXPECT_GE(score.SongScore(), 9500);
+  const double lastTraced = score.Trace().back().tick;
+  // Back to the second line (tick 384 at 2000 ms), sung again in silence.
+  Play(
+      score, 1100, [](double) { return std::nullopt; }, 0, 2000);
+  const auto lines = score.TakeLinesScored();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().firstSyllable, 1);
+  EXPECT_GE(lines.front().score, 9500);
+  score.SongEnded();
+  const auto last = score.TakeLinesScored();
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].firstSyllable, 3);
+  EXPECT_EQ(last[0].score, 0); // not the right first singing's 10,000
+  EXPECT_NEAR(score.SongScore(), 5000, 300);
+  // The trace forgets the points after the place gone back to.
+  ASSERT_FALSE(score.Trace().empty());
+  EXPECT_LT(score.Trace().back().tick, lastTraced);
+  EXPECT_LT(score.Trace().back().tick, 384);
+
+  // From the top once more, all right: the earlier singing is gone.
+  Play(score, 3100, right, 0, 0);
+  score.SongEnded();
+  EXPECT_GE(score.SongScore(), 9500);
+  EXPECT_TRUE(score.Ended());
+}
+
+// The heard position stepping back a little (the device's shift at a tempo
+// change) is no seek: nothing is forgotten.
+TEST_F(ScoreLive, ASmallStepBackIsNoSeek) {
+  SingingScore score(syllables, tempo, kDivision, melody);
+  Play(score, 3100, [this](double tick) { return Right(NoteAt(tick)); });
+  const double lastTraced = score.Trace().back().tick;
+  ASSERT_GT(lastTraced, 570);
+  // Two sixteenths back (tick 547 at 2850 ms).
+  Play(
+      score, 10, [](double) { return std::nullopt; }, 0, 2850);
+  EXPECT_EQ(score.Trace().back().tick, lastTraced);
+  EXPECT_GE(score.SongScore(), 9500);
 }
 
 } // namespace

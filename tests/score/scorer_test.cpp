@@ -101,6 +101,27 @@ TEST_F(ScoreOfTwoLines, TimeWithoutMelodyAndBeforeTheLyricsIsNotScored) {
   EXPECT_EQ(scorer.SongScore(), 0);
 }
 
+TEST_F(ScoreOfTwoLines, GoingBackForgetsFromTheSyllableGoneBackTo) {
+  Scorer scorer(syllables, melody);
+  for (const MelodyNote &note : melody) {
+    Sing(scorer, note.startTick, note.endTick, note.key);
+  }
+  // Back into the third syllable: it and the fourth are forgotten, the
+  // first line kept.
+  scorer.ForgetFrom(350);
+  EXPECT_DOUBLE_EQ(scorer.SyllableShare(2), 1.0);
+  EXPECT_DOUBLE_EQ(scorer.SyllableShare(3), 0.0);
+  EXPECT_EQ(scorer.LineScore(1), kMaxScore);
+  EXPECT_EQ(scorer.LineScore(3), 0);
+  Sing(scorer, 300, 400, std::nullopt); // sung again, silent this time
+  Sing(scorer, 400, 500, 65);
+  EXPECT_EQ(scorer.LineScore(3), 5000);
+  EXPECT_EQ(scorer.SongScore(), 7500);
+  // Before the first syllable: everything goes.
+  scorer.ForgetFrom(0);
+  EXPECT_EQ(scorer.SongScore(), 0);
+}
+
 TEST_F(ScoreOfTwoLines, AChordOnTheGuideChannelMatchesAnyOfItsNotes) {
   Scorer scorer(syllables, {{100, 200, 60}, {100, 200, 67}, {50, 1000, 40}});
   Sing(scorer, 100, 150, 67);
