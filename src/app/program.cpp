@@ -15,7 +15,9 @@
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
 #include "player/ui/form3.h"
+#include "player/pacedticks.h"
 #include "player/ui/mprisservice.h"
+#include "player/ui/qtpacertimers.h"
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
@@ -207,6 +209,9 @@ bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
                 : MakeSequencerDevice(std::make_unique<FluidSynthSequencer>(
                       messages_, soundFontNotice_, options));
         NoteOutput(made.outputName, options.output);
+        // Its ticks at the display's pace and at the syllables' times.
+        made.sequencer = std::make_unique<PacedTicksDevice>(
+            std::move(made.sequencer), std::make_unique<QtPacerTimers>());
         // Its adjustments stay the device's own, which the watch owns.
         auto watched = std::make_unique<SongEndDevice>(
             std::move(made.sequencer), musicEnded);

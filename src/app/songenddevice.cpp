@@ -38,6 +38,13 @@ void SongEndDevice::SetFrom(std::int32_t position) { device_->SetFrom(position);
 void SongEndDevice::SetListener(SequencerListener *listener) {
   listener_ = listener;
 }
+bool SongEndDevice::PlaysInRealTime() const {
+  return device_->PlaysInRealTime();
+}
+std::optional<double>
+SongEndDevice::MillisecondsUntil(std::int32_t position) const {
+  return device_->MillisecondsUntil(position);
+}
 void SongEndDevice::PressPlay() { device_->PressPlay(); }
 void SongEndDevice::PressPause() { device_->PressPause(); }
 void SongEndDevice::PressRewind() { device_->PressRewind(); }
@@ -64,6 +71,14 @@ void SongEndDevice::StatusUpdate() {
     }
   }
   wasPlaying_ = playing;
+}
+
+TickNeed SongEndDevice::NextTickNeed() const {
+  if (listener_ != nullptr && windowInterval_ != 0) {
+    return listener_->NextTickNeed();
+  }
+  // Only the end is watched: nothing moves, nothing falls due before it.
+  return TickNeed{std::optional<std::int32_t>(device_->Length()), false};
 }
 
 void SongEndDevice::PauseRequested() {

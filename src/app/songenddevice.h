@@ -32,6 +32,8 @@ public:
   std::int32_t Length() const override;
   void SetFrom(std::int32_t position) override;
   void SetListener(SequencerListener *listener) override;
+  bool PlaysInRealTime() const override;
+  std::optional<double> MillisecondsUntil(std::int32_t position) const override;
   void PressPlay() override;
   void PressPause() override;
   void PressRewind() override;
@@ -42,6 +44,7 @@ private:
   void StatusUpdate() override;
   void PauseRequested() override;
   void RewindRequested() override;
+  TickNeed NextTickNeed() const override;
 
   std::unique_ptr<Sequencer> device_;
   std::function<void()> musicEnded_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -37,6 +38,15 @@ enum class [[nodiscard]] CommandOutcome {
   Failed,
 };
 
+// When a listener next needs a status tick.
+struct TickNeed {
+  // The device position at which the next tick is due; none: at once.
+  std::optional<std::int32_t> position;
+  // Something on the screen moves between due positions (the ball, a wipe,
+  // a count-in): a tick each display frame as well.
+  bool moves = true;
+};
+
 // The four notifications of the sequencer, delivered on the window's thread.
 // The three requests come before the device acts on them.
 class SequencerListener {
@@ -46,6 +56,9 @@ public:
   virtual void StatusUpdate() = 0;
   virtual void PauseRequested() = 0;
   virtual void RewindRequested() = 0;
+  // What ticks the listener needs from now on, for a device that paces its
+  // ticks; one that says nothing is ticked each frame and at once.
+  virtual TickNeed NextTickNeed() const { return {}; }
 };
 
 // The MIDI sequencer device. Positions are song-pointer units:
@@ -70,6 +83,16 @@ public:
   virtual void SetFrom(std::int32_t position) = 0;
 
   virtual void SetListener(SequencerListener *listener) = 0;
+
+  // Whether the device plays in real time (not on a test's manual clock).
+  virtual bool PlaysInRealTime() const { return false; }
+  // While it plays in real time: milliseconds until Position reads at least
+  // `position`, at the pace it plays now (0 or less: it does already). None
+  // when it does not play, or not in real time.
+  virtual std::optional<double> MillisecondsUntil(std::int32_t position) const {
+    static_cast<void>(position);
+    return std::nullopt;
+  }
 
   // The control's transport buttons. Each delivers its request to the
   // listener first, then acts: play starts from `From` when one was set, else

@@ -140,6 +140,28 @@ void PlayerCore::StatusUpdate() {
   }
 }
 
+TickNeed PlayerCore::NextTickNeed() const {
+  TickNeed need;
+  need.moves =
+      state_.options.showBall ||
+      (state_.player.highlightStyle == HighlightStyle::Wipe &&
+       state_.lit.filling) ||
+      CountInRuns(state_.player, state_.singersScreenOpen);
+  const int s = state_.syllableIndex;
+  if (s < 1 || s > LastSyllable(state_)) {
+    // The first tick after a start or a seek, or the one that ends the
+    // ticks: at once.
+    return need;
+  }
+  std::int32_t due = SongPointer(state_.syllables[s].tick, state_.division);
+  if (state_.tempoIndex < state_.tempoMap.Upper()) {
+    due = std::min(due, SongPointer(state_.tempoMap[state_.tempoIndex + 1].tick,
+                                    state_.division));
+  }
+  need.position = due;
+  return need;
+}
+
 void PlayerCore::PauseRequested() {
   const OwnChange own(ownChange_);
   stoppedByResize_ = false;

@@ -71,6 +71,9 @@ public:
   void StatusUpdate() override;
   void PauseRequested() override;
   void RewindRequested() override;
+  // The next tick is due at the next syllable or tempo entry; the ball, a
+  // wipe and a count-in move between them.
+  TickNeed NextTickNeed() const override;
 
   // Called after each status tick's own work; empty: nothing.
   void SetTickWatcher(std::function<void()> watcher) {

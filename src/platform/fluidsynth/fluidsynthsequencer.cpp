@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <string_view>
@@ -203,6 +204,9 @@ int FluidSynthSequencer::TickCallback(void *data, int tick) {
   auto *self = static_cast<FluidSynthSequencer *>(data);
   if (self->playing_) {
     self->tick_ = std::min<std::int64_t>(tick, self->totalTicks_);
+    self->tickTimeNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
     if (self->player_ != nullptr) {
       const int tempo = fluid_player_get_midi_tempo(self->player_);
       if (tempo > 0) {
@@ -275,6 +279,30 @@ std::int32_t FluidSynthSequencer::Position() const {
       tick + static_cast<std::int64_t>(std::floor(ticks));
   return SongPointer(
       std::clamp(heard, std::min(startTick_.load(), tick), totalTicks_));
+}
+
+std::optional<double>
+FluidSynthSequencer::MillisecondsUntil(std::int32_t position) const {
+  if (!PlaysInRealTime() || !playing_ || division_ <= 0) {
+    return std::nullopt;
+  }
+  const double msPerTick = usPerQuarter_.load() / 1000.0 / division_;
+  // The first tick whose song pointer is `position`.
+  const double target =
+      std::ceil(static_cast<double>(position) * division_ / 4.0);
+  const double shiftMs = lyricOffsetMs_.load() - OutputLatencyMs();
+  const std::int64_t nowNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  // Rendering stalls for no longer than this; past it the position waits.
+  constexpr double kLongestRenderGapMs = 50;
+  const double sinceRenderedMs = std::clamp(
+      static_cast<double>(nowNs - tickTimeNs_.load()) / 1e6, 0.0,
+      kLongestRenderGapMs);
+  const double heard = static_cast<double>(tick_.load()) +
+                       (shiftMs + sinceRenderedMs) / msPerTick;
+  return (target - heard) * msPerTick;
 }
 
 std::int32_t FluidSynthSequencer::Length() const {

@@ -70,6 +70,10 @@ public:
   void SetListener(SequencerListener *listener) override {
     listener_ = listener;
   }
+  bool PlaysInRealTime() const override { return ownPump_ != nullptr; }
+  // From the tick rendered last, moved on by the time since it was rendered
+  // (the sound goes on between the output's periods).
+  std::optional<double> MillisecondsUntil(std::int32_t position) const override;
 
   void PressPlay() override;
   void PressPause() override;
@@ -212,6 +216,8 @@ private:
   // The player's tick, copied by the rendering thread; where a play without
   // `From` goes on.
   std::atomic<std::int64_t> tick_{0};
+  // When the rendering thread last copied `tick_`, steady-clock nanoseconds.
+  std::atomic<std::int64_t> tickTimeNs_{0};
   std::atomic<bool> playing_{false};
   // The tick the current play started from, and the tempo in force
   // (microseconds per quarter, the tempo factor included), for Position.

@@ -1,0 +1,61 @@
+#include "player/ui/qtpacertimers.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cantalo {
+
+namespace {
+
+// A frame of the primary screen in whole milliseconds; 60 Hz when the
+// screen does not say.
+int FrameMillisecondsOfScreen() {
+  double hertz = 60;
+  if (const QScreen *screen = QGuiApplication::primaryScreen();
+      screen != nullptr && screen->refreshRate() >= 1) {
+    hertz = screen->refreshRate();
+  }
+  return std::clamp(static_cast<int>(std::lround(1000.0 / hertz)), 4, 50);
+}
+
+} // namespace
+
+QtPacerTimers::QtPacerTimers() {
+  frame_.setTimerType(Qt::PreciseTimer);
+  frame_.setInterval(FrameMillisecondsOfScreen());
+  due_.setTimerType(Qt::PreciseTimer);
+  due_.setSingleShot(true);
+  connect(&frame_, &QTimer::timeout, this, [this] {
+    if (tick_) {
+      tick_();
+    }
+  });
+  connect(&due_, &QTimer::timeout, this, [this] {
+    if (tick_) {
+      tick_();
+    }
+  });
+}
+
+void QtPacerTimers::SetTick(std::function<void()> tick) {
+  tick_ = std::move(tick);
+}
+
+void QtPacerTimers::StartFrames() {
+  if (!frame_.isActive()) {
+    frame_.start();
+  }
+}
+
+void QtPacerTimers::StopFrames() { frame_.stop(); }
+
+void QtPacerTimers::StartDue(int milliseconds) {
+  due_.start(std::max(0, milliseconds));
+}
+
+void QtPacerTimers::StopDue() { due_.stop(); }
+
+} // namespace cantalo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "player/pacedticks.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace cantalo {
+
+// The paced ticks' timers in Qt: the frame timer at the primary screen's
+// refresh rate, and a precise single shot.
+class QtPacerTimers final : public QObject, public PacerTimers {
+public:
+  QtPacerTimers();
+
+  void SetTick(std::function<void()> tick) override;
+  void StartFrames() override;
+  void StopFrames() override;
+  void StartDue(int milliseconds) override;
+  void StopDue() override;
+
+  // The frame timer's period in milliseconds.
+  int FrameMilliseconds() const { return frame_.interval(); }
+
+private:
+  std::function<void()> tick_;
+  QTimer frame_;
+  QTimer due_;
+};
+
+} // namespace cantalo
