@@ -1,0 +1,102 @@
+// Opens the player on the selected song OPENINGS times in the whole program
+// (the real device, on the silent output), playing a moment each time, and
+// prints the heap in use (malloc's count of bytes handed out) and the
+// resident memory every REPORT openings, then the growth per opening over
+// the second half, when the first openings' caches are filled.
+//
+//   openings_bench [OPENINGS [REPORT]]   (in a folder with a .kar file)
+#include "app/program.h"
+#include "browser/ui/form1.h"
+#include "player/ui/form3.h"
+#include "platform/qt/mmcontrol.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Resident memory in KB, from /proc/self/statm.
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The heap in use in KB.
+long HeapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  const int openings = argc > 1 ? std::max(2, std::atoi(argv[1])) : 300;
+  const int report = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+  cantalo::SetUpApplication();
+
+  cantalo::ProgramSeams seams;
+  seams.makeDevice = [](cantalo::MessageBox &boxes,
+                        cantalo::SoundFontNotice &notice,
+                        const cantalo::FluidSynthOptions &chosen) {
+    cantalo::FluidSynthOptions options = chosen;
+    options.output = cantalo::AudioOutput::Silent;
+    return cantalo::MakeSequencerDevice(
+        std::make_unique<cantalo::FluidSynthSequencer>(boxes, notice, options));
+  };
+  seams.playerShown = [](cantalo::Form3 &player) {
+    // Played a moment, then closed by its close box.
+    QTimer::singleShot(0, &player, [&player] {
+      if (auto *control = player.findChild<cantalo::MMControl *>("MMControl1")) {
+        control->PlayButton()->click();
+      }
+      QTimer::singleShot(20, &player, [&player] { player.close(); });
+    });
+  };
+  seams.endProgram = [] {};
+  cantalo::Program program(seams);
+  program.Start();
+
+  std::vector<long> heap;
+  std::vector<long> resident;
+  QTimer::singleShot(200, [&] {
+    cantalo::Form1 *browser = program.Browser();
+    auto *play = browser != nullptr
+                     ? browser->findChild<QPushButton *>("Command1(1)")
+                     : nullptr;
+    if (play == nullptr) {
+      std::fputs("no browser\n", stderr);
+      QApplication::exit(1);
+      return;
+    }
+    std::printf("%8s %12s %12s\n", "opening", "heap KB", "resident KB");
+    for (int opening = 1; opening <= openings; ++opening) {
+      play->click();
+      QApplication::processEvents();
+      heap.push_back(HeapKb());
+      resident.push_back(ResidentKb());
+      if (opening % report == 0 || opening == 1) {
+        std::printf("%8d %12ld %12ld\n", opening, heap.back(), resident.back());
+      }
+    }
+    const std::size_t half = heap.size() / 2;
+    const double count = static_cast<double>(heap.size() - 1 - half);
+    std::printf("growth per opening over openings %zu..%zu: heap %.2f KB, "
+                "resident %.2f KB\n",
+                half + 1, heap.size(), (heap.back() - heap[half]) / count,
+                (resident.back() - resident[half]) / count);
+    std::fflush(stdout);
+    QApplication::exit(0);
+  });
+  return QApplication::exec();
+}
