@@ -8,39 +8,26 @@ namespace cantalo {
 
 PacedTicksDevice::PacedTicksDevice(std::unique_ptr<Sequencer> device,
                                    std::unique_ptr<PacerTimers> timers)
-    : device_(std::move(device)), timers_(std::move(timers)) {
-  device_->SetListener(this);
+    : ForwardingSequencer(std::move(device)), timers_(std::move(timers)) {
+  Device().SetListener(this);
   timers_->SetTick([this] { Tick(); });
 }
 
 PacedTicksDevice::~PacedTicksDevice() {
   timers_->StopFrames();
   timers_->StopDue();
-  device_->SetListener(nullptr);
-}
-
-void PacedTicksDevice::SetDeviceType(SequencerDeviceType type) {
-  device_->SetDeviceType(type);
-}
-void PacedTicksDevice::SetTimeFormat(SequencerTimeFormat format) {
-  device_->SetTimeFormat(format);
-}
-void PacedTicksDevice::SetFileName(const std::string &path) {
-  device_->SetFileName(path);
-}
-CommandOutcome PacedTicksDevice::Command(SequencerCommand command) {
-  return device_->Command(command);
+  Device().SetListener(nullptr);
 }
 
 void PacedTicksDevice::SetUpdateInterval(int milliseconds) {
   interval_ = std::max(0, milliseconds);
-  if (!device_->PlaysInRealTime()) {
+  if (!Device().PlaysInRealTime()) {
     paced_ = false;
-    device_->SetUpdateInterval(interval_);
+    Device().SetUpdateInterval(interval_);
     return;
   }
   // The device's own periodic ticks stay off; the timers stand in.
-  device_->SetUpdateInterval(0);
+  Device().SetUpdateInterval(0);
   if (interval_ == 0) {
     paced_ = false;
     timers_->StopFrames();
@@ -56,25 +43,9 @@ void PacedTicksDevice::SetUpdateInterval(int milliseconds) {
 }
 
 int PacedTicksDevice::UpdateInterval() const { return interval_; }
-SequencerMode PacedTicksDevice::Mode() const { return device_->Mode(); }
-std::int32_t PacedTicksDevice::Position() const { return device_->Position(); }
-std::int32_t PacedTicksDevice::Length() const { return device_->Length(); }
-void PacedTicksDevice::SetFrom(std::int32_t position) {
-  device_->SetFrom(position);
-}
 void PacedTicksDevice::SetListener(SequencerListener *listener) {
   listener_ = listener;
 }
-bool PacedTicksDevice::PlaysInRealTime() const {
-  return device_->PlaysInRealTime();
-}
-std::optional<double>
-PacedTicksDevice::MillisecondsUntil(std::int32_t position) const {
-  return device_->MillisecondsUntil(position);
-}
-void PacedTicksDevice::PressPlay() { device_->PressPlay(); }
-void PacedTicksDevice::PressPause() { device_->PressPause(); }
-void PacedTicksDevice::PressRewind() { device_->PressRewind(); }
 
 void PacedTicksDevice::PlayRequested() {
   if (listener_ != nullptr) {
@@ -124,7 +95,7 @@ void PacedTicksDevice::Arm() {
   int wait = 0;
   bool overdue = false;
   if (need.position) {
-    const std::optional<double> until = device_->MillisecondsUntil(*need.position);
+    const std::optional<double> until = Device().MillisecondsUntil(*need.position);
     if (!until) {
       wait = kUnknownWaitMs;
     } else if (*until <= 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sequencer.h"
+#include "platform/forwardingsequencer.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +34,8 @@ public:
 // timer runs while `UpdateInterval` is 0. A device that does not play in
 // real time (a test's manual clock) ticks by itself as before. Everything
 // else goes to the device as it is.
-class PacedTicksDevice final : public Sequencer, private SequencerListener {
+class PacedTicksDevice final : public ForwardingSequencer,
+                               private SequencerListener {
 public:
   PacedTicksDevice(std::unique_ptr<Sequencer> device,
                    std::unique_ptr<PacerTimers> timers);
@@ -49,23 +50,10 @@ public:
   // about a frame.
   static constexpr int kUnknownWaitMs = 16;
 
-  // Sequencer
-  void SetDeviceType(SequencerDeviceType type) override;
-  void SetTimeFormat(SequencerTimeFormat format) override;
-  void SetFileName(const std::string &path) override;
-  CommandOutcome Command(SequencerCommand command) override;
+  // Sequencer: the ticks; the rest goes to the device.
   void SetUpdateInterval(int milliseconds) override;
   int UpdateInterval() const override;
-  SequencerMode Mode() const override;
-  std::int32_t Position() const override;
-  std::int32_t Length() const override;
-  void SetFrom(std::int32_t position) override;
   void SetListener(SequencerListener *listener) override;
-  bool PlaysInRealTime() const override;
-  std::optional<double> MillisecondsUntil(std::int32_t position) const override;
-  void PressPlay() override;
-  void PressPause() override;
-  void PressRewind() override;
 
 private:
   // SequencerListener: each goes on to the listener.
@@ -81,7 +69,6 @@ private:
   // next due position.
   void Arm();
 
-  std::unique_ptr<Sequencer> device_;
   std::unique_ptr<PacerTimers> timers_;
   SequencerListener *listener_ = nullptr;
   int interval_ = 0;
