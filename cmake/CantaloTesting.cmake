@@ -1,11 +1,11 @@
 # Test executables: one per test folder, from its *_test.cpp files.
 #   cantalo_test_dir(NAME name LABEL unit|widget|device LINKS lib... [WIDGET]
-#                    [PLATFORM qpa-platform-with-options])
+#                    [PLATFORM qpa-platform-with-options] [PREFIX test-prefix])
 # WIDGET tests get a main that creates a QApplication on the offscreen platform.
 include(GoogleTest)
 
 function(cantalo_test_dir)
-  cmake_parse_arguments(ARG "WIDGET" "NAME;LABEL;PLATFORM" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGET" "NAME;LABEL;PLATFORM;PREFIX" "LINKS" ${ARGN})
   if(NOT ARG_PLATFORM)
     set(ARG_PLATFORM offscreen)
   endif()
@@ -25,6 +25,7 @@ function(cantalo_test_dir)
   cantalo_warnings(${ARG_NAME})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_PREFIX}"
     PROPERTIES LABELS ${ARG_LABEL}
                ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
 endfunction()

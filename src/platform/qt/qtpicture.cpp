@@ -26,11 +26,11 @@ QtPicture::QtPicture(QImage image, double dpiX, double dpiY)
     : image_(std::move(image)), dpiX_(dpiX), dpiY_(dpiY) {}
 
 double QtPicture::Width() const {
-  return image_.width() * kHimetricPerInch / dpiX_;
+  return image_.deviceIndependentSize().width() * kHimetricPerInch / dpiX_;
 }
 
 double QtPicture::Height() const {
-  return image_.height() * kHimetricPerInch / dpiY_;
+  return image_.deviceIndependentSize().height() * kHimetricPerInch / dpiY_;
 }
 
 Outcome ReadPictureFile(const std::string &fileName, double dpiX, double dpiY,

@@ -10,7 +10,9 @@
 namespace cantalo {
 
 // A picture loaded from a file, kept as an image. Sizes in HIMETRIC at the
-// logical DPI of the surface that loaded it.
+// logical DPI of the surface that loaded it; an image made for a high-DPI
+// screen carries its device-pixel ratio, and its size is its size in logical
+// pixels.
 class QtPicture final : public SurfacePicture {
 public:
   QtPicture(QImage image, double dpiX, double dpiY);

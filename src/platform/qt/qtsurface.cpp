@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace cantalo {
@@ -22,18 +23,61 @@ constexpr double kInchesPerMetre = 1 / 0.0254;
 // Conversions to whole pixels round to the nearest, halves to even.
 int Pixel(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-QImage BlankImage(QSize size, double dpiX, double dpiY) {
-  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+// An image of `size` logical pixels at `ratio` device pixels to each. Its
+// resolution is the logical one, so text measures in logical pixels at every
+// ratio.
+QSize DeviceSize(QSize size, double ratio) {
+  return QSize(static_cast<int>(std::ceil(size.width() * ratio)),
+               static_cast<int>(std::ceil(size.height() * ratio)))
+      .expandedTo(QSize(1, 1));
+}
+
+QImage BlankImage(QSize size, double ratio, double dpiX, double dpiY) {
+  QImage image(DeviceSize(size, ratio), QImage::Format_RGB32);
   image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX * kInchesPerMetre)));
   image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY * kInchesPerMetre)));
+  image.setDevicePixelRatio(ratio);
   return image;
+}
+
+// Fills the device pixels `area` of `image` (as far as it reaches).
+void FillPixels(QImage &image, QRect area, QRgb colour) {
+  area &= image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    std::fill(row + area.left(), row + area.left() + area.width(), colour);
+  }
+}
+
+// Copies the device pixels `source` of `from` to `to` at `at`, as far as both
+// images reach. Both are 32-bit RGB images.
+void CopyPixels(QImage &to, QPoint at, const QImage &from, QRect source) {
+  const QRect inside = source & from.rect();
+  QRect target(at + (inside.topLeft() - source.topLeft()), inside.size());
+  target &= to.rect();
+  if (target.isEmpty()) {
+    return;
+  }
+  const QPoint from0 =
+      inside.topLeft() +
+      (target.topLeft() - (at + (inside.topLeft() - source.topLeft())));
+  const auto bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
+  for (int y = 0; y < target.height(); ++y) {
+    const auto *in =
+        reinterpret_cast<const QRgb *>(from.constScanLine(from0.y() + y)) +
+        from0.x();
+    auto *out =
+        reinterpret_cast<QRgb *>(to.scanLine(target.top() + y)) + target.left();
+    std::memcpy(out, in, bytes);
+  }
 }
 
 } // namespace
 
 QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  image_ = BlankImage(size(), logicalDpiX(), logicalDpiY());
+  dpr_ = devicePixelRatioF();
+  image_ = BlankImage(size(), dpr_, logicalDpiX(), logicalDpiY());
   SetFont(font_);
   PaintBackground(image_);
   repaintTimer_.setSingleShot(true);
@@ -146,9 +190,8 @@ void QtSurface::PrintLines(std::string_view text,
   painter.setFont(qfont_);
   painter.setPen(ToQColor(foreColor_));
   if (clip) {
-    painter.setClipRect(QRectF(clip->first, 0,
-                               std::max(0.0, clip->second - clip->first),
-                               height()));
+    painter.setClipRect(QRectF(
+        clip->first, 0, std::max(0.0, clip->second - clip->first), height()));
   }
   std::string_view rest = text;
   while (true) {
@@ -184,8 +227,7 @@ void QtSurface::Line(double x1, double y1, double x2, double y2,
   const QRect box(QPoint(Pixel(std::min(x1, x2)), Pixel(std::min(y1, y2))),
                   QPoint(Pixel(std::max(x1, x2)), Pixel(std::max(y1, y2))));
   BeforeDrawing(box);
-  QPainter painter(&image_);
-  painter.fillRect(box, ToQColor(colour));
+  FillDevice(DeviceRect(box), colour);
   currentX_ = x2;
   currentY_ = y2;
   Changed();
@@ -222,18 +264,24 @@ void QtSurface::DrawHeldCircle() const {
   drawnCircle_ = circle;
   changedArea_ |= QRect(circle.cx - circle.r - 1, circle.cy - circle.r - 1,
                         2 * circle.r + 3, 2 * circle.r + 3);
+  // The square of side 2r + 1 round the centre, in device pixels: the
+  // patch that erases the ball covers the same ones.
+  const QRect square =
+      DeviceRect(QRect(circle.cx - circle.r, circle.cy - circle.r,
+                       2 * circle.r + 1, 2 * circle.r + 1));
+  if (circle.r == 0) {
+    FillDevice(square, circle.pen);
+    return;
+  }
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  if (circle.r == 0) {
-    painter.setPen(ToQColor(circle.pen));
-    painter.drawPoint(circle.cx, circle.cy);
-  } else {
-    // A 1-pixel outline round a rectangle of side 2r covers 2r + 1 pixels.
-    painter.setPen(QPen(ToQColor(circle.pen), 0));
-    painter.setBrush(ToQColor(circle.fill));
-    painter.drawEllipse(QRect(circle.cx - circle.r, circle.cy - circle.r,
-                              2 * circle.r, 2 * circle.r));
-  }
+  // A 1-pixel outline round a rectangle of side n - 1 covers n pixels; the
+  // rectangle is given in logical pixels that fall on device pixels.
+  painter.setPen(QPen(ToQColor(circle.pen), 0));
+  painter.setBrush(ToQColor(circle.fill));
+  painter.drawEllipse(QRectF(square.left() / dpr_, square.top() / dpr_,
+                             (square.width() - 1) / dpr_,
+                             (square.height() - 1) / dpr_));
 }
 
 void QtSurface::BeforeDrawing(QRect area) {
@@ -241,7 +289,54 @@ void QtSurface::BeforeDrawing(QRect area) {
   DrawHeldCircle();
   lastCircle_.reset();
   drawnCircle_.reset();
-  changedArea_ |= area;
+  // At a ratio such as 1.5 a device pixel can straddle two logical ones.
+  changedArea_ |= dpr_ == std::floor(dpr_) ? area : area.adjusted(-1, -1, 1, 1);
+}
+
+int QtSurface::Device(double logical) const {
+  return static_cast<int>(std::floor(logical * dpr_ + 0.5));
+}
+
+QRect QtSurface::DeviceRect(QRect area) const {
+  const int left = Device(area.left());
+  const int top = Device(area.top());
+  return {left, top, Device(area.left() + area.width()) - left,
+          Device(area.top() + area.height()) - top};
+}
+
+void QtSurface::FillDevice(QRect device, Colour colour) const {
+  FillPixels(image_, device, ToQColor(colour).rgb());
+}
+
+const QImage *QtSurface::DevicePicture(const PictureHandle &picture) const {
+  const auto *own = dynamic_cast<const QtPicture *>(picture.get());
+  if (own == nullptr || own->Image().isNull()) {
+    return nullptr;
+  }
+  if (devicePictureFor_ == picture && devicePictureRatio_ == dpr_ &&
+      devicePictureBack_ == backColor_) {
+    return &devicePicture_;
+  }
+  // Its logical size at the image's ratio, scaled once: a picture of the
+  // screen's own ratio is copied pixel for pixel; at a whole ratio each of
+  // its pixels becomes a square of device pixels, and at a ratio such as 1.5
+  // it is scaled smoothly.
+  const QSizeF logical = own->Image().deviceIndependentSize();
+  QImage made(QSize(std::max(1, Device(logical.width())),
+                    std::max(1, Device(logical.height()))),
+              QImage::Format_RGB32);
+  made.fill(ToQColor(backColor_));
+  QPainter painter(&made);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        dpr_ != std::floor(dpr_));
+  painter.drawImage(QRectF(made.rect()), own->Image(),
+                    QRectF(own->Image().rect()));
+  painter.end();
+  devicePicture_ = std::move(made);
+  devicePictureFor_ = picture;
+  devicePictureRatio_ = dpr_;
+  devicePictureBack_ = backColor_;
+  return &devicePicture_;
 }
 
 void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
@@ -254,14 +349,17 @@ void QtSurface::PaintPicture(const PictureHandle &picture, double x, double y,
   const QRect source(Pixel(sourceX), Pixel(sourceY),
                      std::min(Pixel(width), Pixel(sourceWidth)),
                      std::min(Pixel(height), Pixel(sourceHeight)));
-  const auto *own = dynamic_cast<const QtPicture *>(picture.get());
-  if (own == nullptr || source.isEmpty()) {
+  if (source.isEmpty()) {
     return;
   }
   BeforeDrawing(QRect(QPoint(Pixel(x), Pixel(y)), source.size()));
-  QPainter painter(&image_);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(Pixel(x), Pixel(y)), own->Image(), source);
+  const QImage *shown = DevicePicture(picture);
+  if (shown == nullptr) {
+    return;
+  }
+  // The same device pixels the background shows there.
+  CopyPixels(image_, QPoint(Device(Pixel(x)), Device(Pixel(y))), *shown,
+             DeviceRect(source));
   Changed();
 }
 
@@ -319,7 +417,9 @@ void QtSurface::paintEvent(QPaintEvent *event) {
   Fit();
   DrawHeldCircle();
   QPainter painter(this);
-  painter.drawImage(event->rect(), image_, event->rect());
+  // The image has the screen's ratio: its device pixels land one for one.
+  painter.setClipRect(event->rect());
+  painter.drawImage(QPointF(0, 0), image_);
 }
 
 void QtSurface::resizeEvent(QResizeEvent *event) {
@@ -328,7 +428,8 @@ void QtSurface::resizeEvent(QResizeEvent *event) {
 }
 
 void QtSurface::Fit() const {
-  if (image_.size() == size()) {
+  const double ratio = devicePixelRatioF();
+  if (ratio == dpr_ && image_.size() == DeviceSize(size(), ratio)) {
     return;
   }
   DrawHeldCircle();
@@ -337,12 +438,19 @@ void QtSurface::Fit() const {
   lastCircle_.reset();
   drawnCircle_.reset();
   changedArea_ = QRect(QPoint(0, 0), size());
+  const bool sameRatio = ratio == dpr_;
+  dpr_ = ratio;
   // The drawing so far stays where it was; new room shows the background.
-  QImage grown = BlankImage(size(), logicalDpiX(), logicalDpiY());
+  QImage grown = BlankImage(size(), ratio, logicalDpiX(), logicalDpiY());
   PaintBackground(grown);
-  QPainter painter(&grown);
-  painter.drawImage(0, 0, image_);
-  painter.end();
+  if (sameRatio) {
+    CopyPixels(grown, QPoint(0, 0), image_, image_.rect());
+  } else {
+    // Another screen's ratio: the old drawing scaled, until it is drawn
+    // again.
+    QPainter painter(&grown);
+    painter.drawImage(QPointF(0, 0), image_);
+  }
   // Only another resolution (another screen) changes what text measures.
   const bool sameResolution = grown.dotsPerMeterX() == image_.dotsPerMeterX() &&
                               grown.dotsPerMeterY() == image_.dotsPerMeterY();
@@ -356,10 +464,8 @@ void QtSurface::Fit() const {
 
 void QtSurface::PaintBackground(QImage &image) const {
   image.fill(ToQColor(backColor_));
-  const auto *own = dynamic_cast<const QtPicture *>(picture_.get());
-  if (own != nullptr) {
-    QPainter painter(&image);
-    painter.drawImage(0, 0, own->Image());
+  if (const QImage *shown = DevicePicture(picture_)) {
+    CopyPixels(image, QPoint(0, 0), *shown, shown->rect());
   }
 }
 

@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cantalo {
 
@@ -27,6 +27,10 @@ class ThreadMeasurer;
 // The lyric surface: a widget that draws into an off-screen image its own size,
 // so drawing persists between paint events, and paints that image. The screen
 // is repainted at most once per display frame however often it is drawn on.
+// On a high-DPI screen the image has the screen's device pixels (its size
+// times the device-pixel ratio), so text, boxes, the ball and the picture are
+// drawn at the screen's own resolution, while every measure and position stays
+// in logical pixels.
 class QtSurface final : public QWidget, public Surface {
   Q_OBJECT
 
@@ -79,7 +83,8 @@ public:
   Outcome LoadPicture(const std::string &fileName,
                       PictureHandle &picture) override;
 
-  // The off-screen image: what the surface shows.
+  // The off-screen image: what the surface shows, in device pixels (its
+  // device-pixel ratio is the screen's).
   const QImage &Image() const {
     Fit();
     DrawHeldCircle();
@@ -128,6 +133,16 @@ private:
   // `area` is what it draws on.
   void BeforeDrawing(QRect area);
   double PixelsPer(ScaleUnit unit, double dpi) const;
+  // A logical coordinate in device pixels, to the nearest (halves up): boxes,
+  // picture patches and the ball all meet on the same whole device pixels.
+  int Device(double logical) const;
+  // The device pixels of the logical pixels `area` covers.
+  QRect DeviceRect(QRect area) const;
+  // A box of device pixels filled with `colour`.
+  void FillDevice(QRect device, Colour colour) const;
+  // `picture` as the background shows it: over the back colour, at the
+  // image's resolution. Kept for the last picture and ratio asked for.
+  const QImage *DevicePicture(const PictureHandle &picture) const;
   // Print, clipped to a slice across when one is given.
   void PrintLines(std::string_view text,
                   std::optional<std::pair<double, double>> clip);
@@ -161,6 +176,12 @@ private:
   mutable QRect changedArea_;
 
   mutable QImage image_;
+  // The image's device pixels per logical pixel.
+  mutable double dpr_ = 1;
+  mutable PictureHandle devicePictureFor_;
+  mutable double devicePictureRatio_ = 0;
+  mutable Colour devicePictureBack_ = 0;
+  mutable QImage devicePicture_;
   QFont qfont_;
   mutable QFontMetricsF metrics_;
   // Widths measured in the current metrics: the layout measures the same

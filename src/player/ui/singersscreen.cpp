@@ -3,10 +3,10 @@
 #include "platform/qt/qtpicture.h"
 #include "platform/rounding.h"
 
-#include <QPainter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -29,8 +29,8 @@ SingersScreen::SingersScreen(QWidget *parent)
   note_ = new QLabel(this);
   note_->setObjectName("SingersNote");
   note_->setAlignment(Qt::AlignCenter);
-  note_->setStyleSheet(QStringLiteral(
-      "QLabel { background: rgba(0, 0, 0, 160); color: white; padding: 8px; }"));
+  note_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, "
+                                      "160); color: white; padding: 8px; }"));
   QFont font = note_->font();
   font.setPointSize(28);
   font.setBold(true);
@@ -128,17 +128,21 @@ void SingersTee::FitPicture() {
   }
   singersPicture_.reset();
   const auto *own = dynamic_cast<const QtPicture *>(player_.Picture().get());
-  const QSize room(static_cast<int>(singers_->ScaleWidth()),
-                   static_cast<int>(singers_->ScaleHeight()));
+  // In the screen's device pixels, so a high-DPI screen shows the picture
+  // at its own resolution.
+  const double ratio = singers_->devicePixelRatioF();
+  const QSize room(
+      static_cast<int>(std::ceil(singers_->ScaleWidth() * ratio)),
+      static_cast<int>(std::ceil(singers_->ScaleHeight() * ratio)));
   if (own != nullptr && !own->Image().isNull() && !room.isEmpty()) {
     // Scaled to cover the screen, its aspect kept, the overflow cut off
     // equally on both sides.
     const QImage scaled = own->Image().scaled(
         room, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QImage cover =
-        scaled.copy((scaled.width() - room.width()) / 2,
-                    (scaled.height() - room.height()) / 2, room.width(),
-                    room.height());
+    QImage cover = scaled.copy((scaled.width() - room.width()) / 2,
+                               (scaled.height() - room.height()) / 2,
+                               room.width(), room.height());
+    cover.setDevicePixelRatio(ratio);
     singersPicture_ = std::make_shared<QtPicture>(
         cover, singers_->logicalDpiX(), singers_->logicalDpiY());
   }
@@ -220,8 +224,7 @@ void SingersTee::Line(double x1, double y1, double x2, double y2,
   }
 }
 
-void SingersTee::PatchSingers(double x, double y, double width,
-                              double height) {
+void SingersTee::PatchSingers(double x, double y, double width, double height) {
   if (singers_ != nullptr && singersPicture_) {
     singers_->PaintPicture(singersPicture_, x, y, width, height, x, y, width,
                            height);
