@@ -10,8 +10,8 @@
 #include "encoding/textdetection.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/midiout/midiport.h"
-#include "platform/qt/appearance.h"
 #include "platform/pitch/microphone.h"
+#include "platform/qt/appearance.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
 #include "player/ui/form3.h"
@@ -58,21 +58,19 @@ void Program::Start(std::string song) {
   mpris_ = std::make_unique<MprisService>();
   // Next goes to the queue's next song, Previous back to the song before
   // the one open, each while a player is open.
-  mpris_->SetQueue({[this] {
-                      return library_ != nullptr && !library_->Queue().Empty();
-                    },
-                    [this] { return !behind_.empty(); },
-                    [this] { GoOn(Advance::Next); },
-                    [this] { GoOn(Advance::Previous); }});
+  mpris_->SetQueue(
+      {[this] { return library_ != nullptr && !library_->Queue().Empty(); },
+       [this] { return !behind_.empty(); }, [this] { GoOn(Advance::Next); },
+       [this] { GoOn(Advance::Previous); }});
   song_ = std::move(song);
   BrowserWindows windows;
   // The player window, with a device of its own for each opening. When the
   // music of a song ends with songs in the queue, the window closes and the
   // queue's next song opens, to start by itself after the pause; Next and
   // Previous from the media controls go on the same way, at once.
-  windows.showPlayer = [this](Form1 &browser) {
+  windows.showPlayer = [this](Form1 &browser, const ChosenSong &first) {
     behind_.clear();
-    bool shown = OpenPlayer(browser, std::nullopt, {}, {});
+    bool shown = OpenPlayer(browser, first, std::nullopt, {}, {});
     while (library_ != nullptr) {
       const Advance step =
           shown ? std::exchange(advance_, Advance::None) : Advance::None;
@@ -96,7 +94,10 @@ void Program::Start(std::string song) {
           behind_.push_back(before);
         }
       }
-      if (!next) {
+      // The browser has the queue's song chosen now, as a search result is.
+      const std::optional<ChosenSong> chosen =
+          next ? browser.SelectedSong() : std::nullopt;
+      if (!chosen) {
         break;
       }
       QString note =
@@ -111,7 +112,7 @@ void Program::Start(std::string song) {
         pause = 0;
       }
       open_ = *next;
-      shown = OpenPlayer(browser, pause, note, next->singer);
+      shown = OpenPlayer(browser, *chosen, pause, note, next->singer);
     }
     advance_ = Advance::None;
     return shown;
@@ -143,10 +144,10 @@ void Program::Start(std::string song) {
     });
     // The "Lyrics" dialog shows the selected song in each encoding, and the
     // browser follows what it stores at once.
-    if (!browser.SongFileName().empty()) {
+    if (const std::optional<ChosenSong> selected = browser.SelectedSong()) {
       const SongLyricsSample sample = ReadSongLyricsSample(
-          SongPath(PathBytes(browser.FileDirectory()), browser.SongFileName()),
-          browser.SongInfoText());
+          SongPath(selected->directory, selected->fileName),
+          selected->songInfo);
       dialog.SetLyricsSample({sample.text, sample.automatic});
     }
     dialog.SetLyricsChanged([&browser] { browser.LyricsChanged(); });
@@ -180,16 +181,18 @@ void Program::Start(std::string song) {
       });
 }
 
-bool Program::OpenPlayer(Form1 &browser, std::optional<int> pause,
-                         const QString &next, const std::string &singer) {
+Form3Source PlayerSource(const ChosenSong &song) {
+  return Form3Source{song.directory, song.fileName, song.songInfo, song.lyrics};
+}
+
+bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
+                         std::optional<int> pause, const QString &next,
+                         const std::string &singer) {
   // Made as the settings of section "Sound" say (their defaults when none
   // is set).
   const SoundSettings sound = LoadSoundSettings(settings_, messages_);
   const FluidSynthOptions options = ToFluidSynthOptions(sound);
-  // What the player reads from the browser while it loads.
-  const Form3Source source{PathBytes(browser.FileDirectory()),
-                           browser.SongFileName(), browser.SongInfoText(),
-                           browser.Lyrics()};
+  const Form3Source source = PlayerSource(song);
   QPointer<Form3> window;
   SongEndDevice *device = nullptr;
   const auto musicEnded = [this, &window] {

@@ -26,6 +26,8 @@ namespace cantalo {
 
 class Form1;
 class Form3;
+struct ChosenSong;
+struct Form3Source;
 class MprisService;
 class LibraryPanel;
 
@@ -49,6 +51,9 @@ struct ProgramSeams {
                      std::function<void()> due)>
       startPause;
 };
+
+// The player's source for the song the browser chose.
+Form3Source PlayerSource(const ChosenSong &song);
 
 // The application's own settings: its name, and that closing the last
 // window does not end it (the browser ends the program itself, on Quit or its
@@ -89,11 +94,12 @@ private:
   // The SoundFont notices are shown once in the run, whichever opening of
   // the player first has cause.
   SoundFontNotice soundFontNotice_;
-  // Opens the player on the song the browser has chosen; with `pause`
+  // Opens the player over the browser on the song it chose; with `pause`
   // (milliseconds), the song then starts by itself after it, the singers'
   // screen showing `next` until then. `singer` sings it (empty: nobody
   // named).
-  bool OpenPlayer(Form1 &browser, std::optional<int> pause, const QString &next,
+  bool OpenPlayer(Form1 &browser, const ChosenSong &song,
+                  std::optional<int> pause, const QString &next,
                   const std::string &singer);
   // The key and tempo `singer` (or anyone) last sang `song` in, set in the
   // player's boxes, and those it closes with remembered.

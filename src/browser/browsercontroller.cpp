@@ -143,8 +143,8 @@ void BrowserController::OpenSong(const std::string &path,
                    MessageIcon::Exclamation);
     return;
   }
-  if (ReadSelectedInfo()) {
-    ShowPlayer();
+  if (ReadSelectedInfo(name)) {
+    ShowPlayer(SongNamed(name));
   }
 }
 
@@ -219,7 +219,7 @@ void BrowserController::Command1_Click(int index) {
     // The song may have gone or changed since it was selected: read it
     // again, and open the player only on a song there is.
     if (ReadSelectedInfo(*name)) {
-      ShowPlayer();
+      ShowPlayer(SongNamed(*name));
     }
     break;
   }
@@ -280,18 +280,35 @@ bool BrowserController::ReadSelectedInfo(const std::string &name) {
 }
 
 void BrowserController::File1_DblClick() {
-  // The click that selected the file came first and filled the labels. A
-  // name that does not stand for one on disk is still a selection.
+  // The click that selected the file came first and filled the labels; the
+  // song is read again, as PLAY does, in case it went or changed since. A
+  // name that does not stand for one on disk names no song to open.
   const std::optional<std::string> name = view_.File1FileName();
   if (!name) {
-    ShowPlayer();
+    messages_.Show(kErrorReadingFilename, "", MessageIcon::None);
   } else if (!name->empty() && ReadSelectedInfo(*name)) {
-    ShowPlayer();
+    ShowPlayer(SongNamed(*name));
   }
 }
 
-void BrowserController::ShowPlayer() {
-  switch (view_.ShowPlayer().Code()) {
+ChosenSong BrowserController::SongNamed(const std::string &name) const {
+  ChosenSong song{view_.File1Path(), name, {}, lyrics_};
+  if (FullPath(song.directory, name) == shownPath_) {
+    song.songInfo = label1Text_;
+  }
+  return song;
+}
+
+std::optional<ChosenSong> BrowserController::SelectedSong() const {
+  const std::optional<std::string> name = view_.File1FileName();
+  if (!name || name->empty()) {
+    return std::nullopt;
+  }
+  return SongNamed(*name);
+}
+
+void BrowserController::ShowPlayer(const ChosenSong &song) {
+  switch (view_.ShowPlayer(song).Code()) {
   case Outcome::kNotAvailable:
     messages_.Show(kPlayerNotAvailable, "", MessageIcon::None);
     break;

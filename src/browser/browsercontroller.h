@@ -64,6 +64,21 @@ public:
 std::string FolderCannotBeRead(const std::string &path,
                                const std::string &reason);
 
+// The song the browser opens the player on, made by its controller from the
+// entry chosen (in the song list, a search result, the queue's next song):
+// the folder and the file name as the file system's bytes (also a name that
+// is not valid UTF-8), the song information as read from that file (texts
+// ending in CR LF; empty when none was read), and the "Lyrics" settings to
+// read it with.
+struct ChosenSong {
+  std::string directory;
+  std::string fileName;
+  std::string songInfo;
+  LyricsSettings lyrics;
+
+  bool operator==(const ChosenSong &) const = default;
+};
+
 // What the browser's controller does to its window. Showing a drive or
 // directory runs the change handler of that list when what it shows
 // changes, as the lists do. Paths are the file system's bytes.
@@ -113,11 +128,11 @@ public:
   // File1's patterns (kKaraokePattern unless set).
   virtual void SetFile1Pattern(const std::string &) {}
 
-  // Opens the options dialog or the player window modally: done once it is
-  // shown and closed again, Failed when creating or showing it failed,
-  // NotAvailable when the program does not have the window yet.
+  // Opens the options dialog, or the player window on `song`, modally: done
+  // once it is shown and closed again, Failed when creating or showing it
+  // failed, NotAvailable when the program does not have the window yet.
   virtual Outcome ShowOptions() = 0;
-  virtual Outcome ShowPlayer() = 0;
+  virtual Outcome ShowPlayer(const ChosenSong &song) = 0;
   // Ends the program.
   virtual void EndProgram() = 0;
 };
@@ -172,9 +187,17 @@ public:
   // chosen (Automatic still unresolved) and whether other formats are read.
   const LyricsSettings &Lyrics() const { return lyrics_; }
 
+  // The song selected now, as the player would get it, without reading it
+  // again: none when no file is selected or its name cannot be read. The
+  // song information is that of this file, empty when the labels show
+  // another's.
+  std::optional<ChosenSong> SelectedSong() const;
+
 private:
-  // Opens the player for the selected file, reporting failure.
-  void ShowPlayer();
+  // The record of the file `name` in the song list's folder.
+  ChosenSong SongNamed(const std::string &name) const;
+  // Opens the player on `song`, reporting failure.
+  void ShowPlayer(const ChosenSong &song);
   // Reads the information of the file `name` in the song list into the
   // labels, with the reader's or the browser's message when it fails; true
   // when the file is there and is a song.

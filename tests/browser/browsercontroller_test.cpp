@@ -6,6 +6,7 @@
 #include "settings/settingsstore.h"
 
 #include "browser/karaokefiles.h"
+#include "browser/storedlyrics.h"
 #include "support/fakedirlist.h"
 #include "testkit/loggingsettingsbacking.h"
 #include "testkit/memorysettingsbacking.h"
@@ -102,9 +103,9 @@ public:
     ++optionsShown;
     return optionsOutcome;
   }
-  Outcome ShowPlayer() override {
+  Outcome ShowPlayer(const ChosenSong &song) override {
     ++playerShown;
-    playerSaw = {file1Path, selected.value_or("?"), controller->SongInfoText()};
+    playerSaw = song;
     return playerOutcome;
   }
   void EndProgram() override { ++programEnded; }
@@ -124,9 +125,7 @@ public:
   int optionsShown = 0;
   int playerShown = 0;
   int programEnded = 0;
-  struct Seen {
-    std::string directory, fileName, songInfo;
-  } playerSaw;
+  ChosenSong playerSaw;
 };
 
 // Folders that cannot be read, with the reason given for each; every other
@@ -160,6 +159,10 @@ protected:
     std::filesystem::remove_all(root, error);
   }
 
+  void StoreLyrics(const std::string &encoding, const std::string &other) {
+    testing::StoreLyrics(settings, encoding, other);
+  }
+
   void StorePath(const std::string &path) {
     EXPECT_TRUE(
         settings.SetValue(kAppName, settings::kOptions, settings::kPath, path)
@@ -182,6 +185,23 @@ protected:
     view.controller = &*controller;
     controller->Form_Load(songPath);
     return *controller;
+  }
+
+  // A new songs' folder and a browser loaded on it, for the next case.
+  void StartAfresh() {
+    TearDown();
+    SetUp();
+    StorePath(songs);
+    LoadBrowser();
+  }
+
+  // `text` with each "%" the songs' folder.
+  std::string InSongs(std::string text) const {
+    for (auto at = text.find('%'); at != std::string::npos;
+         at = text.find('%', at + songs.size())) {
+      text.replace(at, 1, songs);
+    }
+    return text;
   }
 
   // The song list's selection moving to `name`, as a click does.
@@ -390,6 +410,124 @@ TEST_F(BrowserControllerTest,
   EXPECT_EQ(view.playerSaw.songInfo, "My Song\r\nSome Artist\r\n");
 }
 
+// The player gets the song as a record the controller makes of the entry
+// chosen: its folder, its name's bytes, the song information read from it
+// and the "Lyrics" settings. A song that went, no selection and a name that
+// stands for no file give no record and open no player.
+TEST_F(BrowserControllerTest, ThePlayerGetsTheRecordOfTheChosenSong) {
+  const std::string latin = "caf\xE9.kar"; // not valid UTF-8
+  const LyricsSettings cyrillic{TextEncoding::Windows1251, true};
+  struct Case {
+    const char *name;
+    std::function<void()> choose;
+    bool doubleClick;
+    // The record, its directory below the songs' folder; none: no player.
+    std::optional<ChosenSong> expected;
+    // Messages; "%" is the songs' folder.
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"PLAY on a song of the list",
+       [this] { Select("my song.kar"); },
+       false,
+       ChosenSong{"", "my song.kar", "My Song\r\nSome Artist\r\n", {}},
+       {}},
+      {"a double-click",
+       [this] { Select("OTHER.KAR"); },
+       true,
+       ChosenSong{"", "OTHER.KAR", "Other\r\n", {}},
+       {}},
+      {"a song in a folder below",
+       [this] {
+         WriteFile(songs + "/rock/deep.kar", KaraokeFile({}, {"@TDeep"}));
+         view.SetDir1Path(songs + "/rock");
+         Select("deep.kar");
+       },
+       false,
+       ChosenSong{"/rock", "deep.kar", "Deep\r\n", {}},
+       {}},
+      {"a name whose bytes are not UTF-8",
+       [this, latin] {
+         WriteFile(songs + "/" + latin, KaraokeFile({}, {"@TCaf\xE9"}));
+         Select(latin);
+       },
+       true,
+       ChosenSong{"", latin, "Caf\xE9\r\n", {}},
+       {}},
+      {"with the stored Lyrics settings",
+       [this] {
+         StoreLyrics("Windows-1251", "True");
+         controller->LoadLyricsSettings();
+         Select("OTHER.KAR");
+       },
+       false,
+       ChosenSong{"", "OTHER.KAR", "Other\r\n", cyrillic},
+       {}},
+      {"a song gone since it was selected",
+       [this] {
+         Select("OTHER.KAR");
+         std::filesystem::remove(songs + "/OTHER.KAR");
+       },
+       false,
+       std::nullopt,
+       {"The file %/OTHER.KAR could not be read.\nCannot read "
+        "%/OTHER.KAR: No such file or directory"}},
+      {"no selection", [] {}, true, std::nullopt, {}},
+      {"a name that stands for no file",
+       [this] { view.selected.reset(); },
+       true,
+       std::nullopt,
+       {kErrorReadingFilename}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAfresh();
+    c.choose();
+    messages.messages.clear();
+    if (c.doubleClick) {
+      controller->File1_DblClick();
+    } else {
+      controller->Command1_Click(1);
+    }
+    std::vector<std::string> shown;
+    for (const std::string &text : c.shown) {
+      shown.push_back(InSongs(text));
+    }
+    EXPECT_EQ(Texts(), shown);
+    if (!c.expected) {
+      EXPECT_EQ(view.playerShown, 0);
+      continue;
+    }
+    ChosenSong expected = *c.expected;
+    expected.directory = songs + expected.directory;
+    ASSERT_EQ(view.playerShown, 1);
+    EXPECT_EQ(view.playerSaw, expected);
+    // What the other windows take of the selection is the same record.
+    EXPECT_EQ(controller->SelectedSong(), expected);
+  }
+}
+
+// Without a reading, the record carries no song information that belongs to
+// another file: the labels' texts go with the file they were read from.
+TEST_F(BrowserControllerTest, TheSelectedSongHasOnlyItsOwnInformation) {
+  StorePath(songs);
+  LoadBrowser();
+  EXPECT_EQ(controller->SelectedSong(), std::nullopt);
+  Select("my song.kar");
+  EXPECT_EQ(
+      controller->SelectedSong(),
+      (ChosenSong{songs, "my song.kar", "My Song\r\nSome Artist\r\n", {}}));
+  view.selected = "OTHER.KAR"; // moved without a notice
+  EXPECT_EQ(controller->SelectedSong(),
+            (ChosenSong{songs, "OTHER.KAR", "", {}}));
+  // A song that went from the disk, noticed by a reading of the lists.
+  view.selected = "my song.kar";
+  std::filesystem::remove(songs + "/my song.kar");
+  controller->Refresh();
+  EXPECT_EQ(controller->SelectedSong(),
+            (ChosenSong{songs, "my song.kar", "", {}}));
+}
+
 TEST_F(BrowserControllerTest, ADoubleClickOpensThePlayerOnlyWithASelection) {
   StorePath(songs);
   LoadBrowser();
@@ -443,10 +581,7 @@ TEST_F(BrowserControllerTest, PlayOnASongThatWentOrChangedSaysSoAndGoesOn) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    StorePath(songs);
-    LoadBrowser();
+    StartAfresh();
     Select("OTHER.KAR");
     ASSERT_EQ(view.label1, "Other\r\n");
     c.change(songs);
@@ -455,10 +590,7 @@ TEST_F(BrowserControllerTest, PlayOnASongThatWentOrChangedSaysSoAndGoesOn) {
     controller->File1_DblClick();
     EXPECT_EQ(view.playerShown, 0);
     ASSERT_EQ(messages.messages.size(), 2u);
-    std::string expected = c.firstMessage;
-    if (const auto at = expected.find('%'); at != std::string::npos) {
-      expected.replace(at, 1, songs);
-    }
+    const std::string expected = InSongs(c.firstMessage);
     EXPECT_EQ(messages.messages[0].text.rfind(expected, 0), 0u)
         << messages.messages[0].text;
     EXPECT_EQ(view.label1, ""); // the labels show what there is now

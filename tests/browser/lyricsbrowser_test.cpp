@@ -4,6 +4,7 @@
 #include "browser/browsercontroller.h"
 #include "settings/settingskeys.h"
 
+#include "browser/storedlyrics.h"
 #include "support/tempdir.h"
 #include "testkit/memorysettingsbacking.h"
 #include "testkit/midibuilder.h"
@@ -42,7 +43,7 @@ public:
     calls.push_back("SetFile1Pattern " + pattern);
   }
   Outcome ShowOptions() override { return Outcome::Done(); }
-  Outcome ShowPlayer() override { return Outcome::Done(); }
+  Outcome ShowPlayer(const ChosenSong &) override { return Outcome::Done(); }
   void EndProgram() override {}
   void SetClientSize(const BrowserSize &) override {}
   BrowserSize ClientSize() const override { return {}; }
@@ -83,14 +84,7 @@ protected:
   }
 
   void StoreLyrics(const std::string &encoding, const std::string &other) {
-    EXPECT_TRUE(settings
-                    .SetValue(kAppName, settings::kLyrics, settings::kEncoding,
-                              encoding)
-                    .Ok());
-    EXPECT_TRUE(settings
-                    .SetValue(kAppName, settings::kLyrics,
-                              settings::kOtherFormats, other)
-                    .Ok());
+    testing::StoreLyrics(settings, encoding, other);
   }
 
   BrowserController &Load() {

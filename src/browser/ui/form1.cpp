@@ -475,7 +475,14 @@ void Form1::SetFile1Pattern(const std::string &pattern) {
 
 Outcome Form1::ShowOptions() { return RunWindow(windows_.showOptions); }
 
-Outcome Form1::ShowPlayer() { return RunWindow(windows_.showPlayer); }
+Outcome Form1::ShowPlayer(const ChosenSong &song) {
+  if (!windows_.showPlayer) {
+    return Outcome::NotAvailable();
+  }
+  return RunWindow([this, &song](Form1 &browser) {
+    return windows_.showPlayer(browser, song);
+  });
+}
 
 Outcome Form1::RunWindow(const std::function<bool(Form1 &)> &show) {
   if (!show) {

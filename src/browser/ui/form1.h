@@ -35,7 +35,8 @@ class Form4;
 // it failed. An empty function is a window the program does not have yet.
 struct BrowserWindows {
   std::function<bool(Form1 &)> showOptions; // the options dialog, Form2
-  std::function<bool(Form1 &)> showPlayer;  // the player window, Form3
+  // The player window, Form3, on the song the browser chose.
+  std::function<bool(Form1 &, const ChosenSong &)> showPlayer;
   // Ends the program at once; empty: quits the application's event loop.
   std::function<void()> endProgram;
 };
@@ -61,9 +62,15 @@ public:
   // folder instead, selects the file and opens the player on it.
   void Load(Form4 *splash, const std::string &songPath = {});
 
-  // What the player reads while it loads: the song list's directory, its
-  // selected file name (empty when none) and the song-information text as
-  // read from the file (texts ending in CR LF).
+  // The song selected now, as the player gets it (none when no file is
+  // selected); what the other windows take of the browser's song.
+  std::optional<ChosenSong> SelectedSong() const {
+    return controller_.SelectedSong();
+  }
+
+  // What the browser shows: the song list's directory (or the chosen song's),
+  // its selected file name (empty when none) and the song-information text
+  // as read from the file (texts ending in CR LF).
   QString FileDirectory() const;
   QString FileName() const;
   // The selected file's name as the file system's bytes (empty when none),
@@ -89,7 +96,6 @@ public:
   // does; PlayChosenSong opens it as a double-click does.
   void ChooseSong(const std::optional<std::string> &path);
   void PlayChosenSong() { controller_.File1_DblClick(); }
-  const std::optional<std::string> &ChosenSong() const { return chosenSong_; }
 
   // Controls added beside the designed ones, which keep their places: one
   // in the song list's place (shown instead of it), one in the row above
@@ -144,7 +150,7 @@ private:
   void SetInfoEncoding(TextEncoding encoding) override;
   void SetFile1Pattern(const std::string &pattern) override;
   Outcome ShowOptions() override;
-  Outcome ShowPlayer() override;
+  Outcome ShowPlayer(const ChosenSong &song) override;
   void EndProgram() override;
 
   // Runs a show function of the seam; false when it failed or threw.

@@ -301,10 +301,10 @@ void LibraryPanel::AddToQueue() {
     if (const QListWidgetItem *item = results_->currentItem()) {
       path = FromBytes(item->data(kPathRole));
     }
-  } else if (!browser_.SongFileName().empty()) {
-    path = PathBytes(browser_.FileDirectory());
+  } else if (const std::optional<ChosenSong> song = browser_.SelectedSong()) {
+    path = song->directory;
     path += path.ends_with('/') ? "" : "/";
-    path += browser_.SongFileName();
+    path += song->fileName;
   }
   if (path.empty()) {
     return;

@@ -75,10 +75,10 @@ protected:
       }
       return showSucceeds;
     };
-    windows.showPlayer = [this](Form1 &browser) {
+    windows.showPlayer = [this](Form1 &, const ChosenSong &song) {
       ++playerShown;
-      playerSaw = {browser.FileDirectory(), browser.FileName(),
-                   QString::fromStdString(browser.SongInfoText())};
+      playerSaw = {PathText(song.directory), PathText(song.fileName),
+                   QString::fromStdString(song.songInfo)};
       if (throwOnShow) {
         throw std::runtime_error("no player");
       }

@@ -56,9 +56,8 @@ protected:
     panel = nullptr;
     browser.reset();
     BrowserWindows windows;
-    windows.showPlayer = [this](Form1 &shown) {
-      playerSaw.push_back(PathBytes(shown.FileDirectory()) + "/" +
-                          PathBytes(shown.FileName()));
+    windows.showPlayer = [this](Form1 &, const ChosenSong &song) {
+      playerSaw.push_back(song.directory + "/" + song.fileName);
       return true;
     };
     windows.endProgram = [] {};

@@ -7,6 +7,7 @@
 #include "settings/settingskeys.h"
 
 #include "browser/karaokefiles.h"
+#include "browser/storedlyrics.h"
 #include "testkit/memorysettingsbacking.h"
 #include "testkit/recordingmessagebox.h"
 
@@ -42,14 +43,7 @@ protected:
 
   std::unique_ptr<Form1> Load(const std::string &encoding,
                               const std::string &otherFormats) {
-    EXPECT_TRUE(settings
-                    .SetValue(kAppName, settings::kLyrics, settings::kEncoding,
-                              encoding)
-                    .Ok());
-    EXPECT_TRUE(settings
-                    .SetValue(kAppName, settings::kLyrics,
-                              settings::kOtherFormats, otherFormats)
-                    .Ok());
+    testing::StoreLyrics(settings, encoding, otherFormats);
     auto browser =
         std::make_unique<Form1>(settings, messages, BrowserWindows{}, drives);
     browser->Load(nullptr);
@@ -143,8 +137,8 @@ TEST_F(LyricsBrowser, ANonUtf8NamedSongIsListedReadAndPlayedByItsBytes) {
                      testing::KaraokeFile({}, {std::string("@TEte")}));
   std::vector<std::string> played;
   BrowserWindows windows;
-  windows.showPlayer = [&played](Form1 &browser) {
-    played.push_back(browser.SongFileName());
+  windows.showPlayer = [&played](Form1 &, const ChosenSong &song) {
+    played.push_back(song.fileName);
     return true;
   };
   {

@@ -57,11 +57,10 @@ protected:
 
   std::unique_ptr<Form1> LoadBrowser(const std::string &songPath = {}) {
     BrowserWindows windows;
-    windows.showPlayer = [this](Form1 &browser) {
-      // What the player reads from the browser, as the program passes it.
-      const Form3Source source{PathBytes(browser.FileDirectory()),
-                               PathBytes(browser.FileName()),
-                               browser.SongInfoText(), browser.Lyrics()};
+    windows.showPlayer = [this](Form1 &browser, const ChosenSong &song) {
+      // The browser's chosen song, as the program passes it on.
+      const Form3Source source{song.directory, song.fileName, song.songInfo,
+                               song.lyrics};
       return ShowForm3(
           browser, source, settings, messages, clock,
           [this] {
