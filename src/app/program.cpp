@@ -10,8 +10,8 @@
 #include "encoding/textdetection.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/midiout/midiport.h"
-#include "platform/pitch/microphone.h"
 #include "platform/qt/appearance.h"
+#include "platform/pitch/microphone.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
 #include "player/ui/form3.h"
@@ -58,10 +58,12 @@ void Program::Start(std::string song) {
   mpris_ = std::make_unique<MprisService>();
   // Next goes to the queue's next song, Previous back to the song before
   // the one open, each while a player is open.
-  mpris_->SetQueue(
-      {[this] { return library_ != nullptr && !library_->Queue().Empty(); },
-       [this] { return !behind_.empty(); }, [this] { GoOn(Advance::Next); },
-       [this] { GoOn(Advance::Previous); }});
+  mpris_->SetQueue({[this] {
+                      return library_ != nullptr && !library_->Queue().Empty();
+                    },
+                    [this] { return !behind_.empty(); },
+                    [this] { GoOn(Advance::Next); },
+                    [this] { GoOn(Advance::Previous); }});
   song_ = std::move(song);
   BrowserWindows windows;
   // The player window, with a device of its own for each opening. When the
