@@ -66,6 +66,7 @@ public:
   // The sung points of the last few seconds, oldest first.
   const std::deque<SungPoint> &Trace() const { return trace_; }
   const std::vector<MelodyNote> &Melody() const { return melody_; }
+  std::int16_t Division() const { return division_; }
   int Key() const { return key_; }
 
 private:

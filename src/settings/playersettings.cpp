@@ -84,7 +84,7 @@ constexpr bool ScreenName(const std::string &text) {
   return settings::IsPlainText(text, 256);
 }
 
-constexpr std::array<SettingRow<PlayerSettings>, 4> kPlayerRows = {
+constexpr std::array<SettingRow<PlayerSettings>, 5> kPlayerRows = {
     Row<PlayerSettings, AsBoolean, &PlayerSettings::keepPlaying>(
         settings::kKeepPlaying, "False"),
     Row<PlayerSettings, settings::Within<AsText, ScreenName>,
@@ -93,6 +93,8 @@ constexpr std::array<SettingRow<PlayerSettings>, 4> kPlayerRows = {
                                                              "Auto"),
     Row<PlayerSettings, AsHighlightStyle, &PlayerSettings::highlightStyle>(
         settings::kHighlightStyle, "Box"),
+    Row<PlayerSettings, AsBoolean, &PlayerSettings::pitchLine>(
+        settings::kPitchLine, "False"),
 };
 
 constexpr settings::SettingsSection<PlayerSettings> kPlayerSection{

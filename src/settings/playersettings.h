@@ -28,7 +28,7 @@ std::string_view CountInChoiceText(CountInChoice choice);
 
 // Section "Player". The defaults are the program's behaviour without the
 // section: the transport stops as it always has, no count-in without the
-// singers' screen, the box highlight.
+// singers' screen, the box highlight, no pitch line.
 struct PlayerSettings {
   // A seek by the bar or a resize during play plays on from where it left
   // the song, and play at the end starts the song again from the top.
@@ -38,6 +38,9 @@ struct PlayerSettings {
   std::string singersScreen;
   CountInChoice countIn = CountInChoice::Auto;
   HighlightStyle highlightStyle = HighlightStyle::Box;
+  // While the singer is scored ("Sound"/"Input"), a band under the lyrics
+  // shows the guide melody's notes and the singer's pitch.
+  bool pitchLine = false;
 
   bool operator==(const PlayerSettings &) const = default;
 };

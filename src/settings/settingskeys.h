@@ -64,11 +64,13 @@ inline constexpr std::string_view kEncoding = "Encoding";
 inline constexpr std::string_view kOtherFormats = "OtherFormats";
 
 // Section "Player", settings of our own: the transport that plays on, the
-// singers' screen, the count-in and the colour of the sung text.
+// singers' screen, the count-in, the colour of the sung text and the pitch
+// line shown while the singer is scored.
 inline constexpr std::string_view kKeepPlaying = "KeepPlaying";
 inline constexpr std::string_view kSingersScreen = "SingersScreen";
 inline constexpr std::string_view kCountIn = "CountIn";
 inline constexpr std::string_view kHighlightStyle = "HighlightStyle";
+inline constexpr std::string_view kPitchLine = "PitchLine";
 
 // Section "Queue", settings of our own for the song queue
 // (queuesettings.h): whether the next song in the queue opens by itself when

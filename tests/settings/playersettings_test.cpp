@@ -19,15 +19,16 @@ TEST(PlayerSettings, AreASectionWhoseDefaultsAreTheProgramAsBefore) {
       {"KeepPlaying", "False"},
       {"SingersScreen", ""},
       {"CountIn", "Auto"},
-      {"HighlightStyle", "Box"}};
+      {"HighlightStyle", "Box"},
+      {"PitchLine", "False"}};
   ASSERT_EQ(PlayerSection().rows.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(PlayerSection().rows[i].key, rows[i].first);
     EXPECT_EQ(PlayerSection().rows[i].defaultText, rows[i].second);
   }
   MemorySettingsBacking store;
-  PlayerSettings player{true, "HDMI-1", CountInChoice::On,
-                        HighlightStyle::Wipe};
+  PlayerSettings player{true, "HDMI-1", CountInChoice::On, HighlightStyle::Wipe,
+                        true};
   EXPECT_FALSE(ReadPlayerSettings(store, player).Any());
   EXPECT_EQ(player, PlayerSettings{});
   EXPECT_TRUE(store.writes.empty());
@@ -67,6 +68,9 @@ TEST(PlayerSettings, ReadEachValueAndKeepTheDefaultOfABadOne) {
          p.highlightStyle = HighlightStyle::Wipe;
        })},
       {"HighlightStyle", "Glow", false, PlayerSettings{}},
+      {"PitchLine", "True", true,
+       with([](PlayerSettings &p) { p.pitchLine = true; })},
+      {"PitchLine", "shown", false, PlayerSettings{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -83,11 +87,12 @@ TEST(PlayerSettings, ReadEachValueAndKeepTheDefaultOfABadOne) {
 TEST(PlayerSettings, WriteEveryKeyAndReadThemBack) {
   MemorySettingsBacking store;
   const PlayerSettings player{true, "DP-2", CountInChoice::Off,
-                              HighlightStyle::Sung};
+                              HighlightStyle::Sung, true};
   EXPECT_TRUE(WritePlayerSettings(store, player).Ok());
-  EXPECT_EQ(store.writes, (std::vector<std::string>{
-                              "Player/KeepPlaying", "Player/SingersScreen",
-                              "Player/CountIn", "Player/HighlightStyle"}));
+  EXPECT_EQ(store.writes,
+            (std::vector<std::string>{
+                "Player/KeepPlaying", "Player/SingersScreen", "Player/CountIn",
+                "Player/HighlightStyle", "Player/PitchLine"}));
   PlayerSettings back;
   EXPECT_FALSE(ReadPlayerSettings(store, back).Any());
   EXPECT_EQ(back, player);

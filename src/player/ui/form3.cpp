@@ -7,6 +7,7 @@
 
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/mmcontrol.h"
+#include "platform/qt/qtcolour.h"
 #include "platform/qt/qtlabel.h"
 #include "platform/qt/qtpositionbar.h"
 #include "platform/qt/qtsurface.h"
@@ -18,6 +19,7 @@
 #include "player/ui/keybox.h"
 #include "player/ui/livescoring.h"
 #include "player/ui/lyricsaccessible.h"
+#include "player/ui/pitchlinewidget.h"
 #include "score/melodynotes.h"
 #include "ui/formlayout.h"
 #include "ui/logo.h"
@@ -87,6 +89,9 @@ Form3::~Form3() {
   if (core_) {
     core_->SetTickWatcher({});
   }
+  // The band paints from the scoring's record: it goes first.
+  delete pitchLine_;
+  pitchLine_ = nullptr;
   delete scoring_;
   scoring_ = nullptr;
   steps_.reset();
@@ -364,7 +369,7 @@ void Form3::KeepUsableSize() {
   const int lyric =
       std::max(static_cast<int>(std::ceil(Picture1->TextHeight("\r\r"))),
                3 * VScroll1->width());
-  const int down = Pixels(kPicture1Top) + Pixels(kStatusBarHeight) + lyric;
+  const int down = static_cast<int>(SurfaceReserve()) + lyric;
   setMinimumSize(across, down);
 }
 
@@ -463,14 +468,38 @@ void Form3::StartScoring(const std::string &input) {
   scoreLabel_ = new QLabel(StatusBar1);
   scoreLabel_->setObjectName("Score");
   StatusBar1->addPermanentWidget(scoreLabel_);
-  scoring_ = new LiveScoring(
-      *scoreLabel_, state_.syllables, state_.tempoMap, state_.division,
-      device_, sound_ ? &sound_->Adjustments() : nullptr,
-      channel ? ReadMelodyNotesFile(songPath_, *channel)
-              : std::vector<MelodyNote>{},
-      this);
-  core_->SetTickWatcher([this] { scoring_->StatusTick(); });
+  scoring_ = new LiveScoring(*scoreLabel_, state_.syllables, state_.tempoMap,
+                             state_.division, device_,
+                             sound_ ? &sound_->Adjustments() : nullptr,
+                             channel ? ReadMelodyNotesFile(songPath_, *channel)
+                                     : std::vector<MelodyNote>{},
+                             this);
+  core_->SetTickWatcher([this] {
+    scoring_->StatusTick();
+    if (pitchLine_ != nullptr) {
+      // Painted with the next frame the window system draws.
+      pitchLine_->update();
+    }
+  });
   scoring_->Start(input);
+  if (scoring_->Scoring() && state_.player.pitchLine) {
+    ShowPitchLine();
+  }
+}
+
+void Form3::ShowPitchLine() {
+  pitchLine_ = new PitchLineWidget(scoring_->Score(), this);
+  const DisplayOptions &options = state_.options;
+  pitchLine_->SetColours(ToQColor(options.backColor),
+                         ToQColor(options.fontColor),
+                         ToQColor(options.highlightColor));
+  pitchLine_->show();
+  KeepUsableSize();
+  PlaceStatusBar();
+  if (controller_) {
+    controller_->Resize();
+  }
+  AfterResize();
 }
 
 Outcome Form3::Load(const Form3Source &source) {

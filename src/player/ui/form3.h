@@ -30,6 +30,7 @@ class QStatusBar;
 namespace cantalo {
 
 class LiveScoring;
+class PitchLineWidget;
 class MMControl;
 class SingersScreen;
 class SingersTee;
@@ -73,7 +74,8 @@ public:
   // Scores the singer heard through the sound server's source `input`
   // against the song's guide melody while it plays, the scores shown in the
   // status bar; after Load of a song that was read. A source that cannot be
-  // used is told there, greyed, and the song plays on.
+  // used is told there, greyed, and the song plays on. With "Player"/
+  // "PitchLine" on, the pitch line's band opens under the lyrics.
   void StartScoring(const std::string &input);
   // The live scoring; null unless StartScoring was called.
   const LiveScoring *Scoring() const { return scoring_; }
@@ -214,8 +216,12 @@ private:
   void RefreshSoundControls();
   double TwipsPerPixel() const;
   int Pixels(double twips) const;
-  // The status bar keeps to the window's bottom edge.
+  // The status bar keeps to the window's bottom edge, the pitch line's
+  // band (when shown) just above it.
   void PlaceStatusBar();
+  // The pitch line's band opens over the live scoring; the lyric surface
+  // makes room for it.
+  void ShowPitchLine();
   // The outer placement Load set is kept once the window's frame is known:
   // before the window is first shown its frame is not, and the inner size
   // set then would make it that much larger on every opening.
@@ -251,6 +257,8 @@ private:
   QString singersNote_;
   LiveScoring *scoring_ = nullptr;
   QLabel *scoreLabel_ = nullptr;
+  // Shown only with "Player"/"PitchLine" while the singer is scored.
+  PitchLineWidget *pitchLine_ = nullptr;
   std::unique_ptr<SingersTee> tee_;
 
   std::unique_ptr<PlayerCore> core_;

@@ -9,6 +9,7 @@
 #include "platform/qt/qtsurface.h"
 #include "platform/rounding.h"
 #include "player/ui/form3places.h"
+#include "player/ui/pitchlinewidget.h"
 #include "ui/formlayout.h"
 
 #include <QFile>
@@ -58,6 +59,11 @@ void Form3::KeepOuterPlacement() {
 void Form3::PlaceStatusBar() {
   const int barHeight = Pixels(kStatusBarHeight);
   StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+  if (pitchLine_ != nullptr) {
+    const int bandHeight = Pixels(kPitchLineHeight);
+    pitchLine_->setGeometry(0, height() - barHeight - bandHeight, width(),
+                            bandHeight);
+  }
 }
 
 double Form3::TwipsPerPixel() const { return 1440.0 / LogicalDpi(this); }
@@ -178,7 +184,8 @@ void Form3::SetTextEncoding(TextEncoding encoding) {
 }
 
 double Form3::SurfaceReserve() const {
-  return Pixels(kPicture1Top) + Pixels(kStatusBarHeight);
+  return Pixels(kPicture1Top) + Pixels(kStatusBarHeight) +
+         (pitchLine_ != nullptr ? Pixels(kPitchLineHeight) : 0);
 }
 
 void Form3::SetPicture1Size(double width, double height) {

@@ -4,19 +4,24 @@
 // song plays on; the null sink's monitor is heard and scored.
 #include "player/ui/form3.h"
 
+#include "player/ui/livescoring.h"
+#include "player/ui/pitchlinewidget.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+#include "support/soundserver.h"
+#include "support/tempdir.h"
 #include "testkit/fakeclock.h"
 #include "testkit/fakesequencer.h"
 #include "testkit/fakesongadjustments.h"
 #include "testkit/memorysettingsbacking.h"
 #include "testkit/midibuilder.h"
 #include "testkit/recordingmessagebox.h"
-#include "player/ui/livescoring.h"
-#include "support/soundserver.h"
-#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -46,7 +51,8 @@ KaraokeSong Song(bool withMelody) {
     melody.NoteOn(0, 3, withMelody ? 72 : 40, 100).NoteOff(96, 3, 72);
   }
   if (!withMelody) {
-    melody = Track().Program(0, 1, 48).NoteOn(200, 1, 48, 80).NoteOff(384, 1, 48);
+    melody =
+        Track().Program(0, 1, 48).NoteOn(200, 1, 48, 80).NoteOff(384, 1, 48);
   }
   song.musicTracks = {melody.End()};
   return song;
@@ -108,7 +114,8 @@ TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
     QLabel *label = ScoreLabel(*form);
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isEnabled());
-    EXPECT_TRUE(label->text().startsWith("Scoring off: ")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith("Scoring off: "))
+        << label->text().toStdString();
     EXPECT_FALSE(form->Scoring()->Scoring());
     device.PressPlay();
     EXPECT_EQ(device.Mode(), SequencerMode::Playing);
@@ -127,6 +134,83 @@ TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
   EXPECT_TRUE(label->text().startsWith("Scoring off: the input stopped"))
       << label->text().toStdString();
   EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+}
+
+// "Player"/"PitchLine" opens the band over the live scoring, between the
+// lyric surface and the status bar; without it, or without scoring, there
+// is none.
+TEST_F(ScoreForm3, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
+  if (const std::string missing = SoundServer::MissingPackage();
+      !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  SoundServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  testing::ScopedClientEnvironment client(server);
+  {
+    auto form = Open("melody.kar");
+    form->StartScoring(SoundServer::kMonitorName);
+    EXPECT_EQ(form->findChild<PitchLineWidget *>("PitchLine"), nullptr);
+  }
+  ASSERT_TRUE(
+      store.SetValue(kAppName, settings::kPlayer, settings::kPitchLine, "True")
+          .Ok());
+  {
+    auto form = Open("melody.kar");
+    form->StartScoring("no.such.source"); // scoring off: no band either
+    EXPECT_EQ(form->findChild<PitchLineWidget *>("PitchLine"), nullptr);
+  }
+  auto form = Open("melody.kar");
+  auto *surface = form->findChild<QWidget *>("Picture1");
+  ASSERT_NE(surface, nullptr);
+  const int surfaceHeight = surface->height();
+  form->StartScoring(SoundServer::kMonitorName);
+  auto *band = form->findChild<PitchLineWidget *>("PitchLine");
+  ASSERT_NE(band, nullptr);
+  EXPECT_FALSE(band->isHidden());
+  const QStatusBar *bar = form->findChild<QStatusBar *>("StatusBar1");
+  EXPECT_EQ(band->geometry().bottom() + 1, bar->geometry().top());
+  EXPECT_EQ(band->width(), form->width());
+  EXPECT_GT(band->height(), 0);
+  EXPECT_LE(surface->geometry().bottom(), band->geometry().top());
+  EXPECT_LT(surface->height(), surfaceHeight);
+}
+
+// The band paints the melody's bars in the text colour (the one sounding
+// solid), the sung points that hit in the highlight colour, on the lyric
+// background.
+TEST(ScorePitchLine, DrawsTheBarsAndTheHitsInTheDisplaysColours) {
+  SyllableArray syllables;
+  syllables.Append({kSentinelText, ParagraphStart, 0});
+  syllables.Append({"la", LineStart, 0});
+  syllables.Append({kSentinelText, ParagraphStart, 1000});
+  TempoMap tempo;
+  tempo.Append({500000, 0}); // a tick 5.2 ms
+  SingingScore score(syllables, tempo, 96, {{0, 96, 60}, {96, 192, 64}});
+  const auto start =
+      std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  const auto tickAt = [](int ms) { return ms * 96.0 / 500.0; };
+  // 700 ms sung right, an octave down; a status tick each millisecond.
+  for (int t = 1; t <= 700; ++t) {
+    const auto now = start + std::chrono::milliseconds(t);
+    if (t % 10 == 0) {
+      score.AddSung(now, tickAt(t) < 96 ? 48.0 : 52.0);
+    }
+    score.Tick(now, static_cast<std::int32_t>(tickAt(t) * 4 / 96), 1.0, 0,
+               true);
+  }
+  PitchLineWidget band(score);
+  band.SetNow([start] { return start + std::chrono::milliseconds(700); });
+  band.SetColours(Qt::black, Qt::white, Qt::yellow);
+  // 576 pixels over 576 ticks (144 behind the tick heard, 432 ahead): the
+  // tick heard, 134, at x 144; 17 semitones of 10 pixels from 53.5 up.
+  band.resize(576, 170);
+  const QImage image = band.grab().toImage();
+  const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+  EXPECT_EQ(at(180, 65), QColor(Qt::white)) << "the note sounding, ahead";
+  EXPECT_EQ(at(130, 65), QColor(Qt::yellow)) << "a hit on it, behind";
+  EXPECT_EQ(at(100, 105), QColor(Qt::yellow)) << "a hit on the first note";
+  EXPECT_EQ(at(400, 150), QColor(Qt::black)) << "no note there";
 }
 
 TEST(ScoreTexts, LineAndSongScoresAreGroupedByThousands) {
