@@ -9,7 +9,7 @@ SongEndDevice::SongEndDevice(std::unique_ptr<Sequencer> device,
   Device().SetListener(this);
 }
 
-CommandOutcome SongEndDevice::Command(SequencerCommand command) {
+Outcome SongEndDevice::Command(SequencerCommand command) {
   // A stop asked for is not the end of the music.
   halted_ = halted_ || command == SequencerCommand::Stop;
   return Device().Command(command);

@@ -21,7 +21,7 @@ public:
   bool Played() const { return played_; }
 
   // Sequencer: what it watches; the rest goes to the device.
-  CommandOutcome Command(SequencerCommand command) override;
+  Outcome Command(SequencerCommand command) override;
   void SetUpdateInterval(int milliseconds) override;
   int UpdateInterval() const override;
   void SetListener(SequencerListener *listener) override;

@@ -26,7 +26,7 @@ public:
   void SetFileName(const std::string &path) override {
     device_->SetFileName(path);
   }
-  CommandOutcome Command(SequencerCommand command) override {
+  Outcome Command(SequencerCommand command) override {
     return device_->Command(command);
   }
   void SetUpdateInterval(int milliseconds) override {

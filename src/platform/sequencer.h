@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "platform/songadjustments.h"
 
 #include <cstdint>
@@ -28,15 +29,11 @@ enum class SequencerTimeFormat : int { SongPointer = 16385 };
 // `Command`: "Open" opens `FileName`; "Stop" halts playback.
 enum class SequencerCommand { Open, Stop };
 
-// What a command did.
-enum class [[nodiscard]] CommandOutcome {
-  // Opened, or halted what played.
-  Done,
-  // A stop while nothing played: nothing changed.
-  NothingToDo,
-  // The song could not be opened; the device has told the user why.
-  Failed,
-};
+// What `Command` gives besides the shared codes: done (opened, or halted
+// what played), Refused (the song could not be opened; the device has told
+// the user why, and the message is that text), or this code of the device's
+// own for a stop while nothing played, which changed nothing.
+inline constexpr int kNothingToStop = 100;
 
 // When a listener next needs a status tick.
 struct TickNeed {
@@ -71,7 +68,7 @@ public:
   virtual void SetDeviceType(SequencerDeviceType type) = 0;
   virtual void SetTimeFormat(SequencerTimeFormat format) = 0;
   virtual void SetFileName(const std::string &path) = 0;
-  virtual CommandOutcome Command(SequencerCommand command) = 0;
+  virtual Outcome Command(SequencerCommand command) = 0;
   // Status tick period in milliseconds; 0 stops the ticks.
   virtual void SetUpdateInterval(int milliseconds) = 0;
   virtual int UpdateInterval() const = 0;

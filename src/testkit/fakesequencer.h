@@ -30,18 +30,18 @@ public:
     fileName = path;
     calls.push_back("FileName=" + path);
   }
-  CommandOutcome Command(SequencerCommand command) override {
+  Outcome Command(SequencerCommand command) override {
     if (command == SequencerCommand::Open) {
       calls.push_back("Command=Open");
       mode = SequencerMode::Stopped;
-      return CommandOutcome::Done;
+      return Outcome::Done();
     }
     calls.push_back("Command=Stop");
     if (mode != SequencerMode::Playing) {
-      return CommandOutcome::NothingToDo;
+      return Outcome(kNothingToStop, {});
     }
     mode = SequencerMode::Stopped;
-    return CommandOutcome::Done;
+    return Outcome::Done();
   }
   void SetUpdateInterval(int milliseconds) override {
     updateInterval = milliseconds;

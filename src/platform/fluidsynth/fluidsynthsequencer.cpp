@@ -309,14 +309,14 @@ std::int32_t FluidSynthSequencer::Length() const {
   return SongPointer(totalTicks_);
 }
 
-CommandOutcome FluidSynthSequencer::Command(SequencerCommand command) {
+Outcome FluidSynthSequencer::Command(SequencerCommand command) {
   switch (command) {
   case SequencerCommand::Open:
     return Open();
   case SequencerCommand::Stop:
-    return Halt() ? CommandOutcome::Done : CommandOutcome::NothingToDo;
+    return Halt() ? Outcome::Done() : Outcome(kNothingToStop, {});
   }
-  return CommandOutcome::NothingToDo;
+  return Outcome::Failed("unknown command");
 }
 
 void FluidSynthSequencer::SetUpdateInterval(int milliseconds) {
@@ -341,18 +341,18 @@ void FluidSynthSequencer::Close() {
   mode_ = SequencerMode::NotReady;
 }
 
-void FluidSynthSequencer::Report(DeviceFailure failure) {
+Outcome FluidSynthSequencer::Report(DeviceFailure failure) {
   failure_ = failure;
-  messages_.Show(DeviceFailureText(failure, fileName_), "",
-                 MessageIcon::Exclamation);
+  std::string text = DeviceFailureText(failure, fileName_);
+  messages_.Show(text, "", MessageIcon::Exclamation);
+  return Outcome::Refused(std::move(text));
 }
 
-CommandOutcome FluidSynthSequencer::Open() {
+Outcome FluidSynthSequencer::Open() {
   Close();
   failure_ = DeviceFailure::None;
   if (startFailure_ != DeviceFailure::None) {
-    Report(startFailure_);
-    return CommandOutcome::Failed;
+    return Report(startFailure_);
   }
   std::vector<std::uint8_t> read;
   const bool loaded = LoadSongFile(fileName_, read).Ok();
@@ -372,8 +372,7 @@ CommandOutcome FluidSynthSequencer::Open() {
   const DeviceFailure failure =
       facts.valid ? TryLoading(bytes) : DeviceFailure::File;
   if (failure != DeviceFailure::None) {
-    Report(failure);
-    return CommandOutcome::Failed;
+    return Report(failure);
   }
   {
     std::lock_guard lock(renderMutex_);
@@ -395,7 +394,7 @@ CommandOutcome FluidSynthSequencer::Open() {
   if (soundFont.empty() && soundFontNotice_.Due()) {
     messages_.Show(NoSoundFontText(), "", MessageIcon::Exclamation);
   }
-  return CommandOutcome::Done;
+  return Outcome::Done();
 }
 
 void FluidSynthSequencer::Play() {
@@ -441,8 +440,9 @@ void FluidSynthSequencer::Play() {
     }
   }
   if (!started) {
-    // Told outside the lock: the message box waits for the user.
-    Report(DeviceFailure::Player);
+    // Told outside the lock: the message box waits for the user. The
+    // play buttons give nothing back; the device keeps the failure.
+    static_cast<void>(Report(DeviceFailure::Player));
     return;
   }
   failure_ = DeviceFailure::None;

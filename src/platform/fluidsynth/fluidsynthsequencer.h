@@ -56,9 +56,9 @@ public:
     timeFormat_ = format;
   }
   void SetFileName(const std::string &path) override { fileName_ = path; }
-  // Open: Done, or Failed (told the user). Stop: Done when it halted the
-  // song, NothingToDo when none played.
-  CommandOutcome Command(SequencerCommand command) override;
+  // Open: done, or refused with the text it showed the user. Stop: done
+  // when it halted the song, kNothingToStop when none played.
+  Outcome Command(SequencerCommand command) override;
   void SetUpdateInterval(int milliseconds) override;
   int UpdateInterval() const override { return updateInterval_; }
 
@@ -157,11 +157,12 @@ public:
 private:
   FluidSynthSequencer(MessageBox &messages, SoundFontNotice &notice,
                       FluidSynthOptions options, double sampleRate);
-  CommandOutcome Open();
+  Outcome Open();
   void Close();
   void Play();
-  // Tells the user of `failure` and keeps it as the device's failure.
-  void Report(DeviceFailure failure);
+  // Tells the user of `failure` and keeps it as the device's failure: the
+  // refusal, with the text shown.
+  Outcome Report(DeviceFailure failure);
   // Halts the song; true when it was playing.
   bool Halt();
   // Starts the output the options choose, falling back to the silent one.

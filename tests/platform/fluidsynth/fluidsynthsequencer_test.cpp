@@ -68,7 +68,7 @@ protected:
     device.SetTimeFormat(SequencerTimeFormat::SongPointer);
     device.SetFileName(path);
     device.SetUpdateInterval(0);
-    static_cast<void>(device.Command(SequencerCommand::Open));
+    opened = device.Command(SequencerCommand::Open);
   }
 
   float Loudest(std::size_t fromFrame) const {
@@ -87,6 +87,8 @@ protected:
   ManualClockOutput clock;
   FluidSynthSequencer device;
   testing::RequestRecorder recorder;
+  // What the last Open gave.
+  Outcome opened;
 };
 
 TEST_F(DeviceTest, LengthIsTheEndOfTheSongInSongPointerUnits) {
@@ -311,6 +313,9 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
     EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << c.name;
     ASSERT_EQ(messages.messages.size(), 1u) << c.name;
     EXPECT_NE(messages.messages[0].text.find(c.name), std::string::npos);
+    // Refused, with the text the user was shown.
+    EXPECT_EQ(opened.Code(), Outcome::kRefused) << c.name;
+    EXPECT_EQ(opened.Message(), messages.messages[0].text) << c.name;
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
     device.PressPlay();
     EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << c.name;
@@ -327,7 +332,12 @@ TEST_F(DeviceTest, AFileThatCannotBePlayedIsReported) {
   OpenPath(huge);
   EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   EXPECT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(opened.Is(Outcome::kRefused));
   EXPECT_TRUE(recorder.requests.empty());
+  // A song after them opens.
+  Open(TwoTempos());
+  EXPECT_TRUE(opened.Ok()) << opened.Message();
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
 }
 
 // Whether FluidSynth's own loader takes the bytes as they are: its player

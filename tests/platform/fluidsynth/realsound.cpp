@@ -392,7 +392,7 @@ TEST_P(RealSound, TheSongGoesOnSilentlyWhenTheServerStopsTakingIt) {
   device_ = std::make_unique<FluidSynthSequencer>(messages_, notice_, options);
   ASSERT_EQ(device_->OutputName(), "pulseaudio");
   device_->SetFileName(DemoSong());
-  ASSERT_EQ(device_->Command(SequencerCommand::Open), CommandOutcome::Done);
+  ASSERT_TRUE(device_->Command(SequencerCommand::Open).Ok());
   PlayFor(500);
   recording_.Stop();
   const double goneMs = MillisecondsOf([&] { server_.Stop(); });

@@ -39,7 +39,7 @@ public:
     device.SetTimeFormat(SequencerTimeFormat::SongPointer);
     device.SetFileName(SongPath());
     device.SetUpdateInterval(0);
-    static_cast<void>(device.Command(SequencerCommand::Open));
+    EXPECT_TRUE(device.Command(SequencerCommand::Open).Ok());
   }
 
 protected:
@@ -183,13 +183,14 @@ TEST_P(SequencerContract, ModeIs526OnlyWhilePlayingAndStopHalts) {
   EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   Advance(260);
   EXPECT_EQ(device.Mode(), SequencerMode::Playing);
-  static_cast<void>(device.Command(SequencerCommand::Stop));
+  EXPECT_TRUE(device.Command(SequencerCommand::Stop).Ok());
   EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 2);
   Advance(500);
   EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 2);
-  static_cast<void>(device.Command(SequencerCommand::Stop)); // a stop while stopped changes nothing
+  // A stop while stopped changes nothing, and says so.
+  EXPECT_EQ(device.Command(SequencerCommand::Stop).Code(), kNothingToStop);
   EXPECT_NE(device.Mode(), SequencerMode::Playing);
   EXPECT_EQ(device.Position(), 2);
   // A play after a stop goes on from there.

@@ -108,7 +108,7 @@ protected:
     device_ =
         std::make_unique<FluidSynthSequencer>(messages_, notice_, options);
     device_->SetFileName(song_.string());
-    ASSERT_EQ(device_->Command(SequencerCommand::Open), CommandOutcome::Done);
+    ASSERT_TRUE(device_->Command(SequencerCommand::Open).Ok());
   }
 
   static std::string RecorderLabel() {
@@ -256,7 +256,7 @@ TEST_F(MidiOutDevice, APortThatVanishesWhilePlayingEndsTheSoundWithAMessage) {
   // The player goes on: the song plays silently and stops when asked.
   EXPECT_EQ(device_->OutputName(), "silent");
   EXPECT_EQ(device_->Mode(), SequencerMode::Playing);
-  EXPECT_EQ(device_->Command(SequencerCommand::Stop), CommandOutcome::Done);
+  EXPECT_TRUE(device_->Command(SequencerCommand::Stop).Ok());
 }
 
 TEST_F(MidiOutDevice, APortGoneSinceItWasChosenFallsBackToTheSynthesizerOnce) {

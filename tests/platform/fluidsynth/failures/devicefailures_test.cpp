@@ -56,10 +56,11 @@ protected:
     options.soundFontSearch.clear();
     return options;
   }
-  void Open(FluidSynthSequencer &device) {
+  // Opens the song; the outcome is the refusal with the text shown, or done.
+  Outcome Open(FluidSynthSequencer &device) {
     device.SetFileName(song);
     device.SetUpdateInterval(0);
-    static_cast<void>(device.Command(SequencerCommand::Open));
+    return device.Command(SequencerCommand::Open);
   }
   // The one message shown since the last look, with the notice about the
   // missing SoundFont (the tests load none) left out.
@@ -87,8 +88,11 @@ TEST_F(DeviceFailures, ASynthesizerThatCannotStartIsToldAsSuchNotAsABadFile) {
     synthesizersFail = atConstruction;
     FluidSynthSequencer device(messages, notice, Manual(), clock);
     synthesizersFail = true;
-    Open(device);
+    const Outcome opened = Open(device);
     synthesizersFail = false;
+    EXPECT_EQ(opened.Code(), Outcome::kRefused) << atConstruction;
+    EXPECT_EQ(opened.Message(),
+              DeviceFailureText(DeviceFailure::Synthesizer, song));
     EXPECT_EQ(device.Mode(), SequencerMode::NotReady) << atConstruction;
     EXPECT_EQ(device.Failure(), DeviceFailure::Synthesizer) << atConstruction;
     EXPECT_EQ(Shown(), (std::vector<std::string>{DeviceFailureText(
@@ -102,7 +106,9 @@ TEST_F(DeviceFailures, ASynthesizerThatCannotStartIsToldAsSuchNotAsABadFile) {
 TEST_F(DeviceFailures, APlayerThatCannotBeMadeIsToldAtOpen) {
   FluidSynthSequencer device(messages, notice, Manual(), clock);
   playersFail = true;
-  Open(device);
+  const Outcome opened = Open(device);
+  EXPECT_EQ(opened.Code(), Outcome::kRefused);
+  EXPECT_EQ(opened.Message(), DeviceFailureText(DeviceFailure::Player, song));
   EXPECT_EQ(device.Mode(), SequencerMode::NotReady);
   EXPECT_EQ(device.Failure(), DeviceFailure::Player);
   EXPECT_EQ(Shown(), (std::vector<std::string>{
@@ -113,7 +119,7 @@ TEST_F(DeviceFailures, APlayerThatCannotBeMadeAtPlayIsToldAndNothingStarts) {
   FluidSynthSequencer device(messages, notice, Manual(), clock);
   testing::RequestRecorder requests(device);
   device.SetListener(&requests);
-  Open(device);
+  ASSERT_TRUE(Open(device).Ok());
   ASSERT_EQ(device.Mode(), SequencerMode::Stopped);
   EXPECT_TRUE(Shown().empty());
   playersFail = true;
