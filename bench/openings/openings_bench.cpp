@@ -4,11 +4,16 @@
 // resident memory every REPORT openings, then the growth per opening over
 // the second half, when the first openings' caches are filled.
 //
-//   openings_bench [OPENINGS [REPORT]]   (in a folder with a .kar file)
+//   openings_bench [OPENINGS [REPORT [held]]]   (in a folder with a .kar file)
+//
+// With "held" the process ends at once after the openings, so that a heap
+// profiler counts everything still held then as never freed.
 #include "app/program.h"
 #include "browser/ui/form1.h"
-#include "player/ui/form3.h"
+#include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
+#include "player/ui/form3.h"
+#include "testkit/recordingmessagebox.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,9 +49,13 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   const int openings = argc > 1 ? std::max(2, std::atoi(argv[1])) : 300;
   const int report = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+  const bool held = argc > 3 && std::string(argv[3]) == "held";
   cantalo::SetUpApplication();
 
+  // Messages (the silent output's notice among them) are kept, not shown.
+  cantalo::testing::RecordingMessageBox messages;
   cantalo::ProgramSeams seams;
+  seams.messages = &messages;
   seams.makeDevice = [](cantalo::MessageBox &boxes,
                         cantalo::SoundFontNotice &notice,
                         const cantalo::FluidSynthOptions &chosen) {
@@ -54,7 +64,9 @@ int main(int argc, char **argv) {
     return cantalo::MakeSequencerDevice(
         std::make_unique<cantalo::FluidSynthSequencer>(boxes, notice, options));
   };
-  seams.playerShown = [](cantalo::Form3 &player) {
+  int shown = 0;
+  seams.playerShown = [&shown](cantalo::Form3 &player) {
+    ++shown;
     // Played a moment, then closed by its close box.
     QTimer::singleShot(0, &player, [&player] {
       if (auto *control = player.findChild<cantalo::MMControl *>("MMControl1")) {
@@ -79,6 +91,11 @@ int main(int argc, char **argv) {
       QApplication::exit(1);
       return;
     }
+    // The first song in the folder.
+    if (auto *files = browser->findChild<cantalo::FileListBox *>("File1");
+        files != nullptr && files->count() > 0) {
+      files->setCurrentRow(0);
+    }
     std::printf("%8s %12s %12s\n", "opening", "heap KB", "resident KB");
     for (int opening = 1; opening <= openings; ++opening) {
       play->click();
@@ -89,13 +106,23 @@ int main(int argc, char **argv) {
         std::printf("%8d %12ld %12ld\n", opening, heap.back(), resident.back());
       }
     }
+    if (shown != openings) {
+      std::fprintf(stderr, "the player opened %d times, not %d\n", shown,
+                   openings);
+      QApplication::exit(1);
+      return;
+    }
     const std::size_t half = heap.size() / 2;
     const double count = static_cast<double>(heap.size() - 1 - half);
     std::printf("growth per opening over openings %zu..%zu: heap %.2f KB, "
                 "resident %.2f KB\n",
-                half + 1, heap.size(), (heap.back() - heap[half]) / count,
-                (resident.back() - resident[half]) / count);
+                half + 1, heap.size(),
+                static_cast<double>(heap.back() - heap[half]) / count,
+                static_cast<double>(resident.back() - resident[half]) / count);
     std::fflush(stdout);
+    if (held) {
+      std::_Exit(0);
+    }
     QApplication::exit(0);
   });
   return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "platform/fluidsynth/soundfontcheck.h"
 
+#include "platform/fluidsynth/synthesizer.h"
+
 #include <fluidsynth.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@ bool SoundFontLoads(const std::string &path) {
   if (!std::filesystem::is_regular_file(path, error)) {
     return false;
   }
+  PrepareFluidSynth();
   fluid_settings_t *settings = new_fluid_settings();
   if (settings == nullptr) {
     return false;

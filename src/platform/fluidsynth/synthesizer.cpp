@@ -9,6 +9,11 @@
 #include <filesystem>
 #include <system_error>
 
+// The instrument library FluidSynth loads SoundFonts with (libinstpatch):
+// each synthesizer starts it and ends it again, and each new start leaves
+// its type tables behind.
+extern "C" void ipatch_init(void);
+
 namespace cantalo {
 
 namespace {
@@ -24,15 +29,23 @@ void QuietLog(int level, const char *message, void *) {
   }
 }
 
-void QuietFluidSynthLog() {
+} // namespace
+
+void PrepareFluidSynth() {
   static const bool once = [] {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
       fluid_set_log_function(level, QuietLog, nullptr);
     }
+    // Started once more and never ended: it stays up for the whole run, so
+    // the synthesizers made and deleted with each opening of the player
+    // leave nothing behind.
+    ipatch_init();
     return true;
   }();
   (void)once;
 }
+
+namespace {
 
 int NoteLoaded(void *data, int) {
   *static_cast<bool *>(data) = true;
@@ -48,7 +61,7 @@ bool IsFile(const std::string &path) {
 
 Synthesizer::Synthesizer(const FluidSynthOptions &options, double sampleRate)
     : reverb_(options.reverb), chorus_(options.chorus) {
-  QuietFluidSynthLog();
+  PrepareFluidSynth();
   settings_ = new_fluid_settings();
   if (settings_ == nullptr) {
     return;
@@ -237,6 +250,7 @@ Synthesizer::ChannelState Synthesizer::Channel(int channel) {
 }
 
 DeviceFailure TryLoading(const std::vector<std::uint8_t> &bytes) {
+  PrepareFluidSynth();
   fluid_settings_t *settings = new_fluid_settings();
   if (settings == nullptr) {
     return DeviceFailure::Synthesizer;

@@ -93,6 +93,10 @@ private:
 // a throwaway player on a throwaway synthesizer plays one block of the song:
 // None when it loaded, File when it did not; Synthesizer or Player when the
 // throwaway parts could not be made.
+// FluidSynth set up for the run, once: its log quiet but for panics, and its
+// instrument library kept up. Before any synthesizer is made.
+void PrepareFluidSynth();
+
 DeviceFailure TryLoading(const std::vector<std::uint8_t> &bytes);
 
 } // namespace cantalo

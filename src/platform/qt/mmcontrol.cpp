@@ -1,6 +1,9 @@
 #include "platform/qt/mmcontrol.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QStyle>
 
 namespace cantalo {
@@ -10,11 +13,33 @@ namespace {
 // How often the buttons follow the device's mode, in ms.
 constexpr int kRefreshMilliseconds = 50;
 
+// The style's icon, made once for the run while the application's style is
+// in use: the toolkit keeps the pixmaps drawn from an icon by the icon's own
+// key, so an icon made afresh for each player window would leave its
+// pixmaps behind each time.
+QIcon StandardIcon(QWidget *parent, QStyle::StandardPixmap icon) {
+  QStyle *style = parent->style();
+  if (style != QApplication::style()) {
+    return style->standardIcon(icon);
+  }
+  static QStyle *madeBy = nullptr;
+  static QHash<int, QIcon> made;
+  if (madeBy != style) {
+    made.clear();
+    madeBy = style;
+  }
+  auto found = made.find(icon);
+  if (found == made.end()) {
+    found = made.insert(icon, style->standardIcon(icon));
+  }
+  return *found;
+}
+
 QPushButton *MakeButton(QWidget *parent, const char *name,
                         QStyle::StandardPixmap icon, const QString &text) {
   auto *button = new QPushButton(parent);
   button->setObjectName(name);
-  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIcon(StandardIcon(parent, icon));
   button->setToolTip(text);
   button->setAccessibleName(text);
   button->setFocusPolicy(Qt::StrongFocus);
