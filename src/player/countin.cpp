@@ -7,6 +7,8 @@
 #include "player/player.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace cantalo {
 
@@ -50,6 +52,119 @@ void EraseDots(PlayerParts &parts, const DotPlace &place, int count) {
   }
 }
 
+// The first words of `line`: as many whole words as fit in `room` pixels,
+// at least one, with "..." after them when the line goes on.
+std::string FirstWords(const Surface &surface, std::string_view line,
+                       double room) {
+  const auto first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const std::string_view text =
+      line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  std::size_t end = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t space = std::min(text.find(' ', at), text.size());
+    if (end > 0 && surface.TextWidth(text.substr(0, space)) > room) {
+      break;
+    }
+    end = space;
+    at = text.find_first_not_of(' ', space);
+    at = at == std::string_view::npos ? text.size() : at;
+  }
+  std::string words(text.substr(0, end));
+  if (end < text.size()) {
+    words += "...";
+  }
+  return words;
+}
+
+// The box the words take, one pixel more round them for an outline.
+struct WordsBox {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+};
+
+WordsBox BoxOfWords(const Surface &surface, const CountInState &shown) {
+  return {shown.wordsLeft - 1, shown.wordsTop - 1,
+          shown.wordsLeft + RoundToInt32(surface.TextWidth(shown.words)) + 1,
+          shown.wordsTop + RoundToInt32(surface.TextHeight("")) + 1};
+}
+
+// Through a long gap, the first words of the line that comes after it, in
+// the highlight colour, just under the progress line. Not when that line
+// already heads the page (before the first line).
+void ShowNextWords(PlayerParts &parts, CountInState &shown,
+                   std::int32_t lineY) {
+  PlayerState &state = parts.state;
+  Surface &surface = parts.picture1;
+  shown.wordsShown = true;
+  const int next = state.lineIndex + 1;
+  if (state.lineIndex < 1 || next > state.displayLines.Upper()) {
+    return;
+  }
+  const double indent = IndentWidth(surface);
+  shown.words =
+      FirstWords(surface, state.displayLines[next].text,
+                 0.5 * std::max(0.0, surface.ScaleWidth() - 2 * indent));
+  if (shown.words.empty()) {
+    return;
+  }
+  shown.wordsLeft = RoundToInt32(indent);
+  shown.wordsTop = lineY + 3;
+  PrintReadable(surface, shown.words, shown.wordsLeft, shown.wordsTop,
+                state.options.highlightColor, SungGround(state));
+}
+
+// The ball's erase at its last place puts the background back over its
+// square, words and progress line included: what it took is drawn again
+// there, and the ball over it.
+void MendUnderTheBall(PlayerParts &parts, const CountInState &shown,
+                      std::int32_t lineY) {
+  PlayerState &state = parts.state;
+  Surface &surface = parts.picture1;
+  if (!shown.ballSeen || !state.options.showBall) {
+    return;
+  }
+  const std::int32_t r = state.ball.radius;
+  const std::int32_t left = shown.ballX - r;
+  const std::int32_t right = shown.ballX + r;
+  const std::int32_t top = shown.ballY - r;
+  const std::int32_t bottom = shown.ballY + r;
+  const Colour high = state.options.highlightColor;
+  bool mended = false;
+  const std::int32_t indent = RoundToInt32(IndentWidth(surface));
+  if (shown.progress > 0 && top <= lineY + 1 && bottom >= lineY) {
+    const std::int32_t from = std::max(indent, left);
+    const std::int32_t to = std::min(indent + shown.progress, right + 1);
+    if (from < to) {
+      surface.Line(from, lineY, to, lineY + 1, high);
+      mended = true;
+    }
+  }
+  if (!shown.words.empty()) {
+    const WordsBox box = BoxOfWords(surface, shown);
+    const std::int32_t from = std::max(left, box.left);
+    const std::int32_t to = std::min(right, box.right);
+    if (from <= to && top <= box.bottom && bottom >= box.top) {
+      // The slice across the words, its full height, so no glyph is drawn
+      // twice over itself.
+      RestoreBackground(parts, from, box.top, to - from, box.bottom - box.top);
+      PrintReadable(surface, shown.words, shown.wordsLeft, shown.wordsTop, high,
+                    SungGround(state), std::pair<double, double>{from, to + 1});
+      mended = true;
+    }
+  }
+  if (mended) {
+    surface.SetFillColor(state.options.ballColor);
+    surface.Circle(state.ball.x, state.ball.y, state.ball.radius,
+                   state.options.ballColor);
+  }
+}
+
 } // namespace
 
 int CountInBeatsLeft(const PlayerState &state, int s, std::int64_t tick) {
@@ -89,6 +204,10 @@ void CountInTick(PlayerParts &parts) {
   const std::int64_t tick =
       std::int64_t{parts.device.Position()} * state.division / 4;
   const DotPlace place = Dots(parts, top);
+  // The progress line's row, at the top of the room above the page.
+  const std::int32_t lineY =
+      std::max<std::int32_t>(0, top - RoundToInt32(TopMargin(surface)) + 1);
+  MendUnderTheBall(parts, shown, lineY);
 
   const int left = CountInBeatsLeft(state, s, tick);
   if (left != shown.beatsShown) {
@@ -107,18 +226,22 @@ void CountInTick(PlayerParts &parts) {
       due - from > std::int64_t{2 * kCountInGapBeats} * state.division &&
       tick >= from && tick < due) {
     const std::int32_t indent = RoundToInt32(IndentWidth(surface));
-    const std::int32_t room =
-        std::max<std::int32_t>(0, RoundToInt32(surface.ScaleWidth()) - 2 * indent);
+    const std::int32_t room = std::max<std::int32_t>(
+        0, RoundToInt32(surface.ScaleWidth()) - 2 * indent);
     const std::int32_t length = static_cast<std::int32_t>(
         room * (tick - from) / std::max<std::int64_t>(1, due - from));
     if (length > shown.progress) {
-      const std::int32_t lineY = std::max<std::int32_t>(
-          0, top - RoundToInt32(TopMargin(surface)) + 1);
       surface.Line(indent + shown.progress, lineY, indent + length, lineY + 1,
                    state.options.highlightColor);
       shown.progress = length;
     }
+    if (!shown.wordsShown) {
+      ShowNextWords(parts, shown, lineY);
+    }
   }
+  shown.ballSeen = true;
+  shown.ballX = state.ball.x;
+  shown.ballY = state.ball.y;
   surface.SetCurrentX(x);
   surface.SetCurrentY(y);
 }

@@ -24,8 +24,10 @@ int CountInBeatsLeft(const PlayerState &state, int s, std::int64_t tick);
 // ("Player"/"CountIn", by default while the singers' screen is open):
 // before the first syllable of a page after a long gap, a dot for each beat
 // left, in the highlight colour, where the ball starts; during a long
-// instrumental gap a thin progress line above the page. The page turn
-// clears both with the rest of the page.
+// instrumental gap a thin progress line above the page and, under it, the
+// first words of the line that comes after the gap. The page turn clears
+// them with the rest of the page; what the ball's erase takes of them is
+// drawn again.
 void CountInTick(PlayerParts &parts);
 
 } // namespace cantalo

@@ -43,15 +43,6 @@ void PrintAt(Surface &surface, std::string_view text, double x, double y,
   }
 }
 
-// The ground the lit text of the Sung and Wipe styles stands on: the back
-// colour, unknown over a picture.
-std::optional<Colour> SungGround(const PlayerState &state) {
-  if (BackgroundPicture(state.options, state.bitmapSlots, state.bitmapIndex)) {
-    return std::nullopt;
-  }
-  return state.options.backColor;
-}
-
 // Milliseconds syllable `s` fills over in the Wipe style: up to the next
 // syllable, at most a beat, at the tempo in force and the tempo factor.
 double WipeMs(const PlayerState &state, int s) {
@@ -97,6 +88,13 @@ void FillTo(PlayerParts &parts, double to) {
 } // namespace
 
 bool TooClose(Colour a, Colour b) { return Contrast(a, b) < 2.0; }
+
+std::optional<Colour> SungGround(const PlayerState &state) {
+  if (BackgroundPicture(state.options, state.bitmapSlots, state.bitmapIndex)) {
+    return std::nullopt;
+  }
+  return state.options.backColor;
+}
 
 void PrintReadable(Surface &surface, std::string_view text, double x, double y,
                    Colour colour, std::optional<Colour> ground,

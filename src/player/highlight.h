@@ -14,6 +14,10 @@ namespace cantalo {
 // colour counts as the light grey of a button face.
 bool TooClose(Colour a, Colour b);
 
+// The ground that text in the highlight colour stands on outside a box: the
+// back colour, unknown over a picture.
+std::optional<Colour> SungGround(const PlayerState &state);
+
 // Prints `text` at (x, y) in `colour`. When `ground` is too close to it the
 // glyphs are first outlined, one pixel round, in black or white, whichever
 // stands further from `colour`. With `clip` only that slice across is drawn.

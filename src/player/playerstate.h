@@ -59,6 +59,18 @@ struct CountInState {
   std::int32_t syllable = 0;
   int beatsShown = 0;
   std::int32_t progress = 0;
+  // The first words of the line to come, shown through a long gap, and
+  // where they stand (pixels); `wordsShown` once they have been drawn (or
+  // there were none to draw).
+  bool wordsShown = false;
+  std::string words;
+  std::int32_t wordsLeft = 0;
+  std::int32_t wordsTop = 0;
+  // Where the ball stood at the last tick, whose erase may have taken some of
+  // the words or the progress line.
+  bool ballSeen = false;
+  std::int32_t ballX = 0;
+  std::int32_t ballY = 0;
 };
 
 // The player window's state: the song as read, where the synchronisation

@@ -176,6 +176,8 @@ void Seek(PlayerParts &parts) {
     bar.SetValue(bar.Value() - 1);
   }
   surface.Cls();
+  // The count-in's drawings went with the page.
+  state.countIn = CountInState{};
   if (state.relayoutPending) {
     WrapLines(surface, state.syllables, state.sourceLines, state.displayLines,
               state.lineIndex, static_cast<std::int16_t>(bar.Value()));

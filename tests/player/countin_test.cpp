@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -25,8 +26,7 @@ SongSpec LongGap() {
 
 // The song's time of `tick` in ms at the song's own tempo, from its map.
 double SongMs(std::int32_t tick) {
-  return tick <= 3840 ? tick / 480.0 * 500
-                      : 4000 + (tick - 3840) / 480.0 * 250;
+  return tick <= 3840 ? tick / 480.0 * 500 : 4000 + (tick - 3840) / 480.0 * 250;
 }
 
 // Before the page's first syllable after the long gap, the last four beats
@@ -117,6 +117,119 @@ TEST(CountIn, RunsByDefaultOnlyWithTheSingersScreen) {
   Rig rig;
   rig.Load(Twinkle());
   EXPECT_EQ(CountInBeatsLeft(rig.state, 5, 1900), 0);
+}
+
+// A song whose second line, `next`, comes ten beats after the first.
+SongSpec GapBefore(const std::string &next) {
+  SongSpec plan;
+  plan.syllables = {{"Twin", ParagraphStart, 0},
+                    {"kle", Joined, 480},
+                    {next, LineStart, 480 + 10 * 480},
+                    {"end", LineStart, 5760}};
+  return plan;
+}
+
+// Through a long gap the first words of the line after it stand under the
+// progress line, in the highlight colour: as many whole words as fill half
+// the room (150 pixels here), at least one, and "..." when the line goes on.
+TEST(CountIn, ShowsTheFirstWordsOfTheNextLineThroughALongGap) {
+  struct Case {
+    std::string next;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"Little", "Little"},
+      {"Up above the world so high", "Up above the..."},
+      {"Twinkle twinkle little", "Twinkle twinkle..."},
+      {"Supercalifragilisticexpialidocious",
+       "Supercalifragilisticexpialidocious"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.next);
+    Rig rig;
+    rig.options.showBall = false;
+    rig.Load(GapBefore(c.next));
+    rig.state.player.countIn = CountInChoice::On;
+    rig.device.length = 1000;
+    rig.device.PressPlay();
+    rig.Tick(1000, 0);
+    rig.Clear();
+    rig.Tick(1500, 4); // "kle": the gap begins
+    // The progress line's row is 1 and 2; the words start under it.
+    EXPECT_THAT(rig.Ops(),
+                ::testing::Contains("print 50,4 '" + c.words + "' lit"));
+    rig.Clear();
+    rig.Tick(2000, 8);
+    EXPECT_THAT(rig.Ops(), ::testing::ElementsAre("box 50,1 80,2 high"))
+        << "drawn once";
+  }
+}
+
+// Before the first line, which already heads the page, and without the
+// count-in, no words are shown.
+TEST(CountIn, ShowsNoWordsBeforeTheFirstLineOrWhenOff) {
+  for (const bool on : {true, false}) {
+    Rig rig;
+    rig.options.showBall = false;
+    SongSpec plan = GapBefore("Little");
+    plan.syllables[0].tick = 10 * 480; // a long intro as well
+    plan.syllables[1].tick = 10 * 480 + 240;
+    plan.syllables[2].tick = 20 * 480;
+    plan.syllables[3].tick = 21 * 480;
+    rig.Load(plan);
+    rig.state.player.countIn = on ? CountInChoice::On : CountInChoice::Off;
+    rig.device.length = 1000;
+    rig.device.PressPlay();
+    for (int position = 0; position < 40; ++position) {
+      rig.Tick(1000 + position * 100, position);
+    }
+    for (const std::string &op : rig.Ops()) {
+      EXPECT_THAT(op, ::testing::Not(::testing::HasSubstr("Little' lit")));
+    }
+    rig.Clear();
+    rig.Tick(5200, 44); // "kle" and the long gap after it
+    rig.Tick(5300, 45);
+    EXPECT_EQ(::testing::Matches(
+                  ::testing::Contains("print 50,4 'Little' lit"))(rig.Ops()),
+              on);
+  }
+}
+
+// The ball bouncing over the words takes some of them with its erase: that
+// slice of the words is drawn again, clipped to the ball's square, and the
+// ball over it.
+TEST(CountIn, TheBallPassingOverTheWordsLeavesThemWhole) {
+  Rig rig;
+  rig.Load(GapBefore("Little"));
+  rig.state.player.countIn = CountInChoice::On;
+  rig.device.length = 1000;
+  rig.device.PressPlay();
+  rig.Tick(1000, 0);
+  rig.Tick(1500, 4);
+  bool mended = false;
+  for (std::int32_t ms = 1600; ms < 3000 && !mended; ms += 50) {
+    rig.Clear();
+    rig.Tick(ms, 4 + (ms - 1500) / 125);
+    const std::vector<std::string> ops = rig.Ops();
+    const auto print =
+        std::find_if(ops.begin(), ops.end(), [](const std::string &op) {
+          return op.rfind("print 50,4 'Little' lit from ", 0) == 0;
+        });
+    if (print == ops.end()) {
+      continue;
+    }
+    mended = true;
+    // The slice's ground first, the ball last.
+    EXPECT_TRUE(std::any_of(ops.begin(), print, [](const std::string &op) {
+      return op.rfind("box ", 0) == 0 && op.find(",3 ") != std::string::npos &&
+             op.find(" back") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(print, ops.end(), [](const std::string &op) {
+      return op.rfind("circle ", 0) == 0 &&
+             op.find(" ball") != std::string::npos;
+    }));
+  }
+  EXPECT_TRUE(mended);
 }
 
 } // namespace
