@@ -78,8 +78,10 @@ Form3::Form3(SettingsBacking &store, MessageBox &messages, Sequencer &device,
     steps_ = std::make_unique<PlayerCoreSteps>(*core_);
     return *steps_;
   };
+  // The controller draws through the tee as well: a resize that clears the
+  // lyric surface clears the singers' screen too.
   controller_ = std::make_unique<Form3Controller>(
-      state_, static_cast<Form3View &>(*this), *Picture1, *Label1, device_,
+      state_, static_cast<Form3View &>(*this), *tee_, *Label1, device_,
       makeCore, store, messages);
 }
 

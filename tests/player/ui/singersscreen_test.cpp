@@ -3,9 +3,11 @@
 #include "platform/qt/qtsurface.h"
 #include "settings/settingskeys.h"
 
+#include "support/tempdir.h"
 #include "testkit/fakeclock.h"
 #include "testkit/fakesequencer.h"
 #include "testkit/memorysettingsbacking.h"
+#include "testkit/midibuilder.h"
 #include "testkit/recordingmessagebox.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,11 @@ namespace {
 
 using testing::FakeClock;
 using testing::FakeSequencer;
+using testing::KaraokeFile;
+using testing::KaraokeSong;
 using testing::MemorySettingsBacking;
 using testing::RecordingMessageBox;
+using testing::TempDir;
 
 constexpr const char *kDemoDir = CANTALO_SOURCE_DIR "/demo";
 
@@ -60,6 +65,7 @@ protected:
   RecordingMessageBox messages;
   FakeSequencer device;
   FakeClock clock;
+  TempDir dir;
 };
 
 // One core drives both surfaces: at every tick of the whole song the
@@ -128,6 +134,83 @@ TEST_F(SingersScreenTest, SingersScreenShowsATitleCardBeforeTheMusic) {
   // Play: the card gives way to the page.
   form->findChild<QPushButton *>("PlayButton")->click();
   device.position = 1000;
+  device.Tick();
+  EXPECT_EQ(Centre(*form), form->findChild<QtSurface *>("Picture1")->Image());
+}
+
+// The singers' screen is the player's page: its lines break where the
+// player's do, at the player's width, however much wider the screen is. A
+// song of one long line, wrapped on the player, shows the same display lines
+// on the singers' screen, centred, and nothing beyond the player's part.
+TEST_F(SingersScreenTest, SingersScreenWrapsAtThePlayersWidth) {
+  KaraokeSong song;
+  song.titleTexts = {"@TLong"};
+  song.lyrics = {{0, "\\Twinkle "}, {240, "twinkle "}};
+  for (int k = 0; k < 24; ++k) {
+    song.lyrics.push_back({240, "little "});
+    song.lyrics.push_back({240, "star "});
+  }
+  dir.Write("long.kar", KaraokeFile(song));
+  auto form = std::make_unique<Form3>(store, messages, device, clock);
+  ASSERT_EQ(form->Load({dir.Path().string(), "long.kar", "", {}}).Code(),
+            Outcome::kDone);
+  form->show();
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  auto &player = *form->findChild<QtSurface *>("Picture1");
+  ASSERT_GT(Singers(*form).width(), player.width() + 200);
+  form->findChild<QPushButton *>("PlayButton")->click();
+  clock.Set(1000);
+  device.position = 0;
+  device.Tick();
+  const PlayerState &state = form->State();
+  ASSERT_EQ(state.sourceLines.Upper(), 1);
+  ASSERT_GT(state.displayLines.Upper(), 2) << "wrapped on the player";
+  EXPECT_EQ(Centre(*form), player.Image());
+  // Left and right of the player's part: the ground alone.
+  const QImage whole = Singers(*form).Image();
+  const int dx = (whole.width() - player.width()) / 2;
+  const QRgb ground = whole.pixel(1, 1);
+  for (int y = 0; y < whole.height(); y += 3) {
+    for (int x = 0; x < dx; x += 3) {
+      ASSERT_EQ(whole.pixel(x, y), ground) << x << "," << y;
+      ASSERT_EQ(whole.pixel(whole.width() - 1 - x, y), ground) << x << "," << y;
+    }
+  }
+}
+
+// A resize of the player clears the singers' screen with the player's
+// surface (no page is left at the old place), and the play after it draws
+// the page there again, at the new place.
+TEST_F(SingersScreenTest, SingersScreenLeavesNoOldPageAfterAResize) {
+  auto form = Open();
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  form->findChild<QPushButton *>("PlayButton")->click();
+  for (std::int32_t position = 0; position < 40; ++position) {
+    clock.Set(1000 + position * 150);
+    device.position = position;
+    device.Tick();
+  }
+  const QImage whole = Singers(*form).Image();
+  const QRgb ground = whole.pixel(1, 1);
+  const auto inked = [ground](const QImage &image) {
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != ground) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(inked(whole));
+  form->resize(form->width() + 120, form->height() + 60);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(inked(Singers(*form).Image())) << "the old page is gone";
+  form->findChild<QPushButton *>("PlayButton")->click();
+  clock.Set(8000);
+  device.position = 41;
   device.Tick();
   EXPECT_EQ(Centre(*form), form->findChild<QtSurface *>("Picture1")->Image());
 }
