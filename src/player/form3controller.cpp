@@ -97,28 +97,9 @@ Form3Controller::Form3Controller(PlayerState &state, Form3View &view,
       messages_(messages) {}
 
 Outcome Form3Controller::Load(const Form3Source &source) {
-  DisplayOptions &options = state_.options;
   // Whether a step failed: one that fails is skipped and remembered, and
   // the window says so once, at the end.
-  bool failed = false;
-
-  // The display options: the font, the colours, then Ball, Bitmap,
-  // FileName, NumLines and VertJust. A stored text that cannot be converted
-  // leaves its field as it was.
-  failed = ReadPlayerOptions(store_, options).Any();
-  // The player's own section: the highlight style, the count-in, the
-  // singers' screen and the transport that plays on.
-  if (ReadPlayerSettings(store_, state_.player).Any()) {
-    failed = true;
-  }
-  // The lyric surface and the interim label print in the options' font and
-  // colours.
-  const SurfaceFont font = ToSurfaceFont(options.font);
-  picture1_.SetFont(font);
-  label1_.SetFont(font);
-  picture1_.SetBackColor(options.backColor);
-  picture1_.SetForeColor(options.fontColor);
-  label1_.SetForeColor(options.fontColor);
+  bool failed = ReadOptions();
 
   // The device counts positions in song-pointer units, as the synchronisation
   // does.
@@ -148,6 +129,56 @@ Outcome Form3Controller::Load(const Form3Source &source) {
   // The core works on a read song only, so it is made now.
   core_ = &makeCore_();
 
+  OpenSong(source, path, encoding);
+
+  // The window where it was last closed (its size changes lay it out).
+  if (RestorePlacement()) {
+    failed = true;
+  }
+
+  // The background picture, when one is chosen: the window takes its size.
+  if (state_.options.useBitmap) {
+    // A new failure record: what failed before is forgotten.
+    failed = false;
+    if (!ShowBackground()) {
+      return Outcome::Failed(kBackgroundNotShown);
+    }
+  }
+
+  // The synchronisation and the ball start from the top, measured in the
+  // surface's font.
+  core_->SetStartingValues();
+
+  if (failed) {
+    messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
+  }
+  return Outcome::Done();
+}
+
+bool Form3Controller::ReadOptions() {
+  DisplayOptions &options = state_.options;
+  // The display options: the font, the colours, then Ball, Bitmap,
+  // FileName, NumLines and VertJust. A stored text that cannot be converted
+  // leaves its field as it was.
+  bool failed = ReadPlayerOptions(store_, options).Any();
+  // The player's own section: the highlight style, the count-in, the
+  // singers' screen and the transport that plays on.
+  if (ReadPlayerSettings(store_, state_.player).Any()) {
+    failed = true;
+  }
+  // The lyric surface and the interim label print in the options' font and
+  // colours.
+  const SurfaceFont font = ToSurfaceFont(options.font);
+  picture1_.SetFont(font);
+  label1_.SetFont(font);
+  picture1_.SetBackColor(options.backColor);
+  picture1_.SetForeColor(options.fontColor);
+  label1_.SetForeColor(options.fontColor);
+  return failed;
+}
+
+void Form3Controller::OpenSong(const Form3Source &source,
+                               const std::string &path, TextEncoding encoding) {
   // The lyrics, the label and the caption in the song's encoding, before
   // anything is measured.
   view_.SetTextEncoding(encoding);
@@ -167,38 +198,19 @@ Outcome Form3Controller::Load(const Form3Source &source) {
   // The source lines, the display lines for the surface's width, and the
   // position bar over the syllables.
   core_->PrepareLines();
+}
 
-  // The window where it was last closed (its size changes lay it out).
-  if (RestorePlacement()) {
-    failed = true;
+bool Form3Controller::ShowBackground() {
+  switch (core_->LoadBackground()) {
+  case BackgroundLoad::Failed:
+    return false;
+  case BackgroundLoad::Loaded:
+    return SizeToPicture();
+  case BackgroundLoad::Dropped:
+  case BackgroundLoad::None:
+    break;
   }
-
-  // The background picture, when one is chosen: the window takes its size.
-  if (options.useBitmap) {
-    // A new failure record: what failed before is forgotten.
-    failed = false;
-    switch (core_->LoadBackground()) {
-    case BackgroundLoad::Failed:
-      return Outcome::Failed(kBackgroundNotShown);
-    case BackgroundLoad::Loaded:
-      if (!SizeToPicture()) {
-        return Outcome::Failed(kBackgroundNotShown);
-      }
-      break;
-    case BackgroundLoad::Dropped:
-    case BackgroundLoad::None:
-      break;
-    }
-  }
-
-  // The synchronisation and the ball start from the top, measured in the
-  // surface's font.
-  core_->SetStartingValues();
-
-  if (failed) {
-    messages_.Show(kErrorInForm3Load, "", MessageIcon::None);
-  }
-  return Outcome::Done();
+  return true;
 }
 
 bool Form3Controller::RestorePlacement() {

@@ -171,6 +171,18 @@ public:
   bool LeaveFullScreen();
 
 private:
+  // Load's first step: the display options and the player's own section
+  // into the state, and the surface and the label in their font and
+  // colours. True when a stored text did not convert.
+  bool ReadOptions();
+  // Load's steps once the song `source` names is read from `path`: the
+  // texts in its `encoding`, the caption, the device opened on it and the
+  // lines prepared.
+  void OpenSong(const Form3Source &source, const std::string &path,
+                TextEncoding encoding);
+  // The chosen background picture, the window sized to it; false when the
+  // picture is there but cannot be shown.
+  bool ShowBackground();
   // The placement as Unload writes it.
   WindowPlacement CurrentPlacement() const;
   // The stored window state, size and place, on a screen that is there;

@@ -98,6 +98,15 @@ LibraryPanel::~LibraryPanel() {
 }
 
 void LibraryPanel::BuildControls() {
+  BuildSearch();
+  BuildAddButton();
+  BuildShortcuts();
+  BuildQueuePanel();
+  browser_.SetSidePanel(panel_, kPanelTwips);
+  ShowStatus();
+}
+
+void LibraryPanel::BuildSearch() {
   searchBox_ = new QLineEdit;
   searchBox_->setObjectName(QStringLiteral("SearchBox"));
   searchBox_->setClearButtonEnabled(true);
@@ -115,7 +124,9 @@ void LibraryPanel::BuildControls() {
           [this](QListWidgetItem *item) { ResultChosen(item); });
   connect(results_, &QListWidget::itemActivated, this,
           [this] { browser_.PlayChosenSong(); });
+}
 
+void LibraryPanel::BuildAddButton() {
   addButton_ = new QPushButton(QStringLiteral("Add to queue"));
   addButton_->setObjectName(QStringLiteral("AddToQueue"));
   addButton_->setToolTip(
@@ -123,7 +134,9 @@ void LibraryPanel::BuildControls() {
   browser_.AddInButtonRow(addButton_, 1215, 1455);
   connect(addButton_, &QPushButton::clicked, this, &LibraryPanel::AddToQueue);
   browser_.SongList()->setDragEnabled(true);
+}
 
+void LibraryPanel::BuildShortcuts() {
   auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), &browser_);
   connect(add, &QShortcut::activated, this, &LibraryPanel::AddToQueue);
   auto *addFolder =
@@ -138,7 +151,9 @@ void LibraryPanel::BuildControls() {
   auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &browser_);
   connect(find, &QShortcut::activated, searchBox_,
           [this] { searchBox_->setFocus(); });
+}
 
+void LibraryPanel::BuildQueuePanel() {
   panel_ = new QWidget;
   panel_->setObjectName(QStringLiteral("QueuePanel"));
   auto *layout = new QVBoxLayout(panel_);
@@ -181,8 +196,6 @@ void LibraryPanel::BuildControls() {
     queue_.Clear();
     SaveQueue();
   });
-  browser_.SetSidePanel(panel_, kPanelTwips);
-  ShowStatus();
 }
 
 bool LibraryPanel::eventFilter(QObject *watched, QEvent *event) {

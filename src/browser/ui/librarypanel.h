@@ -93,6 +93,15 @@ signals:
 
 private:
   void BuildControls();
+  // The search box above the song list and its results in the list's place.
+  void BuildSearch();
+  // "Add to queue" in the row of the buttons; the song list's songs drag.
+  void BuildAddButton();
+  // Insert, Ctrl+L, Ctrl+U and Ctrl+F on the browser.
+  void BuildShortcuts();
+  // The queue panel: the singer's name, the queue, the rotation, the note,
+  // Remove and Clear.
+  void BuildQueuePanel();
   void Search(const QString &text);
   void CloseSearch();
   void ResultChosen(QListWidgetItem *item);

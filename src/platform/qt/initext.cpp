@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace cantalo {
@@ -184,138 +185,184 @@ void ChopTrailingSpaces(QString &text, qsizetype limit) {
   text.truncate(n);
 }
 
-// A value's text as QSettings reads it; true when it is a list, whose items
-// are then in `list`.
-bool UnescapedText(QByteArrayView str, QString &text, QStringList &list) {
-  static constexpr char kEscapes[][2] = {{'a', '\a'},  {'b', '\b'}, {'f', '\f'},
-                                         {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
-                                         {'v', '\v'},  {'"', '"'},  {'?', '?'},
-                                         {'\'', '\''}, {'\\', '\\'}};
-  bool isList = false;
-  bool inQuotes = false;
-  bool quoted = false;
-  char16_t escape = 0;
-  qsizetype i = 0;
-  const qsizetype size = str.size();
-  qsizetype chopLimit = 0;
-  bool trailingBackslash = false;
+// The escapes a backslash may name, with the character each stands for.
+constexpr char kEscapes[][2] = {{'a', '\a'},  {'b', '\b'}, {'f', '\f'},
+                                {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                                {'v', '\v'},  {'"', '"'},  {'?', '?'},
+                                {'\'', '\''}, {'\\', '\\'}};
 
-  enum class State { SkipSpaces, Normal, Hex, Oct, End };
-  State state = State::SkipSpaces;
-  while (state != State::End) {
-    switch (state) {
-    case State::SkipSpaces:
-      while (i < size && (str.at(i) == ' ' || str.at(i) == '\t')) {
-        ++i;
+// One value's text read as QSettings reads it, a state at a time: the spaces
+// before a value or a list item, plain text with its escapes and quotes, and
+// the digits of a numeric escape.
+class ValueReader {
+public:
+  ValueReader(QByteArrayView str, QString &text, QStringList &list)
+      : str_(str), size_(str.size()), text_(text), list_(list) {}
+
+  // Reads the whole value; true when it is a list, whose items are then in
+  // the list.
+  bool Read() {
+    State state = State::SkipSpaces;
+    while (state != State::End) {
+      switch (state) {
+      case State::SkipSpaces:
+        state = SkipSpaces();
+        break;
+      case State::Normal:
+        state = Normal();
+        break;
+      case State::Hex:
+      case State::Oct:
+        state = Number(state == State::Hex);
+        break;
+      case State::End:
+        break;
       }
-      state = State::Normal;
-      break;
-    case State::Normal: {
-      chopLimit = text.size();
-      state = State::End;
-      while (i < size) {
-        const char ch = str.at(i);
-        if (ch == '\\') {
-          ++i;
-          if (i >= size) {
-            trailingBackslash = true;
-            break;
-          }
-          const char code = str.at(i++);
-          bool known = false;
-          for (const auto &pair : kEscapes) {
-            if (code == pair[0]) {
-              text += QLatin1Char(pair[1]);
-              known = true;
-              break;
-            }
-          }
-          if (known) {
-            chopLimit = text.size();
-            continue;
-          }
-          if (code == 'x') {
-            escape = 0;
-            if (i < size && FromHex(str.at(i)) >= 0) {
-              state = State::Hex;
-              break;
-            }
-          } else if (const int o = FromOct(code); o != -1) {
-            escape = static_cast<char16_t>(o);
-            state = State::Oct;
-            break;
-          } else if (code == '\n' || code == '\r') {
-            if (i < size) {
-              const char next = str.at(i);
-              if ((next == '\n' || next == '\r') && next != code) {
-                ++i;
-              }
-            }
-          }
-          chopLimit = text.size();
-          continue;
+    }
+    if (isList_) {
+      list_.append(text_);
+    }
+    return isList_;
+  }
+
+private:
+  enum class State { SkipSpaces, Normal, Hex, Oct, End };
+
+  State SkipSpaces() {
+    while (i_ < size_ && (str_.at(i_) == ' ' || str_.at(i_) == '\t')) {
+      ++i_;
+    }
+    return State::Normal;
+  }
+
+  // Plain text up to what ends it: a numeric escape, a closing quote, a
+  // comma outside quotes, or the end of the value (where trailing spaces
+  // outside quotes go).
+  State Normal() {
+    chopLimit_ = text_.size();
+    State state = State::End;
+    while (i_ < size_) {
+      const char ch = str_.at(i_);
+      if (ch == '\\') {
+        ++i_;
+        if (i_ >= size_) {
+          trailingBackslash_ = true;
+          break;
         }
-        if (ch == '"') {
-          ++i;
-          quoted = true;
-          inQuotes = !inQuotes;
-          if (!inQuotes) {
-            state = State::SkipSpaces;
-            break;
-          }
-          continue;
+        if (const std::optional<State> number = Escape(str_.at(i_++))) {
+          state = *number;
+          break;
         }
-        if (ch == ',' && !inQuotes) {
-          if (!quoted) {
-            ChopTrailingSpaces(text, chopLimit);
-          }
-          if (!isList) {
-            isList = true;
-            list.clear();
-          }
-          list.append(text);
-          text.clear();
-          quoted = false;
-          ++i;
+        continue;
+      }
+      if (ch == '"') {
+        ++i_;
+        quoted_ = true;
+        inQuotes_ = !inQuotes_;
+        if (!inQuotes_) {
           state = State::SkipSpaces;
           break;
         }
-        qsizetype j = i + 1;
-        while (j < size && str.at(j) != '\\' && str.at(j) != '"' &&
-               str.at(j) != ',') {
-          ++j;
-        }
-        text += QString::fromUtf8(str.sliced(i, j - i));
-        i = j;
+        continue;
       }
-      if (state == State::End && !trailingBackslash && !quoted) {
-        ChopTrailingSpaces(text, chopLimit);
+      if (ch == ',' && !inQuotes_) {
+        EndListItem();
+        ++i_;
+        state = State::SkipSpaces;
+        break;
       }
-      break;
-    }
-    case State::Hex:
-    case State::Oct: {
-      const bool hex = state == State::Hex;
-      while (i < size) {
-        const int digit = hex ? FromHex(str.at(i)) : FromOct(str.at(i));
-        if (digit < 0) {
-          break;
-        }
-        escape = static_cast<char16_t>((escape << (hex ? 4 : 3)) + digit);
-        ++i;
+      qsizetype j = i_ + 1;
+      while (j < size_ && str_.at(j) != '\\' && str_.at(j) != '"' &&
+             str_.at(j) != ',') {
+        ++j;
       }
-      text += QChar(escape);
-      state = i >= size ? State::End : State::Normal;
-      break;
+      text_ += QString::fromUtf8(str_.sliced(i_, j - i_));
+      i_ = j;
     }
-    case State::End:
-      break;
+    if (state == State::End && !trailingBackslash_ && !quoted_) {
+      ChopTrailingSpaces(text_, chopLimit_);
     }
+    return state;
   }
-  if (isList) {
-    list.append(text);
+
+  // The escape after a backslash: a named one or a line break is taken
+  // here; "\x" with a hex digit or an octal digit starts a numeric escape,
+  // whose state is given back. A "\x" without a digit is dropped.
+  std::optional<State> Escape(char code) {
+    for (const auto &pair : kEscapes) {
+      if (code == pair[0]) {
+        text_ += QLatin1Char(pair[1]);
+        chopLimit_ = text_.size();
+        return std::nullopt;
+      }
+    }
+    if (code == 'x') {
+      escape_ = 0;
+      if (i_ < size_ && FromHex(str_.at(i_)) >= 0) {
+        return State::Hex;
+      }
+    } else if (const int o = FromOct(code); o != -1) {
+      escape_ = static_cast<char16_t>(o);
+      return State::Oct;
+    } else if (code == '\n' || code == '\r') {
+      // An escaped line break, CR LF or LF CR counting as one.
+      if (i_ < size_) {
+        const char next = str_.at(i_);
+        if ((next == '\n' || next == '\r') && next != code) {
+          ++i_;
+        }
+      }
+    }
+    chopLimit_ = text_.size();
+    return std::nullopt;
   }
-  return isList;
+
+  // A comma outside quotes: the text so far is the next item of the list.
+  void EndListItem() {
+    if (!quoted_) {
+      ChopTrailingSpaces(text_, chopLimit_);
+    }
+    if (!isList_) {
+      isList_ = true;
+      list_.clear();
+    }
+    list_.append(text_);
+    text_.clear();
+    quoted_ = false;
+  }
+
+  // The digits of a numeric escape, in base 16 or 8, as one character.
+  State Number(bool hex) {
+    while (i_ < size_) {
+      const int digit = hex ? FromHex(str_.at(i_)) : FromOct(str_.at(i_));
+      if (digit < 0) {
+        break;
+      }
+      escape_ = static_cast<char16_t>((escape_ << (hex ? 4 : 3)) + digit);
+      ++i_;
+    }
+    text_ += QChar(escape_);
+    return i_ >= size_ ? State::End : State::Normal;
+  }
+
+  QByteArrayView str_;
+  qsizetype size_;
+  QString &text_;
+  QStringList &list_;
+  qsizetype i_ = 0;
+  // Where trailing spaces may be chopped back to: not into escaped text.
+  qsizetype chopLimit_ = 0;
+  bool isList_ = false;
+  bool inQuotes_ = false;
+  bool quoted_ = false;
+  bool trailingBackslash_ = false;
+  char16_t escape_ = 0;
+};
+
+// A value's text as QSettings reads it; true when it is a list, whose items
+// are then in `list`.
+bool UnescapedText(QByteArrayView str, QString &text, QStringList &list) {
+  return ValueReader(str, text, list).Read();
 }
 
 // What QSettings makes of a stored text: "@@" marks a text that starts with

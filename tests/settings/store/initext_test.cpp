@@ -147,6 +147,49 @@ TEST_F(IniTextFormat, ReadsHandEditedLinesAsQSettingsDoes) {
             std::nullopt);
 }
 
+// Value texts a hand may write, each read as QSettings reads it: escapes at
+// the end and in the middle, numeric escapes in both bases, quotes inside
+// and around a list's items, and backslashes that end a line or the value.
+TEST_F(IniTextFormat, ReadsEscapesQuotesAndListsAsQSettingsDoes) {
+  const char *const values[] = {
+      "\\x41",
+      "\\x41z",
+      "\\x",
+      "\\xg",
+      "\\101",
+      "\\1017",
+      "\\7",
+      "end\\",
+      "sp \\t ",
+      "a\\ \\ ",
+      "\"q\" tail",
+      "\"a\",\"b\"",
+      " x , \"y \" , z",
+      "a,,b",
+      ",",
+      "\"open",
+      "tab\\\r\nnext",
+      "\\\"in\\\"",
+      "\\x263a smile",
+      "mixed\"q,u\"o",
+  };
+  for (const char *value : values) {
+    const QByteArray text = QByteArray("[Options]\nKey=") + value + "\n";
+    const QString path = NewFile();
+    WriteAll(path, text);
+    const QSettings settings(path, QSettings::IniFormat);
+    const QVariant theirs = settings.value(QStringLiteral("Options/Key"));
+    const std::optional<QString> ours =
+        IniText(text).Value(QStringLiteral("Options"), QStringLiteral("Key"));
+    ASSERT_TRUE(theirs.isValid()) << value;
+    const QString expected =
+        theirs.typeId() == QMetaType::QStringList
+            ? theirs.toStringList().join(QStringLiteral(", "))
+            : theirs.toString();
+    EXPECT_EQ(ours, expected) << value;
+  }
+}
+
 // The file the program shares with a user's own notes: a rewrite changes
 // the value's line and nothing else.
 TEST(QtSettingsFileLines, ARewriteKeepsForeignLinesAndSameNamedSections) {
