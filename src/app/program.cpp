@@ -66,96 +66,10 @@ void Program::Start(std::string song) {
                     [this] { GoOn(Advance::Previous); }});
   song_ = std::move(song);
   BrowserWindows windows;
-  // The player window, with a device of its own for each opening. When the
-  // music of a song ends with songs in the queue, the window closes and the
-  // queue's next song opens, to start by itself after the pause; Next and
-  // Previous from the media controls go on the same way, at once.
   windows.showPlayer = [this](Form1 &browser, const ChosenSong &first) {
-    behind_.clear();
-    bool shown = OpenPlayer(browser, first, std::nullopt, {}, {});
-    while (library_ != nullptr) {
-      const Advance step =
-          shown ? std::exchange(advance_, Advance::None) : Advance::None;
-      const bool playOn = std::exchange(playOn_, false);
-      // Every song open but the first came from the queue: it was sung,
-      // unless the player went back from it, which puts it back.
-      const bool queued = !behind_.empty();
-      if (queued && step != Advance::Previous) {
-        library_->Sung(open_);
-      }
-      std::optional<QueueEntry> next;
-      if (step == Advance::Previous && queued) {
-        library_->PutBack(open_);
-        next = behind_.back();
-        behind_.pop_back();
-        browser.ChooseSong(next->path);
-      } else if (step != Advance::None && step != Advance::Previous) {
-        const QueueEntry before = open_;
-        next = library_->TakeNextSong();
-        if (next) {
-          behind_.push_back(before);
-        }
-      }
-      // The browser has the queue's song chosen now, as a search result is.
-      const std::optional<ChosenSong> chosen =
-          next ? browser.SelectedSong() : std::nullopt;
-      if (!chosen) {
-        break;
-      }
-      QString note =
-          QStringLiteral("Next: ") + QString::fromStdString(next->title);
-      if (!next->singer.empty()) {
-        note += QStringLiteral(", ") + QString::fromStdString(next->singer);
-      }
-      std::optional<int> pause;
-      if (step == Advance::MusicEnded) {
-        pause = library_->PauseSeconds() * 1000;
-      } else if (playOn) {
-        pause = 0;
-      }
-      open_ = *next;
-      shown = OpenPlayer(browser, *chosen, pause, note, next->singer);
-    }
-    advance_ = Advance::None;
-    return shown;
+    return PlayQueue(browser, first);
   };
-  // The options dialog, built afresh for each opening and destroyed after.
-  windows.showOptions = [this](Form1 &browser) {
-    QtCommonDialogs dialogs;
-    Form2 dialog(settings_, messages_, dialogs,
-                 {MountedVolumes(), &driveMemory_}, &browser);
-    dialogs.SetParent(&dialog);
-    dialog.SetSoundFontCheck(SoundFontLoads);
-    dialog.SetMidiPortLister([] {
-      std::vector<std::string> labels;
-      for (const MidiPortId &port : ListMidiOutPorts()) {
-        labels.push_back(MidiPortLabel(port));
-      }
-      return labels;
-    });
-    dialog.SetOutputInUse(outputInUse_);
-    // The sound server's sources for "Input", asked as the Sound dialog
-    // opens; a server that does not answer soon gives none.
-    dialog.SetInputSources([] {
-      std::vector<InputSource> sources;
-      for (const MicrophoneSource &source :
-           ListMicrophoneSources(std::chrono::milliseconds(500))) {
-        sources.push_back({source.name, source.description});
-      }
-      return sources;
-    });
-    // The "Lyrics" dialog shows the selected song in each encoding, and the
-    // browser follows what it stores at once.
-    if (const std::optional<ChosenSong> selected = browser.SelectedSong()) {
-      const SongLyricsSample sample = ReadSongLyricsSample(
-          SongPath(selected->directory, selected->fileName),
-          selected->songInfo);
-      dialog.SetLyricsSample({sample.text, sample.automatic});
-    }
-    dialog.SetLyricsChanged([&browser] { browser.LyricsChanged(); });
-    dialog.exec();
-    return true;
-  };
+  windows.showOptions = [this](Form1 &browser) { return ShowOptions(browser); };
   windows.endProgram =
       seams_.endProgram
           ? seams_.endProgram
@@ -181,6 +95,101 @@ void Program::Start(std::string song) {
             std::make_unique<Form1>(settings_, messages_, std::move(windows),
                                     Drives{MountedVolumes(), &driveMemory_});
       });
+}
+
+namespace {
+
+// What the singers' screen shows until the queue's next song starts: "Next:
+// TITLE, SINGER".
+QString NextNote(const QueueEntry &next) {
+  QString note = QStringLiteral("Next: ") + QString::fromStdString(next.title);
+  if (!next.singer.empty()) {
+    note += QStringLiteral(", ") + QString::fromStdString(next.singer);
+  }
+  return note;
+}
+
+} // namespace
+
+bool Program::PlayQueue(Form1 &browser, const ChosenSong &first) {
+  behind_.clear();
+  bool shown = OpenPlayer(browser, first, std::nullopt, {}, {});
+  while (library_ != nullptr) {
+    const Advance step =
+        shown ? std::exchange(advance_, Advance::None) : Advance::None;
+    const bool playOn = std::exchange(playOn_, false);
+    // Every song open but the first came from the queue: it was sung,
+    // unless the player went back from it, which puts it back.
+    const bool queued = !behind_.empty();
+    if (queued && step != Advance::Previous) {
+      library_->Sung(open_);
+    }
+    std::optional<QueueEntry> next;
+    if (step == Advance::Previous && queued) {
+      library_->PutBack(open_);
+      next = behind_.back();
+      behind_.pop_back();
+      browser.ChooseSong(next->path);
+    } else if (step != Advance::None && step != Advance::Previous) {
+      const QueueEntry before = open_;
+      next = library_->TakeNextSong();
+      if (next) {
+        behind_.push_back(before);
+      }
+    }
+    // The browser has the queue's song chosen now, as a search result is.
+    const std::optional<ChosenSong> chosen =
+        next ? browser.SelectedSong() : std::nullopt;
+    if (!chosen) {
+      break;
+    }
+    std::optional<int> pause;
+    if (step == Advance::MusicEnded) {
+      pause = library_->PauseSeconds() * 1000;
+    } else if (playOn) {
+      pause = 0;
+    }
+    open_ = *next;
+    shown = OpenPlayer(browser, *chosen, pause, NextNote(*next), next->singer);
+  }
+  advance_ = Advance::None;
+  return shown;
+}
+
+bool Program::ShowOptions(Form1 &browser) {
+  QtCommonDialogs dialogs;
+  Form2 dialog(settings_, messages_, dialogs, {MountedVolumes(), &driveMemory_},
+               &browser);
+  dialogs.SetParent(&dialog);
+  dialog.SetSoundFontCheck(SoundFontLoads);
+  dialog.SetMidiPortLister([] {
+    std::vector<std::string> labels;
+    for (const MidiPortId &port : ListMidiOutPorts()) {
+      labels.push_back(MidiPortLabel(port));
+    }
+    return labels;
+  });
+  dialog.SetOutputInUse(outputInUse_);
+  // The sound server's sources for "Input", asked as the Sound dialog
+  // opens; a server that does not answer soon gives none.
+  dialog.SetInputSources([] {
+    std::vector<InputSource> sources;
+    for (const MicrophoneSource &source :
+         ListMicrophoneSources(std::chrono::milliseconds(500))) {
+      sources.push_back({source.name, source.description});
+    }
+    return sources;
+  });
+  // The "Lyrics" dialog shows the selected song in each encoding, and the
+  // browser follows what it stores at once.
+  if (const std::optional<ChosenSong> selected = browser.SelectedSong()) {
+    const SongLyricsSample sample = ReadSongLyricsSample(
+        SongPath(selected->directory, selected->fileName), selected->songInfo);
+    dialog.SetLyricsSample({sample.text, sample.automatic});
+  }
+  dialog.SetLyricsChanged([&browser] { browser.LyricsChanged(); });
+  dialog.exec();
+  return true;
 }
 
 Form3Source PlayerSource(const ChosenSong &song) {

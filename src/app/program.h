@@ -94,6 +94,14 @@ private:
   // The SoundFont notices are shown once in the run, whichever opening of
   // the player first has cause.
   SoundFontNotice soundFontNotice_;
+  // The player window, with a device of its own for each opening, on
+  // `first`. When the music of a song ends with songs in the queue, the
+  // window closes and the queue's next song opens, to start by itself after
+  // the pause; Next and Previous from the media controls go on the same
+  // way, at once. False when the last opening failed.
+  bool PlayQueue(Form1 &browser, const ChosenSong &first);
+  // The options dialog, built afresh for each opening and destroyed after.
+  bool ShowOptions(Form1 &browser);
   // Opens the player over the browser on the song it chose; with `pause`
   // (milliseconds), the song then starts by itself after it, the singers'
   // screen showing `next` until then. `singer` sings it (empty: nobody
