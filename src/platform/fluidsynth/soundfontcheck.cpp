@@ -1,5 +1,6 @@
 #include "platform/fluidsynth/soundfontcheck.h"
 
+#include "platform/fluidsynth/soundfontload.h"
 #include "platform/fluidsynth/synthesizer.h"
 
 #include <fluidsynth.h>
@@ -21,7 +22,7 @@ bool SoundFontLoads(const std::string &path) {
   }
   bool loaded = false;
   if (fluid_synth_t *synth = new_fluid_synth(settings)) {
-    loaded = fluid_synth_sfload(synth, path.c_str(), 0) != FLUID_FAILED;
+    loaded = LoadSoundFont(synth, path, false) != FLUID_FAILED;
     delete_fluid_synth(synth);
   }
   delete_fluid_settings(settings);

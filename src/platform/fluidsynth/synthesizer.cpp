@@ -1,5 +1,6 @@
 #include "platform/fluidsynth/synthesizer.h"
 
+#include "platform/fluidsynth/soundfontload.h"
 #include "platform/fluidsynth/soundoutput.h"
 
 #include <fluidsynth.h>
@@ -86,7 +87,7 @@ Synthesizer::Synthesizer(const FluidSynthOptions &options, double sampleRate)
     if (!IsFile(candidate)) {
       continue;
     }
-    const int id = fluid_synth_sfload(synth_, candidate.c_str(), 1);
+    const int id = LoadSoundFont(synth_, candidate, true);
     if (id != FLUID_FAILED) {
       soundFont_ = candidate;
       soundFontId_ = id;
@@ -108,7 +109,7 @@ bool Synthesizer::UseSoundFont(const std::string &path) {
   if (synth_ == nullptr || !IsFile(path)) {
     return false;
   }
-  const int id = fluid_synth_sfload(synth_, path.c_str(), 1);
+  const int id = LoadSoundFont(synth_, path, true);
   if (id == FLUID_FAILED) {
     return false;
   }
