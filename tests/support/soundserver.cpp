@@ -323,6 +323,21 @@ bool SoundServer::SuspendSink(bool suspended) {
   return Control({"suspend-sink", kSinkName, suspended ? "1" : "0"});
 }
 
+bool SoundServer::StreamsCorked(std::vector<bool> &corked) {
+  corked.clear();
+  // The JSON listing: its keys do not change with the language.
+  if (!Control({"--format=json", "list", "sink-inputs"})) {
+    return false;
+  }
+  const std::string listing = ReadText(folder_ / "pactl.log");
+  constexpr std::string_view kKey = "\"corked\":";
+  for (std::size_t at = listing.find(kKey); at != std::string::npos;
+       at = listing.find(kKey, at + kKey.size())) {
+    corked.push_back(listing.compare(at + kKey.size(), 4, "true") == 0);
+  }
+  return true;
+}
+
 void SoundServer::Stop() {
   EndChild(pid_, 5s);
   pid_ = -1;

@@ -81,6 +81,9 @@ public:
   // Suspends the null sink (no sound is taken from its streams) or resumes
   // it, with pactl.
   bool SuspendSink(bool suspended);
+  // Whether each playback stream of the server is corked, in the server's
+  // order, as pactl lists them. False, with Error(), when pactl failed.
+  bool StreamsCorked(std::vector<bool> &corked);
 
 private:
   bool StartPulseAudio(std::chrono::milliseconds timeout);

@@ -188,13 +188,22 @@ void FluidSynthSequencer::Render(int frames, float *left, float *right) {
   {
     std::lock_guard lock(renderMutex_);
     synth_.Render(frames, left, right);
-    // The song ends at the end of its longest track. The player itself goes
-    // on a while for the last notes and the reverb to fade, and its status
-    // after the end is also what a stop leaves, so the device keeps its own
-    // mode.
-    if (playing_ && tick_ >= totalTicks_) {
-      playing_ = false;
-      mode_ = SequencerMode::Stopped;
+    if (playing_) {
+      // The position moves on once the whole block is rendered: the output
+      // tells when a block will be heard only then, so the two go forward
+      // together.
+      tick_ = renderTick_;
+      tickTimeNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+      // The song ends at the end of its longest track. The player itself
+      // goes on a while for the last notes and the reverb to fade, and its
+      // status after the end is also what a stop leaves, so the device keeps
+      // its own mode.
+      if (renderTick_ >= totalTicks_) {
+        playing_ = false;
+        mode_ = SequencerMode::Stopped;
+      }
     }
   }
   pump_->BlockRendered();
@@ -203,10 +212,7 @@ void FluidSynthSequencer::Render(int frames, float *left, float *right) {
 int FluidSynthSequencer::TickCallback(void *data, int tick) {
   auto *self = static_cast<FluidSynthSequencer *>(data);
   if (self->playing_) {
-    self->tick_ = std::min<std::int64_t>(tick, self->totalTicks_);
-    self->tickTimeNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+    self->renderTick_ = std::min<std::int64_t>(tick, self->totalTicks_);
     if (self->player_ != nullptr) {
       const int tempo = fluid_player_get_midi_tempo(self->player_);
       if (tempo > 0) {
@@ -265,20 +271,28 @@ std::int32_t FluidSynthSequencer::SongPointer(std::int64_t tick) const {
       std::min<std::int64_t>(tick * 4 / division_, INT32_MAX));
 }
 
-std::int32_t FluidSynthSequencer::Position() const {
-  const std::int64_t tick = tick_.load();
-  const double shiftMs = lyricOffsetMs_.load() - OutputLatencyMs();
-  if (!playing_ || shiftMs == 0 || division_ <= 0) {
-    return SongPointer(tick);
+std::int64_t FluidSynthSequencer::ShiftedTick(std::int64_t tick,
+                                              double shiftMs) const {
+  if (shiftMs == 0 || division_ <= 0) {
+    return tick;
   }
-  // What is heard now was rendered the output's latency ago; the tempo in
-  // force turns the shift into ticks.
+  // The tempo in force turns the shift into ticks; never before where the
+  // play started.
   const double ticks =
       shiftMs * 1000.0 / usPerQuarter_.load() * static_cast<double>(division_);
-  const std::int64_t heard =
+  const std::int64_t shifted =
       tick + static_cast<std::int64_t>(std::floor(ticks));
+  return std::clamp(shifted, std::min(startTick_.load(), tick), totalTicks_);
+}
+
+std::int32_t FluidSynthSequencer::Position() const {
+  const std::int64_t tick = tick_.load();
+  if (!playing_) {
+    return SongPointer(tick);
+  }
+  // What is heard now was rendered the output's latency ago.
   return SongPointer(
-      std::clamp(heard, std::min(startTick_.load(), tick), totalTicks_));
+      ShiftedTick(tick, lyricOffsetMs_.load() - OutputLatencyMs()));
 }
 
 std::optional<double>
@@ -296,10 +310,14 @@ FluidSynthSequencer::MillisecondsUntil(std::int32_t position) const {
           std::chrono::steady_clock::now().time_since_epoch())
           .count();
   // Rendering stalls for no longer than this; past it the position waits.
+  // An output whose latency counts down to when its last block is heard
+  // has the time since that block in it already.
   constexpr double kLongestRenderGapMs = 50;
-  const double sinceRenderedMs = std::clamp(
-      static_cast<double>(nowNs - tickTimeNs_.load()) / 1e6, 0.0,
-      kLongestRenderGapMs);
+  const double sinceRenderedMs =
+      output_ != nullptr && output_->LatencyCountsDown()
+          ? 0.0
+          : std::clamp(static_cast<double>(nowNs - tickTimeNs_.load()) / 1e6,
+                       0.0, kLongestRenderGapMs);
   const double heard = static_cast<double>(tick_.load()) +
                        (shiftMs + sinceRenderedMs) / msPerTick;
   return (target - heard) * msPerTick;
@@ -434,6 +452,7 @@ void FluidSynthSequencer::Play() {
     started = player_ != nullptr;
     if (started) {
       tick_ = tick;
+      renderTick_ = tick;
       startTick_ = tick;
       mode_ = SequencerMode::Playing;
       playing_ = true;
@@ -475,10 +494,16 @@ _fluid_player_t *FluidSynthSequencer::StartPlayer(std::int64_t tick) {
 
 bool FluidSynthSequencer::Halt() {
   bool wasPlaying = false;
+  const double latencyMs = OutputLatencyMs();
   {
     std::lock_guard lock(renderMutex_);
     if (player_ != nullptr) {
       fluid_player_stop(player_);
+    }
+    if (playing_) {
+      // The song halts where it was heard: what was rendered after is
+      // dropped unheard, and the next play goes on from there.
+      tick_ = ShiftedTick(tick_, -latencyMs);
     }
     wasPlaying = playing_.exchange(false);
     if (mode_ == SequencerMode::Playing) {

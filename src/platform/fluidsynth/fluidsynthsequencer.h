@@ -123,7 +123,8 @@ public:
   // server's latency for the stream; FluidSynth's buffers for its drivers);
   // 0 for the silent output and the manual clock. While playing, Position
   // reads the position being heard: the rendered one less this latency, plus
-  // the user's offset, never before where the play started.
+  // the user's offset, never before where the play started. A stop or a
+  // pause halts the song where it was heard.
   double OutputLatencyMs() const;
 
   // The synthesizer's gain (0 to 10), reverb and chorus, applied at once.
@@ -177,6 +178,9 @@ private:
   // `tick`; null when one cannot be made. The caller holds renderMutex_.
   _fluid_player_t *StartPlayer(std::int64_t tick);
   std::int32_t SongPointer(std::int64_t tick) const;
+  // `tick` moved by `shiftMs` at the tempo in force, within the song and not
+  // before where the play started.
+  std::int64_t ShiftedTick(std::int64_t tick, double shiftMs) const;
 
   // SoundSource: on the output's thread.
   void Render(int frames, float *left, float *right) override;
@@ -214,11 +218,13 @@ private:
   std::int64_t totalTicks_ = 0;
 
   std::atomic<SequencerMode> mode_{SequencerMode::NotReady};
-  // The player's tick, copied by the rendering thread; where a play without
-  // `From` goes on.
+  // The player's tick, copied by the rendering thread after each block it
+  // renders; where a play without `From` goes on.
   std::atomic<std::int64_t> tick_{0};
   // When the rendering thread last copied `tick_`, steady-clock nanoseconds.
   std::atomic<std::int64_t> tickTimeNs_{0};
+  // The player's tick as it renders, on the rendering thread (renderMutex_).
+  std::int64_t renderTick_ = 0;
   std::atomic<bool> playing_{false};
   // The tick the current play started from, and the tempo in force
   // (microseconds per quarter, the tempo factor included), for Position.

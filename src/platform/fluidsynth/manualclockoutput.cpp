@@ -9,7 +9,14 @@ bool ManualClockOutput::Start(SoundSource &source) {
   source_ = &source;
   interval_ = 0;
   millisecondsSinceTick_ = 0;
+  resting_ = true;
+  blocks_ = 0;
   return true;
+}
+
+void ManualClockOutput::Cork(bool corked) {
+  resting_ = corked;
+  tail_.Reset();
 }
 
 void ManualClockOutput::Stop() {
@@ -28,10 +35,18 @@ void ManualClockOutput::Advance(int milliseconds) {
   std::vector<float> right(kFrames);
   // Nothing passes while no device plays into the clock.
   for (int ms = 0; ms < milliseconds && source_ != nullptr; ++ms) {
-    source_->Render(static_cast<int>(kFrames), left.data(), right.data());
-    for (std::size_t i = 0; i < kFrames; ++i) {
-      rendered_.push_back(left[i]);
-      rendered_.push_back(right[i]);
+    if (!resting_) {
+      const bool playing = source_->Playing();
+      source_->Render(static_cast<int>(kFrames), left.data(), right.data());
+      ++blocks_;
+      for (std::size_t i = 0; i < kFrames; ++i) {
+        rendered_.push_back(left[i]);
+        rendered_.push_back(right[i]);
+      }
+      if (!playing &&
+          tail_.Faded(left.data(), right.data(), static_cast<int>(kFrames))) {
+        resting_ = true;
+      }
     }
     if (interval_ > 0 && ++millisecondsSinceTick_ >= interval_) {
       millisecondsSinceTick_ = 0;

@@ -13,25 +13,24 @@ namespace cantalo {
 
 namespace {
 
-// The sound the server holds ahead of what is heard. It is rendered and
-// handed over in 64-frame blocks, so it is topped up every 1.5 ms and a busy
-// machine can stall the output for this long before the sound breaks up; a
-// halt empties it at once (a flush), so it does not delay the silence. What
-// is heard trails the position by less than this, about 18 ms on average
-// (the server counts its own share in it).
-constexpr int kBufferMs = 40;
 // How long connecting to the server and opening the stream may take.
 constexpr pa_usec_t kConnectTimeout = 2 * PA_USEC_PER_SEC;
-// A stream that has started playing and that the server asks nothing of
-// for this long has stalled. (Before it starts, an idle sink may take as
-// long as its largest latency, two seconds for a null sink, to ask.)
+// A stream that plays and that the server asks nothing of for this long has
+// stalled.
 constexpr pa_usec_t kStallTimeout = 2 * PA_USEC_PER_SEC;
-constexpr pa_usec_t kWatchPeriod = 100 * PA_USEC_PER_MSEC;
+constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 
 std::int64_t SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// Sends a stream command whose answer nothing waits for.
+void Send(pa_operation *operation) {
+  if (operation != nullptr) {
+    pa_operation_unref(operation);
+  }
 }
 
 } // namespace
@@ -55,7 +54,10 @@ bool PulseOutput::Start(SoundSource &source) {
   source_ = &source;
   lost_ = false;
   ready_ = false;
-  playing_ = false;
+  resting_ = true;
+  restingSeen_ = true;
+  flushOnPlay_ = false;
+  sinkLatencyUs_ = 0;
   loop_ = pa_threaded_mainloop_new();
   if (loop_ == nullptr) {
     return false;
@@ -89,23 +91,26 @@ bool PulseOutput::Start(SoundSource &source) {
     started = stream_ != nullptr;
   }
   if (started) {
-    const auto bytesPerFrame = static_cast<std::uint32_t>(2 * sizeof(float));
+    const auto framesIn = [this](int milliseconds) {
+      return static_cast<std::uint32_t>(SampleRate() * milliseconds / 1000);
+    };
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength =
-        static_cast<std::uint32_t>(SampleRate() * kBufferMs / 1000) *
-        bytesPerFrame;
+    buffer.tlength = framesIn(kBufferMs) * kFrameBytes;
     buffer.prebuf = static_cast<std::uint32_t>(-1);
-    buffer.minreq = kBlockFrames * bytesPerFrame;
+    buffer.minreq = framesIn(kPeriodMs) * kFrameBytes;
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     pa_stream_set_state_callback(stream_, OnStreamState, this);
     pa_stream_set_write_callback(stream_, OnWrite, this);
     pa_stream_set_suspended_callback(stream_, OnSuspended, this);
-    pa_stream_set_started_callback(stream_, OnStarted, this);
-    // What is written now is heard this much later, as the server says.
+    // What is written now is heard this much later, as the server says;
+    // the buffer is the whole latency, the server's share in it.
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
         PA_STREAM_AUTO_TIMING_UPDATE);
+    // Connected uncorked, so that a sink suspended because nothing played
+    // wakes for it and one suspended on purpose is seen; corked at once
+    // after, as nothing plays yet.
     started =
         pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr,
                                    nullptr) == 0 &&
@@ -118,10 +123,15 @@ bool PulseOutput::Start(SoundSource &source) {
         pa_stream_is_suspended(stream_) != 1;
   }
   if (started) {
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop_);
+    fill_ = api->defer_new(api, OnFill, this);
+    api->defer_enable(fill_, 0);
+    watch_ = pa_context_rttime_new(context_, PA_USEC_INVALID, OnWatch, this);
+    started = fill_ != nullptr && watch_ != nullptr;
+  }
+  if (started) {
     ready_ = true;
-    lastRequest_ = pa_rtclock_now();
-    watch_ = pa_context_rttime_new(context_, lastRequest_ + kWatchPeriod,
-                                   OnWatch, this);
+    Send(pa_stream_cork(stream_, 1, nullptr, nullptr));
   }
   pa_threaded_mainloop_unlock(loop_);
   if (!started) {
@@ -136,15 +146,19 @@ void PulseOutput::Stop() {
     return;
   }
   pa_threaded_mainloop_lock(loop_);
+  pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop_);
   if (watch_ != nullptr) {
-    pa_threaded_mainloop_get_api(loop_)->time_free(watch_);
+    api->time_free(watch_);
     watch_ = nullptr;
+  }
+  if (fill_ != nullptr) {
+    api->defer_free(fill_);
+    fill_ = nullptr;
   }
   if (stream_ != nullptr) {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_suspended_callback(stream_, nullptr, nullptr);
-    pa_stream_set_started_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -157,8 +171,10 @@ void PulseOutput::Stop() {
     context_ = nullptr;
   }
   ready_ = false;
+  resting_ = true;
+  restingSeen_ = true;
   pa_threaded_mainloop_unlock(loop_);
-  // Ends PulseAudio's thread, which at most finishes the block it renders.
+  // Ends PulseAudio's thread, which at most finishes the period it renders.
   pa_threaded_mainloop_stop(loop_);
   pa_threaded_mainloop_free(loop_);
   loop_ = nullptr;
@@ -175,19 +191,56 @@ double PulseOutput::LatencyMs() const {
 }
 
 void PulseOutput::Cork(bool corked) {
-  if (!corked || loop_ == nullptr) {
+  if (loop_ == nullptr) {
     return;
   }
   pa_threaded_mainloop_lock(loop_);
   if (stream_ != nullptr && ready_ && !lost_) {
-    // The server drops the song it still holds; the blocks rendered from
-    // here on are silent. Nothing waits for the server's answer.
-    pa_operation *flush = pa_stream_flush(stream_, nullptr, nullptr);
-    if (flush != nullptr) {
-      pa_operation_unref(flush);
+    if (corked) {
+      // The server drops the song it still holds (a stop silences at once,
+      // whatever the buffer), and nothing renders until the next play.
+      // Nothing waits for the server's answer.
+      if (!resting_ || flushOnPlay_) {
+        Rest(true);
+      }
+    } else if (resting_) {
+      if (flushOnPlay_) {
+        // The silence held since the last song's end would delay this one.
+        Send(pa_stream_flush(stream_, nullptr, nullptr));
+        flushOnPlay_ = false;
+      }
+      resting_ = false;
+      restingSeen_ = false;
+      tail_.Reset();
+      // The server plays as soon as the stream holds its buffer, which the
+      // client thread writes next; the first period's wait starts now.
+      Send(pa_stream_cork(stream_, 0, nullptr, nullptr));
+      ArmWatch();
+      pa_threaded_mainloop_get_api(loop_)->defer_enable(fill_, 1);
     }
   }
   pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::Rest(bool flush) {
+  resting_ = true;
+  restingSeen_ = true;
+  heardAtNs_ = 0;
+  pa_threaded_mainloop_get_api(loop_)->defer_enable(fill_, 0);
+  DisarmWatch();
+  Send(pa_stream_cork(stream_, 1, nullptr, nullptr));
+  if (flush) {
+    Send(pa_stream_flush(stream_, nullptr, nullptr));
+  }
+  flushOnPlay_ = !flush;
+}
+
+void PulseOutput::ArmWatch() {
+  pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + kStallTimeout);
+}
+
+void PulseOutput::DisarmWatch() {
+  pa_context_rttime_restart(context_, watch_, PA_USEC_INVALID);
 }
 
 void PulseOutput::Lose() {
@@ -197,6 +250,62 @@ void PulseOutput::Lose() {
   lost_ = true;
   heardAtNs_ = 0;
   source_->OutputLost();
+}
+
+void PulseOutput::Write(std::size_t bytes) {
+  // When the sound written so far will be heard: the server's latency for
+  // the stream now; when the server's figures are not back (just after a
+  // flush), the end of what was written before, or, with nothing before,
+  // the sink's own latency as the server last said.
+  const std::int64_t now = SteadyNs();
+  std::int64_t queuedUntilNs = now;
+  pa_usec_t latency = 0;
+  int negative = 0;
+  if (pa_stream_get_latency(stream_, &latency, &negative) == 0) {
+    queuedUntilNs +=
+        negative != 0 ? 0 : static_cast<std::int64_t>(latency) * 1000;
+    if (const pa_timing_info *timing = pa_stream_get_timing_info(stream_)) {
+      sinkLatencyUs_ = timing->sink_usec;
+    }
+  } else if (heardAtNs_.load() > now) {
+    queuedUntilNs = heardAtNs_.load();
+  } else {
+    queuedUntilNs += static_cast<std::int64_t>(sinkLatencyUs_) * 1000;
+  }
+  long written = 0;
+  // All the server asks for: a stream starts only once its buffer is full,
+  // and the server asks again only for what it has played since.
+  while (bytes >= kFrameBytes && !resting_) {
+    const auto frames = static_cast<int>(
+        std::min<std::size_t>(kMostFrames, bytes / kFrameBytes));
+    const bool playing = source_->Playing();
+    source_->Render(frames, left_.data(), right_.data());
+    for (int i = 0; i < frames; ++i) {
+      interleaved_[2 * static_cast<std::size_t>(i)] = left_[i];
+      interleaved_[2 * static_cast<std::size_t>(i) + 1] = right_[i];
+    }
+    written += frames;
+    // Told as soon as the source has moved on, before the write: the
+    // position and the latency go forward together.
+    heardAtNs_ =
+        queuedUntilNs + static_cast<std::int64_t>(static_cast<double>(written) *
+                                                  1e9 / SampleRate());
+    if (pa_stream_write(stream_, interleaved_.data(),
+                        static_cast<std::size_t>(frames) * kFrameBytes, nullptr,
+                        0, PA_SEEK_RELATIVE) < 0) {
+      Lose();
+      return;
+    }
+    bytes -= static_cast<std::size_t>(frames) * kFrameBytes;
+    // After the song's end the sound rings on until it has faded; what the
+    // server still holds then is silence.
+    if (!playing && tail_.Faded(left_.data(), right_.data(), frames)) {
+      Rest(false);
+    }
+  }
+  if (!resting_) {
+    ArmWatch();
+  }
 }
 
 void PulseOutput::OnContextState(pa_context *context, void *data) {
@@ -217,63 +326,38 @@ void PulseOutput::OnStreamState(pa_stream *stream, void *data) {
 }
 
 void PulseOutput::OnSuspended(pa_stream *stream, void *data) {
-  // A suspended sink takes no more sound: the song would halt with it.
-  if (pa_stream_is_suspended(stream) == 1) {
-    static_cast<PulseOutput *>(data)->Lose();
-  }
-}
-
-void PulseOutput::OnStarted(pa_stream *, void *data) {
+  // A suspended sink takes no more sound: the song would halt with it. A
+  // sink the server suspends while the stream rests wakes when it plays.
   auto *self = static_cast<PulseOutput *>(data);
-  self->playing_ = true;
-  self->lastRequest_ = pa_rtclock_now();
-}
-
-void PulseOutput::OnWrite(pa_stream *stream, std::size_t bytes, void *data) {
-  auto *self = static_cast<PulseOutput *>(data);
-  if (self->lost_) {
-    return;
-  }
-  self->lastRequest_ = pa_rtclock_now();
-  std::array<float, kBlockFrames> left{};
-  std::array<float, kBlockFrames> right{};
-  constexpr std::size_t kFrameBytes = 2 * sizeof(float);
-  // All the server asks for, in blocks and a last short one: a stream
-  // starts only once its buffer is full, and the server asks again only
-  // for what it has played since.
-  while (bytes >= kFrameBytes) {
-    const std::size_t frames =
-        std::min<std::size_t>(kBlockFrames, bytes / kFrameBytes);
-    self->source_->Render(static_cast<int>(frames), left.data(), right.data());
-    for (std::size_t i = 0; i < frames; ++i) {
-      self->interleaved_[2 * i] = left[i];
-      self->interleaved_[2 * i + 1] = right[i];
-    }
-    if (pa_stream_write(stream, self->interleaved_.data(), frames * kFrameBytes,
-                        nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-      self->Lose();
-      return;
-    }
-    bytes -= frames * kFrameBytes;
-  }
-  pa_usec_t latency = 0;
-  int negative = 0;
-  if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
-    const auto latencyNs =
-        negative != 0 ? 0 : static_cast<std::int64_t>(latency) * 1000;
-    self->heardAtNs_ = SteadyNs() + latencyNs;
-  }
-}
-
-void PulseOutput::OnWatch(pa_mainloop_api *, pa_time_event *event,
-                          const struct timeval *, void *data) {
-  auto *self = static_cast<PulseOutput *>(data);
-  const pa_usec_t now = pa_rtclock_now();
-  if (self->playing_ && now - self->lastRequest_ > kStallTimeout) {
+  if (pa_stream_is_suspended(stream) == 1 && !self->resting_) {
     self->Lose();
   }
-  if (!self->lost_) {
-    pa_context_rttime_restart(self->context_, event, now + kWatchPeriod);
+}
+
+void PulseOutput::OnWrite(pa_stream *, std::size_t bytes, void *data) {
+  auto *self = static_cast<PulseOutput *>(data);
+  // While resting the server's requests wait; the next play answers them.
+  if (!self->lost_ && !self->resting_) {
+    self->Write(bytes);
+  }
+}
+
+void PulseOutput::OnFill(pa_mainloop_api *api, pa_defer_event *event,
+                         void *data) {
+  api->defer_enable(event, 0);
+  auto *self = static_cast<PulseOutput *>(data);
+  const std::size_t asked = pa_stream_writable_size(self->stream_);
+  if (!self->lost_ && !self->resting_ &&
+      asked != static_cast<std::size_t>(-1)) {
+    self->Write(asked);
+  }
+}
+
+void PulseOutput::OnWatch(pa_mainloop_api *, pa_time_event *,
+                          const struct timeval *, void *data) {
+  auto *self = static_cast<PulseOutput *>(data);
+  if (!self->resting_) {
+    self->Lose();
   }
 }
 

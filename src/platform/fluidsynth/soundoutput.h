@@ -47,6 +47,10 @@ public:
   // How long rendered sound takes to be heard now, in milliseconds. Any
   // thread.
   virtual double LatencyMs() const = 0;
+  // Whether LatencyMs counts down to when the last block rendered is heard
+  // (the time since that block is in it), rather than standing for a fixed
+  // delay after a block rendered in real time.
+  virtual bool LatencyCountsDown() const { return false; }
 
   // A channel event as the synthesizer was given it, after the song's
   // adjustments, for an output that keeps or forwards them. Called on the

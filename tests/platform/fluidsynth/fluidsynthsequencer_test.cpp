@@ -1,6 +1,7 @@
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 
 #include "files/songfile.h"
+#include "platform/fluidsynth/tailwatch.h"
 #include "platform/qt/mmcontrol.h"
 #include "support/tempdir.h"
 #include "testkit/midibuilder.h"
@@ -259,6 +260,59 @@ TEST_F(DeviceTest, StopSilencesTheOutputAtOnce) {
   clock.Advance(300);
   // Silence from the third millisecond on: no hanging note, no tail.
   EXPECT_LT(Loudest(3 * 48), 1e-6f);
+}
+
+// Nothing is rendered while the song does not play: opened and not played,
+// paused, stopped, rewound, and once it has ended by itself and its last
+// sound has faded.
+TEST_F(DeviceTest, RendersNothingWhileNotPlaying) {
+  Open(TwoTempos());
+  clock.Advance(500);
+  EXPECT_EQ(clock.BlocksRendered(), 0) << "opened, not played";
+  EXPECT_TRUE(clock.RenderedSamples().empty());
+  struct Case {
+    const char *what;
+    void (*halt)(FluidSynthSequencer &);
+  };
+  const Case cases[] = {
+      {"paused", [](FluidSynthSequencer &d) { d.PressPause(); }},
+      {"stopped",
+       [](FluidSynthSequencer &d) {
+         static_cast<void>(d.Command(SequencerCommand::Stop));
+       }},
+      {"rewound", [](FluidSynthSequencer &d) { d.PressRewind(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const long before = clock.BlocksRendered();
+    device.PressPlay();
+    clock.Advance(100);
+    EXPECT_EQ(clock.BlocksRendered(), before + 100) << "while playing";
+    c.halt(device);
+    const long halted = clock.BlocksRendered();
+    clock.Advance(500);
+    EXPECT_EQ(clock.BlocksRendered(), halted);
+  }
+
+  // A quarter of a second before the end.
+  device.SetFrom(60);
+  device.PressPlay();
+  clock.Advance(300);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped) << "the song has ended";
+  clock.Advance(TailWatch::kLongestTailMs);
+  const long ended = clock.BlocksRendered();
+  const std::size_t samples = clock.RenderedSamples().size();
+  clock.Advance(1000);
+  EXPECT_EQ(clock.BlocksRendered(), ended) << "after the end";
+  // It rested on silence: nothing of the song was cut off.
+  const std::size_t quiet = TailWatch::kQuietMs * 48 * 2;
+  ASSERT_GE(samples, quiet);
+  EXPECT_LT(Loudest(samples / 2 - quiet / 2), 1.0f / 32768);
+  // The next play renders again.
+  device.SetFrom(0);
+  device.PressPlay();
+  clock.Advance(10);
+  EXPECT_EQ(clock.BlocksRendered(), ended + 10);
 }
 
 TEST_F(DeviceTest, APlayFromAnyPositionStartsWithTheSongsSettingsByThen) {

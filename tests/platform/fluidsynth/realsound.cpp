@@ -10,8 +10,11 @@
 #include "platform/fluidsynth/pulseoutput.h"
 #include "soundoutputcontract.h"
 #include "support/soundserver.h"
+#include "support/tempdir.h"
+#include "testkit/midibuilder.h"
 #include "testkit/recordingmessagebox.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fluidsynth.h>
@@ -54,6 +57,10 @@ constexpr int kSilentLevel = 16;
 // The bounds this test holds the device to, in milliseconds.
 // A stop, a pause or the device's end must silence the server this soon.
 constexpr double kSilenceBoundMs = 50;
+// A play's first note is heard this soon after the press: the stream's
+// buffer (the server plays what is written at once), with room for a busy
+// machine's delay in noting the press.
+constexpr double kFirstSoundBoundMs = PulseOutput::kBufferMs + 25;
 // The position read while playing is the one being heard: the device takes
 // off the latency the server reports for its stream (without that it ran
 // about 18 ms ahead). On average and in the median it stays within 15 ms of
@@ -230,6 +237,39 @@ protected:
     return MonitorRecording::Milliseconds(double(silence) - at);
   }
 
+  // Waits until the server lists the device's stream, its only one, as
+  // `corked`; false when it did not within the patience.
+  bool StreamCorked(bool corked) {
+    const auto deadline = Clock::now() + kPatience;
+    std::vector<bool> streams;
+    while (Clock::now() < deadline) {
+      if (server_.StreamsCorked(streams) && streams.size() == 1 &&
+          streams[0] == corked) {
+        return true;
+      }
+      // Asked again a moment later; nothing is measured by this wait.
+      std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << server_.Error() << " (" << streams.size() << " streams)";
+    return false;
+  }
+
+  // Opens a song of `notes` loud piano notes, one each quarter second from
+  // the start, made in the test's folder.
+  void OpenNotes(int notes) {
+    testing::Track track;
+    track.Program(0, 0, 0);
+    for (int i = 0; i < notes; ++i) {
+      track.NoteOn(0, 0, 60, 127).NoteOff(48, 0, 60);
+    }
+    const std::string path = folder_.filePath("notes.mid").toStdString();
+    track.End(0);
+    testing::WriteFile(path, testing::MidiFile(96, {track}));
+    device_->SetFileName(path);
+    ASSERT_EQ(device_->Command(SequencerCommand::Open), CommandOutcome::Done);
+  }
+
+  QTemporaryDir folder_;
   SoundServer server_;
   std::optional<testing::ScopedClientEnvironment> client_;
   MonitorRecording recording_;
@@ -305,6 +345,60 @@ TEST_P(RealSound, NothingSoundsAfterTheDeviceIsDestroyed) {
       MonitorRecording::Milliseconds(double(SilenceFrom(peaks)) - at);
   std::cout << "silence after the device's end: " << silence << " ms\n";
   EXPECT_LE(silence, kSilenceBoundMs);
+}
+
+// While nothing plays the device's stream is corked at the server (and
+// nothing renders): opened and not played, paused, and after the song's end
+// once its last sound has faded. A play uncorks it.
+TEST_P(RealSound, TheStreamIsCorkedAtTheServerWhileNothingPlays) {
+  EXPECT_TRUE(StreamCorked(true)) << "opened, not played";
+  PlayFor(300);
+  EXPECT_TRUE(StreamCorked(false)) << "playing";
+  device_->PressPause();
+  EXPECT_TRUE(StreamCorked(true)) << "paused";
+  OpenNotes(2);
+  PlayFor(100);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return device_->Mode() != SequencerMode::Playing; }, kPatienceMs));
+  EXPECT_TRUE(StreamCorked(true)) << "after the end";
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+// A play sounds at once, without a click: the first note of the song is
+// heard within the stream's buffer of the press, the first play and a play
+// after a pause alike, and nothing of what played before the pause comes
+// back with it.
+TEST_P(RealSound, APlaySoundsWithinTheBufferOfThePress) {
+  OpenNotes(8);
+  std::ostringstream figures;
+  double worst = 0;
+  for (int round = 0; round < 4; ++round) {
+    device_->PressRewind();
+    const auto pressed = Clock::now();
+    device_->PressPlay();
+    WaitUntilHeard(pressed, 600);
+    device_->PressPause();
+    const auto paused = Clock::now();
+    const double from = recording_.FrameAt(pressed);
+    const auto peaks =
+        recording_.Peaks(0, Frame(from + MonitorRecording::FramesIn(600)));
+    const auto onset = FirstSound(peaks, Frame(from));
+    ASSERT_TRUE(onset) << "no sound after the play";
+    const double lag = MonitorRecording::Milliseconds(double(*onset) - from);
+    figures << ' ' << lag << " ms;";
+    worst = std::max(worst, lag);
+    // Silence from the pause to the next play: nothing comes back later.
+    WaitUntilHeard(paused, 300);
+    const double at = recording_.FrameAt(paused);
+    const auto after = recording_.Peaks(
+        Frame(at + MonitorRecording::FramesIn(kSilenceBoundMs)),
+        Frame(at + MonitorRecording::FramesIn(300)));
+    EXPECT_LE(*std::max_element(after.begin(), after.end()), kSilentLevel);
+  }
+  std::cout << "the first sound after a play:" << figures.str() << " worst "
+            << worst << " ms\n";
+  RecordProperty("first_sound_after_play_ms_worst", std::to_string(worst));
+  EXPECT_LE(worst, kFirstSoundBoundMs);
 }
 
 // How long the call `act` took, in milliseconds of the test's own clock.
@@ -622,7 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  return std::make_unique<FluidSynthDriverOutput>(
                                      AlsaThroughPulse(), "alsa");
                                },
-                               OwnServer}),
+                               OwnServer, false}),
     [](const ::testing::TestParamInfo<testing::OutputSubject> &param) {
       return std::string(param.param.name);
     });

@@ -8,6 +8,7 @@
 // time, waited for with generous patience (nothing here is timed).
 #include "platform/fluidsynth/manualclockoutput.h"
 #include "platform/fluidsynth/soundoutput.h"
+#include "platform/fluidsynth/tailwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,15 @@
 
 namespace cantalo::testing {
 
-// A source that counts what it renders and when.
+// A source that counts what it renders and when. It sounds while it plays
+// and renders silence once it does not, as a song that has ended.
 class CountingSource final : public SoundSource {
 public:
   void Render(int frames, float *left, float *right) override {
+    const float level = playing ? 0.25f : 0.0f;
     for (int i = 0; i < frames; ++i) {
-      left[i] = 0.25f;
-      right[i] = -0.25f;
+      left[i] = level;
+      right[i] = -level;
     }
     std::lock_guard lock(mutex_);
     frames_ += frames;
@@ -77,6 +80,9 @@ struct OutputSubject {
   // What the output needs around it for a test (a sound server); null when
   // it needs nothing. A null holder from it skips the test.
   std::function<std::shared_ptr<void>()> environment;
+  // Whether it renders nothing while corked or once the song has ended
+  // (FluidSynth's own drivers pull on; the device silences them instead).
+  bool rests = true;
 };
 
 // A subject by its name in test listings.
@@ -123,6 +129,22 @@ protected:
   }
   long Frames(double milliseconds) const {
     return static_cast<long>(milliseconds * output->SampleRate() / 1000);
+  }
+  // Lets `milliseconds` pass without asking the output for anything: the
+  // manual clock advances; a real-time output is given the time another of
+  // its kind takes to play that long (a measure of sound, not a sleep).
+  void PassTime(double milliseconds) {
+    if (auto *clock = dynamic_cast<ManualClockOutput *>(output.get())) {
+      clock->Advance(static_cast<int>(milliseconds));
+      return;
+    }
+    CountingSource other;
+    auto second = GetParam().make();
+    if (second->Start(other)) {
+      second->Cork(false);
+      EXPECT_TRUE(other.WaitForFrames(Frames(milliseconds), kPatience));
+      second->Stop();
+    }
   }
 
   CountingSource source;
@@ -193,6 +215,46 @@ TEST_P(SoundOutputContract, PlaysOnAfterACork) {
   source.playing = true;
   output->Cork(false);
   EXPECT_TRUE(Pull(*output, source, Frames(50)));
+}
+
+TEST_P(SoundOutputContract, RendersNothingWhileCorked) {
+  if (!GetParam().rests) {
+    GTEST_SKIP() << GetParam().name << " renders on while corked";
+  }
+  CANTALO_START_OR_SKIP(*output, source);
+  PassTime(100);
+  EXPECT_EQ(source.Frames(), 0) << "outputs start corked";
+  output->Cork(false);
+  ASSERT_TRUE(Pull(*output, source, Frames(50)));
+  output->Cork(true);
+  // A block under way when the cork came may still be finished.
+  PassTime(50);
+  const long corked = source.Frames();
+  PassTime(300);
+  EXPECT_EQ(source.Frames(), corked);
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, source, Frames(50)));
+  EXPECT_EQ(source.lost, 0);
+}
+
+// Once the song has ended by itself, the output renders on while the sound
+// rings (here: silence at once) and then rests until the next play.
+TEST_P(SoundOutputContract, RestsOnceTheSongHasEndedAndFaded) {
+  if (!GetParam().rests) {
+    GTEST_SKIP() << GetParam().name << " renders on after the end";
+  }
+  CANTALO_START_OR_SKIP(*output, source);
+  output->Cork(false);
+  ASSERT_TRUE(Pull(*output, source, Frames(50)));
+  source.playing = false;
+  PassTime(TailWatch::kQuietMs + 300);
+  const long rested = source.Frames();
+  PassTime(300);
+  EXPECT_EQ(source.Frames(), rested);
+  source.playing = true;
+  output->Cork(false);
+  EXPECT_TRUE(Pull(*output, source, Frames(50)));
+  EXPECT_EQ(source.lost, 0);
 }
 
 TEST_P(SoundOutputContract, TakesTheEventsSent) {

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::make_unique<FluidSynthDriverOutput>(
                             DriverSettings(), "alsa");
                       },
-                      nullptr}),
+                      nullptr, false}),
     [](const ::testing::TestParamInfo<OutputSubject> &param) {
       return std::string(param.param.name);
     });
