@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/messagebox.h"
+#include "platform/sequencer.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +19,16 @@ public:
             MessageIcon) override {
     std::cerr << "message: " << text << "\n";
   }
+};
+
+// A listener of the device that counts its status ticks.
+class TickCounter final : public SequencerListener {
+public:
+  void PlayRequested() override {}
+  void StatusUpdate() override { ++ticks; }
+  void PauseRequested() override {}
+  void RewindRequested() override {}
+  long ticks = 0;
 };
 
 inline double CpuSeconds(const rusage &usage) {

@@ -35,14 +35,8 @@ using bench::SelfCpuSeconds;
 
 using Clock = std::chrono::steady_clock;
 
-class TickCounter final : public SequencerListener {
-public:
-  void PlayRequested() override {}
-  void StatusUpdate() override { ++ticks; }
-  void PauseRequested() override {}
-  void RewindRequested() override {}
-  long ticks = 0;
-};
+using bench::TickCounter;
+
 
 void PutBe(std::string &out, std::uint32_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) {
