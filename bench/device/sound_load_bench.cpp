@@ -8,6 +8,7 @@
 // server (PULSE_SERVER); BENCH_SERVER_PID names the server's process, whose
 // CPU is shown too.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/pulseoutput.h"
 #include "song/songchannels.h"
 
 #include <QCoreApplication>
@@ -43,11 +44,13 @@ using bench::ThreadWatch;
 using Clock = std::chrono::steady_clock;
 
 // The buffer the fluidsynth command is given, in frames: its PulseAudio
-// driver makes the whole stream one period of this size, so it is asked for
-// sound about as often as the device's stream.
+// driver makes the whole stream buffer one period of this size, which the
+// server then asks for in quarters. The default is the device's buffer.
 int CommandPeriodFrames() {
   const char *set = std::getenv("BENCH_COMMAND_PERIOD");
-  return set != nullptr ? std::max(64, std::atoi(set)) : 2048;
+  return set != nullptr ? std::max(64, std::atoi(set))
+                        : static_cast<int>(PulseOutput::kRate *
+                                           PulseOutput::kBufferMs / 1000);
 }
 
 std::string DemoSong() {
