@@ -664,6 +664,52 @@ TEST_P(RealSound, ThePositionReadWhilePlayingFollowsWhatIsHeard) {
       << "readings within " << kPositionMostReadingsBoundMs << " ms";
 }
 
+// How long until a position is heard, as the device foretells it, is when
+// Position reads it: the paced ticks wait on that figure for the next
+// syllable. Each reading foretells the next song-pointer step and polls for
+// it; the polling's own delay is in every figure, so only the median is held
+// to a close bound.
+TEST_P(RealSound, TheTimeUntilAPositionIsWhenPositionReadsIt) {
+  constexpr double kMedianBoundMs = 4;
+  constexpr double kMostBoundMs = 12;
+  std::vector<double> errorsMs;
+  const auto pressed = Clock::now();
+  device_->PressPlay();
+  WaitUntilHeard(pressed, 300);
+  while (errorsMs.size() < 30 && Clock::now() - pressed < kPatience) {
+    const std::int32_t target = device_->Position() + 1;
+    const auto asked = Clock::now();
+    const std::optional<double> untilMs = device_->MillisecondsUntil(target);
+    ASSERT_TRUE(untilMs) << "nothing foretold while playing";
+    auto polled = asked;
+    while (device_->Position() < target && Clock::now() - asked < 2s) {
+      polled = Clock::now();
+      std::this_thread::sleep_for(200us);
+    }
+    const auto reached = Clock::now();
+    // A reading held up by a busy machine says nothing of the device.
+    if (reached - polled > kLongestPollGap) {
+      continue;
+    }
+    errorsMs.push_back(
+        std::chrono::duration<double, std::milli>(reached - asked).count() -
+        *untilMs);
+  }
+  ASSERT_GE(errorsMs.size(), 10u);
+  std::vector<double> sizes;
+  for (const double e : errorsMs) {
+    sizes.push_back(std::abs(e));
+  }
+  std::sort(sizes.begin(), sizes.end());
+  const double median = sizes[sizes.size() / 2];
+  const double most = sizes[sizes.size() * 9 / 10];
+  std::cout << "foretold against read: median " << median
+            << " ms, nine in ten within " << most << " ms, over "
+            << sizes.size() << " readings\n";
+  EXPECT_LE(median, kMedianBoundMs);
+  EXPECT_LE(most, kMostBoundMs);
+}
+
 INSTANTIATE_TEST_SUITE_P(PulseAudio, RealSound,
                          ::testing::Values(SoundServerKind::PulseAudio),
                          [](const auto &) { return std::string("Server"); });
