@@ -266,7 +266,7 @@ protected:
     track.End(0);
     testing::WriteFile(path, testing::MidiFile(96, {track}));
     device_->SetFileName(path);
-    ASSERT_EQ(device_->Command(SequencerCommand::Open), CommandOutcome::Done);
+    ASSERT_TRUE(device_->Command(SequencerCommand::Open).Ok());
   }
 
   QTemporaryDir folder_;
