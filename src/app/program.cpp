@@ -215,23 +215,8 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
   };
   const bool played = ShowForm3(
       browser, source, settings_, messages_, clock_,
-      [this, &options, &device, &musicEnded]() -> SequencerDevice {
-        // The device also takes the key, the tempo and the channels.
-        SequencerDevice made =
-            seams_.makeDevice
-                ? seams_.makeDevice(messages_, soundFontNotice_, options)
-                : MakeSequencerDevice(std::make_unique<FluidSynthSequencer>(
-                      messages_, soundFontNotice_, options));
-        NoteOutput(made.outputName, options.output);
-        // Its ticks at the display's pace and at the syllables' times.
-        made.sequencer = std::make_unique<PacedTicksDevice>(
-            std::move(made.sequencer), std::make_unique<QtPacerTimers>());
-        // Its adjustments stay the device's own, which the watch owns.
-        auto watched = std::make_unique<SongEndDevice>(
-            std::move(made.sequencer), musicEnded);
-        device = watched.get();
-        made.sequencer = std::move(watched);
-        return made;
+      [this, &options, &device, &musicEnded] {
+        return MakeDevice(options, musicEnded, device);
       },
       [this, &window, &device, &sound, pause, &next, &singer,
        song = SongPath(source.directory, source.fileName)](Form3 &player) {
@@ -250,31 +235,10 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
         // first play of the run.
         mpris_->Attach(player);
         if (outputFellBack_ && !outputNoticeShown_) {
-          QObject::connect(
-              &player, &Form3::PlayPressed, &player,
-              [this] {
-                if (!std::exchange(outputNoticeShown_, true)) {
-                  messages_.Show(kNoSoundOutputText, "", MessageIcon::None);
-                }
-              },
-              Qt::SingleShotConnection);
+          TellNoOutputAtFirstPlay(player);
         }
         if (pause && device != nullptr) {
-          // The singers see what comes until it starts.
-          player.SetSingersNote(next);
-          QObject::connect(&player, &Form3::PlayPressed, &player,
-                           [&player] { player.SetSingersNote({}); });
-          auto start = [&window, device] {
-            if (window != nullptr && device->Mode() != SequencerMode::Playing) {
-              window->SetSingersNote({});
-              device->PressPlay();
-            }
-          };
-          if (seams_.startPause) {
-            seams_.startPause(player, *pause, start);
-          } else {
-            QTimer::singleShot(*pause, &player, start);
-          }
+          StartAfterPause(player, window, *device, *pause, next);
         }
         if (seams_.playerShown) {
           seams_.playerShown(player);
@@ -283,6 +247,58 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
   mpris_->Detach();
   player_ = nullptr;
   return played;
+}
+
+SequencerDevice Program::MakeDevice(const FluidSynthOptions &options,
+                                    const std::function<void()> &musicEnded,
+                                    SongEndDevice *&watch) {
+  // The device also takes the key, the tempo and the channels.
+  SequencerDevice made =
+      seams_.makeDevice
+          ? seams_.makeDevice(messages_, soundFontNotice_, options)
+          : MakeSequencerDevice(std::make_unique<FluidSynthSequencer>(
+                messages_, soundFontNotice_, options));
+  NoteOutput(made.outputName, options.output);
+  // Its ticks at the display's pace and at the syllables' times.
+  made.sequencer = std::make_unique<PacedTicksDevice>(
+      std::move(made.sequencer), std::make_unique<QtPacerTimers>());
+  // Its adjustments stay the device's own, which the watch owns.
+  auto watched =
+      std::make_unique<SongEndDevice>(std::move(made.sequencer), musicEnded);
+  watch = watched.get();
+  made.sequencer = std::move(watched);
+  return made;
+}
+
+void Program::TellNoOutputAtFirstPlay(Form3 &player) {
+  QObject::connect(
+      &player, &Form3::PlayPressed, &player,
+      [this] {
+        if (!std::exchange(outputNoticeShown_, true)) {
+          messages_.Show(kNoSoundOutputText, "", MessageIcon::None);
+        }
+      },
+      Qt::SingleShotConnection);
+}
+
+void Program::StartAfterPause(Form3 &player, const QPointer<Form3> &window,
+                              SongEndDevice &device, int pause,
+                              const QString &next) {
+  // The singers see what comes until it starts.
+  player.SetSingersNote(next);
+  QObject::connect(&player, &Form3::PlayPressed, &player,
+                   [&player] { player.SetSingersNote({}); });
+  auto start = [&window, &device] {
+    if (window != nullptr && device.Mode() != SequencerMode::Playing) {
+      window->SetSingersNote({});
+      device.PressPlay();
+    }
+  };
+  if (seams_.startPause) {
+    seams_.startPause(player, pause, start);
+  } else {
+    QTimer::singleShot(pause, &player, start);
+  }
 }
 
 void Program::GoOn(Advance step) {

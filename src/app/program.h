@@ -29,6 +29,7 @@ class Form3;
 struct ChosenSong;
 struct Form3Source;
 class MprisService;
+class SongEndDevice;
 class LibraryPanel;
 
 // What a test may put in place of the program's own parts; every part left
@@ -109,6 +110,18 @@ private:
   bool OpenPlayer(Form1 &browser, const ChosenSong &song,
                   std::optional<int> pause, const QString &next,
                   const std::string &singer);
+  // A device for one opening, made as `options` say, with its ticks paced
+  // and its music's end watched (`musicEnded`); `watch` is the watch.
+  SequencerDevice MakeDevice(const FluidSynthOptions &options,
+                             const std::function<void()> &musicEnded,
+                             SongEndDevice *&watch);
+  // A device that could not open the system's output says so at the first
+  // play of the run.
+  void TellNoOutputAtFirstPlay(Form3 &player);
+  // The queue's song starts by itself after `pause` milliseconds unless
+  // play was pressed; the singers' screen shows `next` until it starts.
+  void StartAfterPause(Form3 &player, const QPointer<Form3> &window,
+                       SongEndDevice &device, int pause, const QString &next);
   // The key and tempo `singer` (or anyone) last sang `song` in, set in the
   // player's boxes, and those it closes with remembered.
   void RememberTheWay(Form3 &player, const std::string &singer,
