@@ -122,7 +122,7 @@ bool Program::PlayQueue(Form1 &browser, const ChosenSong &first) {
     // unless the player went back from it, which puts it back.
     const bool queued = !behind_.empty();
     if (queued && step != Advance::Previous) {
-      library_->Sung(open_);
+      library_->Sung(open_, songScore_);
     }
     std::optional<QueueEntry> next;
     if (step == Advance::Previous && queued) {
@@ -150,6 +150,7 @@ bool Program::PlayQueue(Form1 &browser, const ChosenSong &first) {
       pause = 0;
     }
     open_ = *next;
+    songScore_.reset();
     shown = OpenPlayer(browser, *chosen, pause, NextNote(*next), next->singer);
   }
   advance_ = Advance::None;
@@ -228,7 +229,10 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
                    player.SongAuthor().toStdString(), singer};
         }
         RememberTheWay(player, singer, song);
-        // The singer is scored only when an input is chosen.
+        // The singer is scored only when an input is chosen; a song scored
+        // to its end goes into the history with its score.
+        QObject::connect(&player, &Form3::SongScored, &player,
+                         [this](int score) { songScore_ = score; });
         player.StartScoring(sound.input);
         // The desktop's media controls reach the player while it is open; a
         // device that could not open the system's output says so at the

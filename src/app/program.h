@@ -153,6 +153,8 @@ private:
   QPointer<Form3> player_;
   // The song open, as the queue holds a song.
   QueueEntry open_;
+  // The open song's score when its singer was scored to its end.
+  std::optional<int> songScore_;
   // The songs opened before it since the player last opened from the
   // browser, the first (chosen in the browser, not from the queue) first.
   std::vector<QueueEntry> behind_;

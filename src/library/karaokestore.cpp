@@ -6,7 +6,8 @@ namespace cantalo {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: the history keeps each song's score.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char *kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS queue(
@@ -25,7 +26,8 @@ CREATE TABLE IF NOT EXISTS history(
   title TEXT NOT NULL,
   author TEXT NOT NULL,
   singer TEXT NOT NULL,
-  sung_at INTEGER NOT NULL);
+  sung_at INTEGER NOT NULL,
+  score INTEGER);
 CREATE VIRTUAL TABLE IF NOT EXISTS history_text USING fts5(
   title, author, singer,
   tokenize = 'unicode61 remove_diacritics 2');
@@ -38,6 +40,12 @@ CREATE TABLE IF NOT EXISTS sung_ways(
   PRIMARY KEY(singer, path));
 )sql";
 
+// A file of the first version: its history had no scores (none kept, so
+// none for the songs sung then).
+constexpr sql::Migration kMigrations[] = {
+    {1, "ALTER TABLE history ADD COLUMN score INTEGER"},
+};
+
 } // namespace
 
 sql::Opening KaraokeStore::Open(const std::string &path) {
@@ -47,8 +55,8 @@ sql::Opening KaraokeStore::Open(const std::string &path) {
       path, [&] { return OpenFile(path); },
       [&] {
         // What of the queue can still be read goes into the new file.
-        salvagedAny = db_.IsOpen() && ReadQueue(salvaged).Ok() &&
-                      !salvaged.Empty();
+        salvagedAny =
+            db_.IsOpen() && ReadQueue(salvaged).Ok() && !salvaged.Empty();
       },
       [&] { Close(); });
   if (opening.status.Ok() && salvagedAny) {
@@ -67,9 +75,10 @@ sql::Status KaraokeStore::OpenFile(const std::string &path) {
   return sql::UseSchema(db_, kSchemaVersion, kSchema, nullptr,
                         "SELECT count(*) FROM queue; "
                         "SELECT count(*) FROM rotation; "
-                        "SELECT count(*) FROM history; "
+                        "SELECT count(score) FROM history; "
                         "SELECT count(*) FROM history_text; "
-                        "SELECT count(*) FROM sung_ways");
+                        "SELECT count(*) FROM sung_ways",
+                        kMigrations);
 }
 
 sql::Status KaraokeStore::SaveQueue(const SongQueue &queue) {
@@ -112,15 +121,15 @@ sql::Status KaraokeStore::ReadQueue(SongQueue &queue) {
   sql::Status status = db_.Prepare(
       "SELECT path, title, author, singer FROM queue ORDER BY place", entries);
   while (status.Ok() && entries.Row(status)) {
-    queue.Append({entries.Text(0), entries.Text(1), entries.Text(2),
-                  entries.Text(3)});
+    queue.Append(
+        {entries.Text(0), entries.Text(1), entries.Text(2), entries.Text(3)});
   }
   if (!status.Ok()) {
     return status;
   }
   sql::Statement rotation;
-  status = db_.Prepare("SELECT singer, next FROM rotation ORDER BY place",
-                       rotation);
+  status =
+      db_.Prepare("SELECT singer, next FROM rotation ORDER BY place", rotation);
   std::vector<std::string> singers;
   std::size_t next = 0;
   while (status.Ok() && rotation.Row(status)) {
@@ -143,16 +152,21 @@ sql::Status KaraokeStore::AddHistory(const HistoryEntry &entry) {
   return sql::InTransaction(db_, [&] {
     sql::Statement add;
     sql::Status status = db_.Prepare(
-        "INSERT INTO history(path, title, author, singer, sung_at) "
-        "VALUES(?1, ?2, ?3, ?4, ?5)",
+        "INSERT INTO history(path, title, author, singer, sung_at, score) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
         add);
     if (status.Ok()) {
-      status = add.BindBytes(1, entry.path)
-                   .Bind(2, entry.title)
-                   .Bind(3, entry.author)
-                   .Bind(4, entry.singer)
-                   .Bind(5, entry.sungAt)
-                   .Run();
+      add.BindBytes(1, entry.path)
+          .Bind(2, entry.title)
+          .Bind(3, entry.author)
+          .Bind(4, entry.singer)
+          .Bind(5, entry.sungAt);
+      if (entry.score) {
+        add.Bind(6, std::int64_t{*entry.score});
+      } else {
+        add.BindNull(6);
+      }
+      status = add.Run();
     }
     sql::Statement text;
     if (status.Ok()) {
@@ -178,9 +192,9 @@ sql::Status KaraokeStore::SearchHistory(std::string_view words, int limit,
   sql::Statement search;
   sql::Status status = db_.Prepare(
       query.empty()
-          ? "SELECT path, title, author, singer, sung_at FROM history "
+          ? "SELECT path, title, author, singer, sung_at, score FROM history "
             "ORDER BY sung_at DESC, id DESC LIMIT ?2"
-          : "SELECT h.path, h.title, h.author, h.singer, h.sung_at "
+          : "SELECT h.path, h.title, h.author, h.singer, h.sung_at, h.score "
             "FROM history_text t JOIN history h ON h.id = t.rowid "
             "WHERE history_text MATCH ?1 "
             "ORDER BY h.sung_at DESC, h.id DESC LIMIT ?2",
@@ -191,7 +205,27 @@ sql::Status KaraokeStore::SearchHistory(std::string_view words, int limit,
   search.Bind(1, std::string_view(query)).Bind(2, std::int64_t{limit});
   while (search.Row(status)) {
     entries.push_back({search.Text(0), search.Text(1), search.Text(2),
-                       search.Text(3), search.Int(4)});
+                       search.Text(3), search.Int(4),
+                       search.IsNull(5) ? std::nullopt
+                                        : std::optional<int>(static_cast<int>(
+                                              search.Int(5)))});
+  }
+  return status;
+}
+
+sql::Status KaraokeStore::BestScore(const std::string &singer,
+                                    const std::string &path,
+                                    std::optional<int> &score) {
+  score.reset();
+  sql::Statement best;
+  sql::Status status = db_.Prepare("SELECT max(score) FROM history "
+                                   "WHERE singer = ?1 AND path = ?2",
+                                   best);
+  if (!status.Ok()) {
+    return status;
+  }
+  if (best.Bind(1, singer).BindBytes(2, path).Row(status) && !best.IsNull(0)) {
+    score = static_cast<int>(best.Int(0));
   }
   return status;
 }
@@ -220,10 +254,9 @@ sql::Status KaraokeStore::Remembered(const std::string &singer,
                                      std::optional<SungWay> &way) {
   way.reset();
   sql::Statement remembered;
-  sql::Status status =
-      db_.Prepare("SELECT key, tempo, offset FROM sung_ways "
-                  "WHERE singer = ?1 AND path = ?2",
-                  remembered);
+  sql::Status status = db_.Prepare("SELECT key, tempo, offset FROM sung_ways "
+                                   "WHERE singer = ?1 AND path = ?2",
+                                   remembered);
   if (!status.Ok()) {
     return status;
   }

@@ -11,13 +11,15 @@
 
 namespace cantalo {
 
-// One song sung: what, by whom, when (seconds since 1970, UTC).
+// One song sung: what, by whom, when (seconds since 1970, UTC), and the
+// singer's score (0 to 10,000) when they were scored to the song's end.
 struct HistoryEntry {
   std::string path;
   std::string title;
   std::string author;
   std::string singer;
   std::int64_t sungAt = 0;
+  std::optional<int> score;
   friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
 };
 
@@ -54,6 +56,10 @@ public:
   // newest first, when there are no words. At most `limit`.
   sql::Status SearchHistory(std::string_view words, int limit,
                             std::vector<HistoryEntry> &entries);
+  // The best score `singer` has had for the song at `path`; none when they
+  // were never scored on it.
+  sql::Status BestScore(const std::string &singer, const std::string &path,
+                        std::optional<int> &score);
 
   // Remembers how `singer` sang the song at `path`; an empty singer stands
   // for anyone (the song's own memory).

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace cantalo::sql {
 
@@ -78,8 +80,31 @@ Opening OpenSettingAside(const std::string &path,
   return opening;
 }
 
+namespace {
+
+// The migrations from `found` up to `version`, in order; empty when some
+// step is missing.
+std::vector<const Migration *> MigrationsFrom(std::int64_t found, int version,
+                                              std::span<const Migration> all) {
+  std::vector<const Migration *> steps;
+  for (std::int64_t from = found; from < version; ++from) {
+    const auto step =
+        std::find_if(all.begin(), all.end(), [from](const Migration &each) {
+          return each.from == from;
+        });
+    if (step == all.end()) {
+      return {};
+    }
+    steps.push_back(&*step);
+  }
+  return steps;
+}
+
+} // namespace
+
 Status UseSchema(Database &db, int version, const char *schema,
-                 const char *extra, const char *check) {
+                 const char *extra, const char *check,
+                 std::span<const Migration> migrations) {
   // Reading the version reads the file's header: a file that is not a
   // database fails here.
   Statement reading;
@@ -92,7 +117,10 @@ Status UseSchema(Database &db, int version, const char *schema,
   if (!status.Ok()) {
     return status;
   }
-  if (found != 0 && found != version) {
+  const std::vector<const Migration *> steps =
+      found > 0 && found < version ? MigrationsFrom(found, version, migrations)
+                                   : std::vector<const Migration *>{};
+  if (found != 0 && found != version && steps.empty()) {
     status.ok = false;
     status.damaged = true;
     status.message = "it was written by another version (schema " +
@@ -103,9 +131,23 @@ Status UseSchema(Database &db, int version, const char *schema,
   if (!status.Ok()) {
     return status;
   }
+  const std::string setVersion =
+      "PRAGMA user_version = " + std::to_string(version);
+  if (!steps.empty()) {
+    status = InTransaction(db, [&] {
+      Status moved = Status::Done();
+      for (const Migration *step : steps) {
+        if (moved.Ok()) {
+          moved = db.Execute(step->sql);
+        }
+      }
+      return moved.Ok() ? db.Execute(setVersion.c_str()) : moved;
+    });
+    if (!status.Ok()) {
+      return status;
+    }
+  }
   if (found == 0) {
-    const std::string setVersion =
-        "PRAGMA user_version = " + std::to_string(version);
     status = InTransaction(db, [&] {
       Status made = db.Execute(schema);
       if (made.Ok() && extra != nullptr) {
@@ -140,10 +182,10 @@ Database &Database::operator=(Database &&other) noexcept {
 
 Status Database::Open(const std::string &path, int busyMilliseconds) {
   Close();
-  const int code = sqlite3_open_v2(
-      path.c_str(), &db_,
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-      nullptr);
+  const int code = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
   if (code != SQLITE_OK) {
     Status status = FailureOf(db_, code);
     // A file that cannot be opened at all is not a usable database.
@@ -179,9 +221,8 @@ Status Database::Execute(const char *sql) {
 
 Status Database::Prepare(const char *sql, Statement &statement) {
   statement = Statement();
-  const int code =
-      sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT,
-                         &statement.statement_, nullptr);
+  const int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                      &statement.statement_, nullptr);
   if (code != SQLITE_OK) {
     return FailureOf(db_, code);
   }

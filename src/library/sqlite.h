@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -118,14 +119,24 @@ Opening OpenSettingAside(const std::string &path,
 // "PATH.damaged-N"; the name it went to, or empty when it could not move.
 std::string SetAside(const std::string &path);
 
+// The statements that bring a file of schema version `from` to `from + 1`
+// without losing what it holds.
+struct Migration {
+  int from = 0;
+  const char *sql = nullptr;
+};
+
 // Readies an open database for a program's schema `version`: a new file
 // gets `schema` (and any `extra` statements) and the version; an existing
-// one of that version must read `check` (statements touching every table)
-// without error. Another version, or a check that fails, is damage. The
-// file is put in write-ahead mode, so a reader on another connection never
-// waits for a scan's writes.
+// one of an earlier version is brought up to it by `migrations`, one step
+// after another in one transaction; an existing one must then read `check`
+// (statements touching every table) without error. A later version, an
+// earlier one no migration leads on from, or a check that fails, is damage.
+// The file is put in write-ahead mode, so a reader on another connection
+// never waits for a scan's writes.
 Status UseSchema(Database &db, int version, const char *schema,
-                 const char *extra, const char *check);
+                 const char *extra, const char *check,
+                 std::span<const Migration> migrations = {});
 
 // Runs `body` in one transaction on `db`: BEGIN IMMEDIATE, then COMMIT, or
 // ROLLBACK when `body` fails.

@@ -5,6 +5,19 @@
 
 namespace cantalo {
 
+std::string ScoreText(int score) {
+  const std::string digits = std::to_string(score);
+  const std::size_t sign = score < 0 ? 1 : 0;
+  std::string text = digits.substr(0, sign);
+  for (std::size_t at = sign; at < digits.size(); ++at) {
+    if (at > sign && (digits.size() - at) % 3 == 0) {
+      text += ',';
+    }
+    text += digits[at];
+  }
+  return text;
+}
+
 bool PitchMatches(double sung, int key) {
   const double apart = std::fmod(std::abs(sung - key), 12.0);
   return std::min(apart, 12.0 - apart) <= 1.0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace cantalo {
@@ -23,6 +24,9 @@ struct MelodyNote {
 };
 
 inline constexpr int kMaxScore = 10000;
+
+// A score as it is shown, its thousands grouped: 7900 as "7,900".
+std::string ScoreText(int score);
 
 // Whether `sung` (a MIDI note number with a fraction) is within a semitone
 // of `key` in some octave.

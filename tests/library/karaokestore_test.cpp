@@ -75,9 +75,9 @@ TEST_F(KaraokeStoreTest, NotADatabaseIsSetAsideForANewOne) {
 
 TEST_F(KaraokeStoreTest, HistorySearchableNewestFirst) {
   const HistoryEntry sung[] = {
-      {"/s/1.kar", "Rain", "The Clouds", "Zo\xC3\xAB", 100},
-      {"/s/2.kar", "Sun", "Rain Makers", "Bob", 200},
-      {"/s/3.kar", "Moon", "Nobody", "Zoe", 300},
+      {"/s/1.kar", "Rain", "The Clouds", "Zo\xC3\xAB", 100, std::nullopt},
+      {"/s/2.kar", "Sun", "Rain Makers", "Bob", 200, std::nullopt},
+      {"/s/3.kar", "Moon", "Nobody", "Zoe", 300, std::nullopt},
   };
   for (const HistoryEntry &entry : sung) {
     ASSERT_TRUE(store.AddHistory(entry).Ok());
@@ -91,6 +91,166 @@ TEST_F(KaraokeStoreTest, HistorySearchableNewestFirst) {
   EXPECT_EQ(found, (std::vector<HistoryEntry>{sung[2], sung[1]}));
   ASSERT_TRUE(store.SearchHistory("\" OR *", 10, found).Ok());
   EXPECT_TRUE(found.empty());
+}
+
+TEST_F(KaraokeStoreTest, ScoresKeptPerSingerWithTheBestOfEach) {
+  const HistoryEntry sung[] = {
+      {"/s/1.kar", "Rain", "", "Ann", 100, 6200},
+      {"/s/1.kar", "Rain", "", "Ann", 200, 8100},
+      {"/s/1.kar", "Rain", "", "Bob", 300, 9900},
+      {"/s/1.kar", "Rain", "", "Ann", 400, std::nullopt}, // not scored
+      {"/s/2.kar", "Sun", "", "Ann", 500, 0},
+  };
+  for (const HistoryEntry &entry : sung) {
+    ASSERT_TRUE(store.AddHistory(entry).Ok());
+  }
+  ASSERT_TRUE(Reopen().status.Ok());
+  std::vector<HistoryEntry> found;
+  ASSERT_TRUE(store.SearchHistory("", 10, found).Ok());
+  EXPECT_EQ(found, (std::vector<HistoryEntry>{sung[4], sung[3], sung[2],
+                                              sung[1], sung[0]}));
+  struct Case {
+    const char *singer;
+    const char *path;
+    std::optional<int> best;
+  };
+  for (const Case &c :
+       {Case{"Ann", "/s/1.kar", 8100}, Case{"Bob", "/s/1.kar", 9900},
+        Case{"Ann", "/s/2.kar", 0}, Case{"Bob", "/s/2.kar", std::nullopt},
+        Case{"Ann' OR '1'='1", "/s/1.kar", std::nullopt}}) {
+    SCOPED_TRACE(std::string(c.singer) + " " + c.path);
+    std::optional<int> best = 12345;
+    ASSERT_TRUE(store.BestScore(c.singer, c.path, best).Ok());
+    EXPECT_EQ(best, c.best);
+  }
+}
+
+// A file the first version wrote (its history without scores) is brought
+// up to date where it stands: nothing set aside, nothing lost.
+TEST_F(KaraokeStoreTest, AFileOfTheFirstVersionIsMigratedKeepingEverything) {
+  store.Close();
+  fs::remove(path);
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.Open(path).Ok());
+    ASSERT_TRUE(db.Execute(R"sql(
+CREATE TABLE queue(place INTEGER PRIMARY KEY, path BLOB NOT NULL,
+  title TEXT NOT NULL, author TEXT NOT NULL, singer TEXT NOT NULL);
+CREATE TABLE rotation(place INTEGER PRIMARY KEY, singer TEXT NOT NULL,
+  next INTEGER NOT NULL);
+CREATE TABLE history(id INTEGER PRIMARY KEY, path BLOB NOT NULL,
+  title TEXT NOT NULL, author TEXT NOT NULL, singer TEXT NOT NULL,
+  sung_at INTEGER NOT NULL);
+CREATE VIRTUAL TABLE history_text USING fts5(title, author, singer,
+  tokenize = 'unicode61 remove_diacritics 2');
+CREATE TABLE sung_ways(singer TEXT NOT NULL, path BLOB NOT NULL,
+  key INTEGER NOT NULL, tempo INTEGER NOT NULL, offset INTEGER NOT NULL,
+  PRIMARY KEY(singer, path));
+INSERT INTO queue VALUES(0, CAST('/s/q.kar' AS BLOB), 'Queued', '', 'Cid');
+INSERT INTO rotation VALUES(0, 'Cid', 1);
+INSERT INTO history VALUES(1, CAST('/s/1.kar' AS BLOB), 'Rain', 'Clouds',
+  'Ann', 100);
+INSERT INTO history_text(rowid, title, author, singer)
+  VALUES(1, 'Rain', 'Clouds', 'Ann');
+INSERT INTO sung_ways VALUES('Ann', CAST('/s/1.kar' AS BLOB), -2, 90, 0);
+PRAGMA user_version = 1;
+)sql")
+                    .Ok());
+  }
+  const sql::Opening opening = Reopen();
+  ASSERT_TRUE(opening.status.Ok()) << opening.status.message;
+  EXPECT_TRUE(opening.setAside.empty());
+  EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+
+  SongQueue kept;
+  ASSERT_TRUE(store.LoadQueue(kept).Ok());
+  ASSERT_EQ(kept.Entries().size(), 1u);
+  EXPECT_EQ(kept.Entries()[0].title, "Queued");
+  std::vector<HistoryEntry> found;
+  ASSERT_TRUE(store.SearchHistory("clouds", 10, found).Ok());
+  EXPECT_EQ(found, (std::vector<HistoryEntry>{{"/s/1.kar", "Rain", "Clouds",
+                                               "Ann", 100, std::nullopt}}));
+  std::optional<SungWay> way;
+  ASSERT_TRUE(store.Remembered("Ann", "/s/1.kar", way).Ok());
+  EXPECT_EQ(way, (SungWay{-2, 90, 0}));
+  // Scores are kept from now on, and the file stays the new version.
+  ASSERT_TRUE(
+      store.AddHistory({"/s/1.kar", "Rain", "Clouds", "Ann", 200, 7000}).Ok());
+  ASSERT_TRUE(Reopen().status.Ok());
+  std::optional<int> best;
+  ASSERT_TRUE(store.BestScore("Ann", "/s/1.kar", best).Ok());
+  EXPECT_EQ(best, 7000);
+  sql::Database db;
+  ASSERT_TRUE(db.Open(path).Ok());
+  sql::Statement version;
+  ASSERT_TRUE(db.Prepare("PRAGMA user_version", version).Ok());
+  sql::Status status;
+  ASSERT_TRUE(version.Row(status));
+  EXPECT_EQ(version.Int(0), 2);
+}
+
+// Schema steps: an earlier file goes up step by step in one transaction; a
+// step that fails leaves the file as it was and is no damage (nothing is set
+// aside); an earlier version no step leads on from is damage.
+TEST(SchemaMigration, StepsRunInOrderAndAFailedOneLeavesTheFileAsItWas) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "steps.sqlite").string();
+  const auto versionOf = [&] {
+    sql::Database db;
+    EXPECT_TRUE(db.Open(path).Ok());
+    sql::Statement reading;
+    EXPECT_TRUE(db.Prepare("PRAGMA user_version", reading).Ok());
+    sql::Status status;
+    EXPECT_TRUE(reading.Row(status));
+    return reading.Int(0);
+  };
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.Open(path).Ok());
+    ASSERT_TRUE(db.Execute("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(7);"
+                           "PRAGMA user_version = 1")
+                    .Ok());
+  }
+  const char *schema = "CREATE TABLE t(a INTEGER, b INTEGER, c INTEGER)";
+  const char *check = "SELECT a, b, c FROM t";
+  struct Case {
+    std::vector<sql::Migration> steps;
+    bool ok;
+    bool damaged;
+    std::int64_t version;
+  };
+  const Case cases[] = {
+      // The second step is missing: damage, the file untouched.
+      {{{1, "ALTER TABLE t ADD COLUMN b INTEGER"}}, false, true, 1},
+      // The second step fails: rolled back with the first.
+      {{{1, "ALTER TABLE t ADD COLUMN b INTEGER"}, {2, "NOT SQL AT ALL"}},
+       false,
+       false,
+       1},
+      {{{2, "ALTER TABLE t ADD COLUMN c INTEGER"},
+        {1, "ALTER TABLE t ADD COLUMN b INTEGER"}},
+       true,
+       false,
+       3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.version);
+    sql::Database db;
+    ASSERT_TRUE(db.Open(path).Ok());
+    const sql::Status status =
+        sql::UseSchema(db, 3, schema, nullptr, check, c.steps);
+    EXPECT_EQ(status.Ok(), c.ok) << status.message;
+    EXPECT_EQ(status.damaged, c.damaged);
+    db.Close();
+    EXPECT_EQ(versionOf(), c.version);
+  }
+  sql::Database db;
+  ASSERT_TRUE(db.Open(path).Ok());
+  sql::Statement row;
+  ASSERT_TRUE(db.Prepare("SELECT a FROM t", row).Ok());
+  sql::Status status;
+  ASSERT_TRUE(row.Row(status));
+  EXPECT_EQ(row.Int(0), 7);
 }
 
 TEST_F(KaraokeStoreTest, SingerRemembersTheirWayOfASongApartFromTheSongsOwn) {

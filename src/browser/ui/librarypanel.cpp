@@ -4,6 +4,7 @@
 #include "platform/qt/drivelistbox.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/qttext.h"
+#include "score/scorer.h"
 #include "settings/settingsstore.h"
 
 #include <QDragEnterEvent>
@@ -29,6 +30,8 @@ namespace {
 constexpr int kMostResults = 500;
 // The queue panel's width, in twips.
 constexpr int kPanelTwips = 3600;
+// The songs sung the panel lists, the newest.
+constexpr int kHistoryShown = 50;
 constexpr int kPathRole = Qt::UserRole;
 
 QByteArray Bytes(const std::string &text) {
@@ -79,6 +82,7 @@ LibraryPanel::LibraryPanel(Form1 &browser, SettingsBacking &settings,
   }
   BuildControls();
   ShowQueue();
+  ShowHistory();
   if (!queue_.Empty()) {
     browser_.ShowSidePanel(true);
   }
@@ -196,6 +200,11 @@ void LibraryPanel::BuildQueuePanel() {
     queue_.Clear();
     SaveQueue();
   });
+  // The songs sung, with their scores.
+  layout->addWidget(new QLabel(QStringLiteral("Sung")));
+  history_ = new QListWidget;
+  history_->setObjectName(QStringLiteral("HistoryList"));
+  layout->addWidget(history_, 1);
 }
 
 bool LibraryPanel::eventFilter(QObject *watched, QEvent *event) {
@@ -373,7 +382,7 @@ void LibraryPanel::PutBack(const QueueEntry &entry) {
   SaveQueue();
 }
 
-void LibraryPanel::Sung(const QueueEntry &entry) {
+void LibraryPanel::Sung(const QueueEntry &entry, std::optional<int> score) {
   if (!storeOpen_) {
     return;
   }
@@ -381,7 +390,29 @@ void LibraryPanel::Sung(const QueueEntry &entry) {
   (void)store_.AddHistory(
       {entry.path, entry.title, entry.author, entry.singer,
        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch())
-           .count()});
+           .count(),
+       score});
+  ShowHistory();
+  ShowQueue(); // a singer's best may have changed
+}
+
+void LibraryPanel::ShowHistory() {
+  history_->clear();
+  std::vector<HistoryEntry> entries;
+  if (!storeOpen_ || !store_.SearchHistory("", kHistoryShown, entries).Ok()) {
+    return;
+  }
+  for (const HistoryEntry &entry : entries) {
+    QString text = HitText(entry.title, entry.author);
+    if (!entry.singer.empty()) {
+      text = Utf8(entry.singer) + QStringLiteral(": ") + text;
+    }
+    if (entry.score) {
+      text += QStringLiteral("  ") + Utf8(ScoreText(*entry.score));
+    }
+    auto *item = new QListWidgetItem(text, history_);
+    item->setToolTip(PathText(entry.path));
+  }
 }
 
 std::optional<SungWay> LibraryPanel::RememberedWay(const std::string &singer,
@@ -430,6 +461,12 @@ void LibraryPanel::ShowQueue() {
     QString text = HitText(entry.title, entry.author);
     if (!entry.singer.empty()) {
       text = Utf8(entry.singer) + QStringLiteral(": ") + text;
+    }
+    std::optional<int> best;
+    if (storeOpen_ && !entry.singer.empty() &&
+        store_.BestScore(entry.singer, entry.path, best).Ok() && best) {
+      text += QStringLiteral("  (best ") + Utf8(ScoreText(*best)) +
+              QStringLiteral(")");
     }
     auto *item = new QListWidgetItem(text, queueList_);
     item->setToolTip(PathText(entry.path));

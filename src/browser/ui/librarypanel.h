@@ -62,8 +62,9 @@ public:
   // A song taken by TakeNextSong that was not sung after all goes back to
   // the head of the queue, its singer next again.
   void PutBack(const QueueEntry &entry);
-  // A song of the queue was sung: into the history.
-  void Sung(const QueueEntry &entry);
+  // A song of the queue was sung: into the history, with the singer's
+  // score when they were scored to its end.
+  void Sung(const QueueEntry &entry, std::optional<int> score = std::nullopt);
   // How `singer` last sang the song at `path`; for no singer, the song's
   // own last way when "Queue"/"RememberSongWay" is on. None when nothing
   // is remembered.
@@ -112,6 +113,8 @@ private:
   // A library found damaged while in use: set aside, made anew, read again.
   void Rebuild(const sql::Status &status);
   void ShowQueue();
+  // The songs sung last, newest first, each with its score when it had one.
+  void ShowHistory();
   void SaveQueue();
   void ShowStatus();
   void SetNote(const QString &note);
@@ -134,6 +137,7 @@ private:
   QWidget *panel_ = nullptr;
   QLineEdit *singer_ = nullptr;
   QListWidget *queueList_ = nullptr;
+  QListWidget *history_ = nullptr;
   QLabel *rotation_ = nullptr;
   QLabel *note_ = nullptr;
 

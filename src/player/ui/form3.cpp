@@ -483,6 +483,7 @@ void Form3::StartScoring(const std::string &input) {
       pitchLine_->update();
     }
   });
+  connect(scoring_, &LiveScoring::SongScored, this, &Form3::SongScored);
   scoring_->Start(input);
   if (scoring_->Scoring() && state_.player.pitchLine) {
     ShowPitchLine();
@@ -536,6 +537,10 @@ void Form3::done(int result) {
   // The singers' screen goes with the player.
   if (singersButton_ != nullptr) {
     singersButton_->setChecked(false);
+  }
+  if (scoring_ != nullptr) {
+    // The music's end may close the window before the score is told.
+    scoring_->CheckEnded();
   }
   if (core_) {
     // The player reads nothing back from a stop.

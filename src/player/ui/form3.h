@@ -96,6 +96,8 @@ signals:
   // The transport's play button was pressed (by a click, the keyboard or
   // the media controls), after the device was asked to play.
   void PlayPressed();
+  // The singer was scored to the song's end (0 to 10,000).
+  void SongScored(int score);
 
 public:
   // For the desktop's media controls: the transport's own buttons, pressed

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <utility>
 
 namespace cantalo {
 
@@ -17,22 +18,13 @@ constexpr int kInputRate = 16000;
 // The label's pace.
 constexpr int kRefreshMs = 100;
 
-// 7900 as "7,900".
-std::string Grouped(int score) {
-  std::string digits = std::to_string(score);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
-  }
-  return digits;
-}
-
 } // namespace
 
 std::string LineScoreText(int line, int song) {
-  return "Line: " + Grouped(line) + "   Song: " + Grouped(song);
+  return "Line: " + ScoreText(line) + "   Song: " + ScoreText(song);
 }
 
-std::string SongScoreText(int song) { return "Song score: " + Grouped(song); }
+std::string SongScoreText(int song) { return "Song score: " + ScoreText(song); }
 
 LiveScoring::LiveScoring(QLabel &label, const SyllableArray &syllables,
                          const TempoMap &tempoMap, std::int16_t division,
@@ -84,10 +76,12 @@ void LiveScoring::Start(const std::string &input) {
           held->AddSung(frame.captured, frame.midi);
         }
       },
-      std::chrono::milliseconds(500), [self] {
+      std::chrono::milliseconds(500),
+      [self] {
         // On the sound library's thread: the window's thread says so.
         QMetaObject::invokeMethod(
-            self, [self] {
+            self,
+            [self] {
               if (self != nullptr && self->microphone_ != nullptr) {
                 self->Off("the input stopped (" + self->microphone_->Error() +
                           ")");
@@ -117,9 +111,23 @@ void LiveScoring::StatusTick() {
                adjustments_ ? adjustments_->TempoFactor() : 1.0,
                adjustments_ ? adjustments_->Key() : 0, playing);
   played_ = played_ || playing;
-  if (!playing && played_ && !score_->Ended() &&
+  if (playing) {
+    // A play again after the end (or a seek back) is scored afresh.
+    told_ = told_ && score_->Ended();
+  }
+  CheckEnded();
+}
+
+void LiveScoring::CheckEnded() {
+  if (!scoring_) {
+    return;
+  }
+  if (played_ && !score_->Ended() && device_.Mode() != SequencerMode::Playing &&
       device_.Position() >= device_.Length()) {
     score_->SongEnded();
+  }
+  if (score_->Ended() && !std::exchange(told_, true)) {
+    emit SongScored(score_->SongScore());
   }
 }
 
@@ -128,10 +136,7 @@ void LiveScoring::Show() {
     return;
   }
   // The music may end with no status tick after it.
-  if (played_ && !score_->Ended() && device_.Mode() != SequencerMode::Playing &&
-      device_.Position() >= device_.Length()) {
-    score_->SongEnded();
-  }
+  CheckEnded();
   for (const LineScored &line : score_->TakeLinesScored()) {
     lastLine_ = line.firstSyllable;
     lastLineScore_ = line.score;

@@ -43,6 +43,14 @@ public:
 
   bool Scoring() const { return scoring_; }
   const SingingScore &Score() const { return *score_; }
+  // The song's score is final once the music has played to its end; the
+  // window checks as it closes too, as the music's end may close it before
+  // the label's next refresh.
+  void CheckEnded();
+
+signals:
+  // The singer was scored to the song's end (0 to 10,000); once a play.
+  void SongScored(int score);
 
 private:
   // The input cannot be used: the label says why, greyed.
@@ -61,6 +69,7 @@ private:
   bool played_ = false;
   int lastLine_ = -1;
   int lastLineScore_ = 0;
+  bool told_ = false;
 };
 
 // The text the label shows for a line's score and the song's so far, and

@@ -190,6 +190,34 @@ TEST_F(LibraryBrowser, QueueTakesSingersInTurnAndIsKeptForTheNextRun) {
   EXPECT_TRUE(Items("QueueList").isEmpty());
 }
 
+// The songs sung are listed newest first with the singer's score when they
+// were scored; a queued song shows its singer's best score on it; both are
+// kept for the next run.
+TEST_F(LibraryBrowser, SungSongsListedWithTheirScoresAndEachSingersBest) {
+  Open();
+  EXPECT_TRUE(Items("HistoryList").isEmpty());
+  Queue("rain.kar", "Ann");
+  Queue("sun.kar", "Bob");
+  Queue("rain.kar", "Ann");
+  Queue("rain.kar", "Bob");
+  std::optional<QueueEntry> next = panel->TakeNextSong();
+  ASSERT_TRUE(next);
+  panel->Sung(*next, 7900);
+  next = panel->TakeNextSong();
+  ASSERT_TRUE(next);
+  panel->Sung(*next); // not scored
+  const QStringList sung{"Bob: Sunny",
+                         "Ann: Rain All Day \u2013 The Clouds  7,900"};
+  EXPECT_EQ(Items("HistoryList"), sung);
+  EXPECT_EQ(Items("QueueList"),
+            (QStringList{"Ann: Rain All Day \u2013 The Clouds  (best 7,900)",
+                         "Bob: Rain All Day \u2013 The Clouds"}));
+  Open();
+  EXPECT_EQ(Items("HistoryList"), sung);
+  EXPECT_EQ(Items("QueueList").front(),
+            "Ann: Rain All Day \u2013 The Clouds  (best 7,900)");
+}
+
 TEST_F(LibraryBrowser, QueueSkipsASongWhoseFileIsGoneAndSaysSo) {
   Open();
   Queue("rain.kar", "Ann");

@@ -21,10 +21,12 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cantalo {
@@ -84,6 +86,23 @@ protected:
   RecordingMessageBox messages;
 };
 
+// The same on a sound server of the test's own, whose null sink's monitor
+// is the input; skipped with the reason where the server is not installed.
+class ScoreForm3OnAServer : public ScoreForm3 {
+protected:
+  void SetUp() override {
+    if (const std::string missing = SoundServer::MissingPackage();
+        !missing.empty()) {
+      GTEST_SKIP() << missing;
+    }
+    ASSERT_TRUE(server.Start()) << server.Error();
+    client.emplace(server);
+  }
+
+  SoundServer server;
+  std::optional<testing::ScopedClientEnvironment> client;
+};
+
 TEST_F(ScoreForm3, NoInputChangesNothing) {
   auto form = Open("melody.kar");
   form->StartScoring("");
@@ -100,14 +119,7 @@ TEST_F(ScoreForm3, ASongWithoutAGuideMelodyIsNotScored) {
             "Scoring off: the song has no guide melody");
 }
 
-TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
-  if (const std::string missing = SoundServer::MissingPackage();
-      !missing.empty()) {
-    GTEST_SKIP() << missing;
-  }
-  SoundServer server;
-  ASSERT_TRUE(server.Start()) << server.Error();
-  testing::ScopedClientEnvironment client(server);
+TEST_F(ScoreForm3OnAServer, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
   {
     auto form = Open("melody.kar");
     form->StartScoring("no.such.source");
@@ -139,14 +151,7 @@ TEST_F(ScoreForm3, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
 // "Player"/"PitchLine" opens the band over the live scoring, between the
 // lyric surface and the status bar; without it, or without scoring, there
 // is none.
-TEST_F(ScoreForm3, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
-  if (const std::string missing = SoundServer::MissingPackage();
-      !missing.empty()) {
-    GTEST_SKIP() << missing;
-  }
-  SoundServer server;
-  ASSERT_TRUE(server.Start()) << server.Error();
-  testing::ScopedClientEnvironment client(server);
+TEST_F(ScoreForm3OnAServer, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
   {
     auto form = Open("melody.kar");
     form->StartScoring(SoundServer::kMonitorName);
@@ -174,6 +179,37 @@ TEST_F(ScoreForm3, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
   EXPECT_GT(band->height(), 0);
   EXPECT_LE(surface->geometry().bottom(), band->geometry().top());
   EXPECT_LT(surface->height(), surfaceHeight);
+}
+
+// The song's score is told once when its music has played to the end (the
+// history keeps it for the singer); a song closed before its end tells none.
+TEST_F(ScoreForm3OnAServer, TheSongsScoreIsToldOnceAtItsEndAndNotForASongLeftEarly) {
+  device.millisecondsPerPosition = 10;
+  {
+    auto form = Open("melody.kar");
+    QSignalSpy told(form.get(), &Form3::SongScored);
+    form->StartScoring(SoundServer::kMonitorName);
+    device.length = 40;
+    device.PressPlay();
+    device.Advance(200);
+    form->reject();
+    EXPECT_EQ(told.count(), 0);
+  }
+  auto form = Open("melody.kar");
+  QSignalSpy told(form.get(), &Form3::SongScored);
+  form->StartScoring(SoundServer::kMonitorName);
+  device.length = 40;
+  device.PressPlay();
+  device.Advance(500);
+  ASSERT_EQ(device.mode, SequencerMode::Stopped);
+  // Told at the label's next refresh, or at the latest as the window closes
+  // (the music's end closes it at once when the queue goes on).
+  form->reject();
+  ASSERT_EQ(told.count(), 1);
+  // Nobody sang into the monitor: nothing matched.
+  EXPECT_EQ(told.front().front().toInt(), 0);
+  form->reject();
+  EXPECT_EQ(told.count(), 1);
 }
 
 // The band paints the melody's bars in the text colour (the one sounding
