@@ -110,6 +110,14 @@ void SingingScore::LineReached(int line) {
   line_ = line;
 }
 
+void SingingScore::SetMelody(std::vector<MelodyNote> melody) {
+  melody_ = std::move(melody);
+  scorer_ = Scorer(syllables_, melody_, key_);
+  trace_.clear();
+  line_ = -1;
+  ended_ = false;
+}
+
 void SingingScore::SoughtBack(std::int32_t position) {
   const double tick = static_cast<double>(position) * division_ / 4;
   scorer_.ForgetFrom(tick);

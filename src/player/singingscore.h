@@ -52,6 +52,10 @@ public:
   void Tick(SteadyTime now, std::int32_t position, double tempoFactor, int key,
             bool playing);
 
+  // The guide melody is another channel's now: the scoring starts again
+  // against it (what was sung was held against the old one).
+  void SetMelody(std::vector<MelodyNote> melody);
+
   // The music has ended: the line being sung is finished too.
   void SongEnded();
   bool Ended() const { return ended_; }

@@ -2,6 +2,8 @@
 
 #include "song/songchannels.h"
 
+#include <algorithm>
+
 namespace cantalo {
 
 SongSoundControls::SongSoundControls(PlayerState &state,
@@ -38,6 +40,29 @@ void SongSoundControls::SetGuideMelodyOff(bool off) {
 
 bool SongSoundControls::GuideMelodyOff() const {
   return cantalo::GuideMelodyOff(device_, sound_);
+}
+
+bool SongSoundControls::SetMelodyChannel(int channel) {
+  const auto row =
+      std::find_if(sound_.rows.begin(), sound_.rows.end(),
+                   [channel](const ChannelRow &each) {
+                     return each.channel == channel && each.hasNotes;
+                   });
+  if (row == sound_.rows.end()) {
+    return false;
+  }
+  const bool off = GuideMelodyOff();
+  if (off) {
+    SetGuideMelodyOff(false);
+  }
+  sound_.melody = channel;
+  for (ChannelRow &each : sound_.rows) {
+    each.melody = each.channel == channel;
+  }
+  if (off) {
+    SetGuideMelodyOff(true);
+  }
+  return true;
 }
 
 void SongSoundControls::SetChannelMuted(int channel, bool muted) {

@@ -31,6 +31,11 @@ public:
   // Whether the song has a melody channel for "Guide melody off".
   bool HasMelody() const { return sound_.melody.has_value(); }
   std::optional<int> MelodyChannel() const { return sound_.melody; }
+  // The user's pick of the guide melody's channel (0 to 15), one with notes,
+  // in place of the one found: "Guide melody off" and the scoring take it,
+  // and a guide melody muted stays muted on the new channel. False, and
+  // nothing changed, for a channel without notes.
+  bool SetMelodyChannel(int channel);
   void SetGuideMelodyOff(bool off);
   bool GuideMelodyOff() const;
 

@@ -162,6 +162,30 @@ TEST_F(ScoreLive, WhatIsSungAgainAfterASeekBackCountsOnce) {
   EXPECT_TRUE(score.Ended());
 }
 
+// Another guide melody picked: scoring starts again against it.
+TEST_F(ScoreLive, AMelodyPickedAnewIsScoredFromThen) {
+  SingingScore score(syllables, tempo, kDivision, melody);
+  Play(score, 3100, [this](double tick) { return Right(NoteAt(tick)); });
+  ASSERT_GE(score.SongScore(), 9500);
+  // The same notes a tritone up: what was sung matched the old ones.
+  std::vector<MelodyNote> other = melody;
+  for (MelodyNote &note : other) {
+    note.key += 6;
+  }
+  score.SetMelody(other);
+  EXPECT_EQ(score.SongScore(), 0);
+  EXPECT_TRUE(score.Trace().empty());
+  EXPECT_EQ(score.Melody(), other);
+  Play(
+      score, 3100,
+      [this](double tick) {
+        const MelodyNote *note = NoteAt(tick);
+        return note ? std::optional<double>(note->key + 6) : std::nullopt;
+      },
+      0, 0);
+  EXPECT_GE(score.SongScore(), 9500);
+}
+
 // The heard position stepping back a little (the device's shift at a tempo
 // change) is no seek: nothing is forgotten.
 TEST_F(ScoreLive, ASmallStepBackIsNoSeek) {

@@ -1,9 +1,11 @@
 #include "player/ui/channelsdialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -27,6 +29,15 @@ QString ChannelName(const ChannelRow &row) {
 
 } // namespace
 
+void ChannelsDialog::RenameChannels(const SongSoundControls &sound) {
+  for (const ChannelRow &row : sound.Channels()) {
+    if (auto *name = findChild<QLabel *>(
+            QStringLiteral("Instrument%1").arg(row.number))) {
+      name->setText(ChannelName(row));
+    }
+  }
+}
+
 ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
                                std::function<void()> muteChanged,
                                QWidget *parent)
@@ -38,10 +49,14 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
   grid->addWidget(new QLabel(QStringLiteral("Instrument"), this), 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Mute"), this), 0, 2);
   grid->addWidget(new QLabel(QStringLiteral("Volume"), this), 0, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Melody"), this), 0, 4);
+  auto *melodies = new QButtonGroup(this);
   int line = 1;
   for (const ChannelRow &row : sound.Channels()) {
     grid->addWidget(new QLabel(QString::number(row.number), this), line, 0);
-    grid->addWidget(new QLabel(ChannelName(row), this), line, 1);
+    auto *name = new QLabel(ChannelName(row), this);
+    name->setObjectName(QStringLiteral("Instrument%1").arg(row.number));
+    grid->addWidget(name, line, 1);
     auto *mute = new QCheckBox(this);
     mute->setObjectName(QStringLiteral("Mute%1").arg(row.number));
     mute->setAccessibleName(QStringLiteral("Mute channel %1").arg(row.number));
@@ -57,6 +72,24 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
     volume->setValue(sound.ChannelVolume(row.channel));
     grid->addWidget(volume, line, 3);
     const int channel = row.channel;
+    if (row.hasNotes) {
+      auto *melody = new QRadioButton(this);
+      melody->setObjectName(QStringLiteral("Melody%1").arg(row.number));
+      melody->setAccessibleName(
+          QStringLiteral("Guide melody on channel %1").arg(row.number));
+      melody->setChecked(row.melody);
+      melodies->addButton(melody);
+      grid->addWidget(melody, line, 4);
+      connect(melody, &QRadioButton::toggled, this,
+              [this, &sound, muteChanged, channel](bool on) {
+                if (on && sound.SetMelodyChannel(channel)) {
+                  RenameChannels(sound);
+                  if (muteChanged) {
+                    muteChanged();
+                  }
+                }
+              });
+    }
     connect(mute, &QCheckBox::toggled, this,
             [&sound, muteChanged, channel](bool on) {
               sound.SetChannelMuted(channel, on);
@@ -70,6 +103,7 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
             });
     ++line;
   }
+  melodies->setExclusive(true);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto *layout = new QVBoxLayout(this);

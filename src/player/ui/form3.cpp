@@ -457,8 +457,24 @@ void Form3::ShowChannels() {
     return;
   }
   ChannelsDialog dialog(
-      *sound_, [this] { RefreshSoundControls(); }, this);
+      *sound_,
+      [this] {
+        RefreshSoundControls();
+        FollowMelodyChannel();
+      },
+      this);
   dialog.exec();
+}
+
+void Form3::FollowMelodyChannel() {
+  if (scoring_ == nullptr || !sound_ ||
+      sound_->MelodyChannel() == scoredChannel_) {
+    return;
+  }
+  scoredChannel_ = sound_->MelodyChannel();
+  scoring_->SetMelody(scoredChannel_
+                          ? ReadMelodyNotesFile(songPath_, *scoredChannel_)
+                          : std::vector<MelodyNote>{});
 }
 
 void Form3::StartScoring(const std::string &input) {
@@ -467,6 +483,7 @@ void Form3::StartScoring(const std::string &input) {
   }
   const std::optional<int> channel =
       sound_ ? sound_->MelodyChannel() : std::nullopt;
+  scoredChannel_ = channel;
   scoreLabel_ = new QLabel(StatusBar1);
   scoreLabel_->setObjectName("Score");
   StatusBar1->addPermanentWidget(scoreLabel_);

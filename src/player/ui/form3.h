@@ -224,6 +224,8 @@ private:
   // The pitch line's band opens over the live scoring; the lyric surface
   // makes room for it.
   void ShowPitchLine();
+  // The melody channel picked in "Channels" is the one scored against.
+  void FollowMelodyChannel();
   // The outer placement Load set is kept once the window's frame is known:
   // before the window is first shown its frame is not, and the inner size
   // set then would make it that much larger on every opening.
@@ -261,6 +263,8 @@ private:
   QLabel *scoreLabel_ = nullptr;
   // Shown only with "Player"/"PitchLine" while the singer is scored.
   PitchLineWidget *pitchLine_ = nullptr;
+  // The channel whose notes the scoring holds.
+  std::optional<int> scoredChannel_;
   std::unique_ptr<SingersTee> tee_;
 
   std::unique_ptr<PlayerCore> core_;

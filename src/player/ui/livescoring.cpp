@@ -53,7 +53,16 @@ void LiveScoring::Off(const std::string &reason) {
   label_.show();
 }
 
+void LiveScoring::SetMelody(std::vector<MelodyNote> melody) {
+  score_->SetMelody(std::move(melody));
+  if (!scoring_ && microphone_ == nullptr && !input_.empty() &&
+      !score_->Melody().empty()) {
+    Start(input_);
+  }
+}
+
 void LiveScoring::Start(const std::string &input) {
+  input_ = input;
   if (score_->Melody().empty()) {
     Off("the song has no guide melody");
     return;

@@ -38,6 +38,9 @@ public:
 
   // Opens `input`; on failure the label tells why and nothing is scored.
   void Start(const std::string &input);
+  // The guide melody the user picked: scored against from now on; a song
+  // that had none found is scored from now on.
+  void SetMelody(std::vector<MelodyNote> melody);
   // On each of the device's status ticks.
   void StatusTick();
 
@@ -70,6 +73,8 @@ private:
   int lastLine_ = -1;
   int lastLineScore_ = 0;
   bool told_ = false;
+  // The input Start was given.
+  std::string input_;
 };
 
 // The text the label shows for a line's score and the song's so far, and

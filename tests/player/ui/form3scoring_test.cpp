@@ -19,11 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -119,7 +123,8 @@ TEST_F(ScoreForm3, ASongWithoutAGuideMelodyIsNotScored) {
             "Scoring off: the song has no guide melody");
 }
 
-TEST_F(ScoreForm3OnAServer, AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
+TEST_F(ScoreForm3OnAServer,
+       AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
   {
     auto form = Open("melody.kar");
     form->StartScoring("no.such.source");
@@ -183,7 +188,8 @@ TEST_F(ScoreForm3OnAServer, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
 
 // The song's score is told once when its music has played to the end (the
 // history keeps it for the singer); a song closed before its end tells none.
-TEST_F(ScoreForm3OnAServer, TheSongsScoreIsToldOnceAtItsEndAndNotForASongLeftEarly) {
+TEST_F(ScoreForm3OnAServer,
+       TheSongsScoreIsToldOnceAtItsEndAndNotForASongLeftEarly) {
   device.millisecondsPerPosition = 10;
   {
     auto form = Open("melody.kar");
@@ -210,6 +216,32 @@ TEST_F(ScoreForm3OnAServer, TheSongsScoreIsToldOnceAtItsEndAndNotForASongLeftEar
   EXPECT_EQ(told.front().front().toInt(), 0);
   form->reject();
   EXPECT_EQ(told.count(), 1);
+}
+
+// A song with no guide melody found is scored once one is picked in
+// "Channels", against that channel's notes.
+TEST_F(ScoreForm3OnAServer, APickedMelodyChannelIsScoredAgainst) {
+  auto form = Open("pad.kar");
+  form->StartScoring(SoundServer::kMonitorName);
+  QLabel *label = ScoreLabel(*form);
+  ASSERT_NE(label, nullptr);
+  ASSERT_FALSE(label->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto *dialog = form->findChild<QDialog *>("ChannelsDialog");
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto *pad = dialog->findChild<QRadioButton *>("Melody2");
+    ASSERT_NE(pad, nullptr);
+    pad->click();
+    dialog->reject();
+  });
+  form->findChild<QPushButton *>("Channels")->click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(label->isEnabled());
+  EXPECT_EQ(label->text(), "Scoring");
+  ASSERT_EQ(form->Scoring()->Score().Melody().size(), 1u);
+  EXPECT_EQ(form->Scoring()->Score().Melody()[0].key, 48);
 }
 
 // The band paints the melody's bars in the text colour (the one sounding

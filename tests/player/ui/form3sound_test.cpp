@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -251,6 +253,41 @@ TEST_F(Form3SoundTest, TheChannelsDialogMutesAndSetsVolumes) {
   // Muting the melody channel there shows as "Guide melody off".
   EXPECT_TRUE(adjustments.muted[3]);
   EXPECT_TRUE(Control<QCheckBox>(*form, "GuideMelodyOff")->isChecked());
+}
+
+// The guide melody's channel is picked among those with notes: "Guide
+// melody off" moves with it, and the list names the new one.
+TEST_F(Form3SoundTest, TheChannelsDialogPicksTheGuideMelodysChannel) {
+  auto form = Open("melody.kar", &adjustments);
+  Control<QCheckBox>(*form, "GuideMelodyOff")->setChecked(true);
+  ASSERT_TRUE(adjustments.muted[3]);
+  bool seen = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto *dialog = form->findChild<QDialog *>("ChannelsDialog");
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto *pad = dialog->findChild<QRadioButton *>("Melody2");
+    auto *flute = dialog->findChild<QRadioButton *>("Melody4");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(flute, nullptr);
+    EXPECT_TRUE(flute->isChecked());
+    EXPECT_FALSE(pad->isChecked());
+    pad->click();
+    EXPECT_FALSE(flute->isChecked());
+    EXPECT_TRUE(dialog->findChild<QLabel *>("Instrument2")
+                    ->text()
+                    .endsWith("(melody)"));
+    EXPECT_FALSE(
+        dialog->findChild<QLabel *>("Instrument4")->text().contains("melody"));
+    dialog->reject();
+  });
+  Control<QPushButton>(*form, "Channels")->click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(adjustments.muted[1]);
+  EXPECT_FALSE(adjustments.muted[3]);
+  EXPECT_TRUE(Control<QCheckBox>(*form, "GuideMelodyOff")->isChecked());
+  Control<QCheckBox>(*form, "GuideMelodyOff")->setChecked(false);
+  EXPECT_FALSE(adjustments.muted[1]);
 }
 
 } // namespace
