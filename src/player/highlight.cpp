@@ -51,8 +51,7 @@ double WipeMs(const PlayerState &state, int s) {
     return 0;
   }
   const std::int32_t ticks = std::clamp<std::int32_t>(
-      state.syllables[s + 1].tick - state.syllables[s].tick, 0,
-      state.division);
+      state.syllables[s + 1].tick - state.syllables[s].tick, 0, state.division);
   const int entry =
       std::clamp<int>(state.tempoIndex, 1, state.tempoMap.Upper());
   const double factor = state.tempoFactor > 0 ? state.tempoFactor : 1.0;
@@ -74,9 +73,11 @@ void FillTo(PlayerParts &parts, double to) {
   Surface &surface = parts.picture1;
   const double x = surface.CurrentX();
   const double y = surface.CurrentY();
+  // The ground under the slice printed and no more (a box takes both its
+  // corners): a column beyond it would be wiped from the next syllable's
+  // glyphs, a row below from the next line's.
   RestoreBackground(parts, eraseLeft, RoundToInt32(lit.top),
-                    eraseRight - eraseLeft,
-                    RoundToInt32(lit.height));
+                    eraseRight - eraseLeft - 1, RoundToInt32(lit.height) - 1);
   PrintReadable(surface, lit.text, lit.left, lit.top,
                 parts.state.options.highlightColor, SungGround(parts.state),
                 std::pair<double, double>{eraseLeft, eraseRight});

@@ -25,18 +25,19 @@ struct StyledRig : Rig {
 };
 
 // Sung: no box; the syllable is printed in the highlight colour over a
-// patch of ground where the page printed it, and the syllables before it on
-// the line stay lit, so the line fills as it is sung.
+// patch of ground where the page printed it (the slice printed and no more,
+// so the next syllable's glyphs keep their first column), and the syllables
+// before it on the line stay lit, so the line fills as it is sung.
 TEST(SungText, LightsEachSyllableAndKeepsTheLineLit) {
   StyledRig rig(HighlightStyle::Sung);
   EXPECT_THAT(rig.Ops(),
               ElementsAre("cls", "print 0,20 '     Twinkle twinkle|     Little star'",
-                          "box 50,20 90,30 ground",
+                          "box 50,20 89,29 ground",
                           "print 50,20 'Twin' lit from 50 to 90"));
   // The joined syllable: "Twin" is left lit, "kle " lit beside it.
   rig.Clear();
   rig.Tick(1500, 4);
-  EXPECT_THAT(rig.Ops(), ElementsAre("box 90,20 130,30 ground",
+  EXPECT_THAT(rig.Ops(), ElementsAre("box 90,20 129,29 ground",
                                      "print 90,20 'kle ' lit from 90 to 130"));
   EXPECT_EQ(rig.surface.CurrentX(), 130); // the highlight edge, as with boxes
   // The page turn: the new line starts unlit but for its first syllable.
@@ -46,7 +47,7 @@ TEST(SungText, LightsEachSyllableAndKeepsTheLineLit) {
   rig.Tick(3000, 16);
   EXPECT_THAT(rig.Ops(),
               ElementsAre("cls", "print 0,20 '     Little star'",
-                          "box 50,20 80,30 ground",
+                          "box 50,20 79,29 ground",
                           "print 50,20 'Lit' lit from 50 to 80"));
 }
 
@@ -59,17 +60,17 @@ TEST(SungText, WipeFillsTheSyllableOverItsDuration) {
   rig.Clear();
   rig.Tick(1125, 1); // a quarter of "Twin"
   rig.Tick(1250, 2); // half
-  EXPECT_THAT(rig.Ops(), ElementsAre("box 50,20 60,30 ground",
+  EXPECT_THAT(rig.Ops(), ElementsAre("box 50,20 59,29 ground",
                                      "print 50,20 'Twin' lit from 50 to 60",
-                                     "box 60,20 70,30 ground",
+                                     "box 60,20 69,29 ground",
                                      "print 50,20 'Twin' lit from 60 to 70"));
   rig.Clear();
   rig.Tick(1500, 4); // "kle " is due: "Twin" fills to its end
-  EXPECT_THAT(rig.Ops(), ElementsAre("box 70,20 90,30 ground",
+  EXPECT_THAT(rig.Ops(), ElementsAre("box 70,20 89,29 ground",
                                      "print 50,20 'Twin' lit from 70 to 90"));
   rig.Clear();
   rig.Tick(2250, 6); // past its beat, "kle " is full
-  EXPECT_THAT(rig.Ops(), ElementsAre("box 90,20 130,30 ground",
+  EXPECT_THAT(rig.Ops(), ElementsAre("box 90,20 129,29 ground",
                                      "print 90,20 'kle ' lit from 90 to 130"));
   rig.Clear();
   rig.Tick(2300, 7); // nothing more to fill
@@ -87,9 +88,9 @@ TEST(SungText, ASeekLightsTheLineUpToTheSyllableSought) {
     EXPECT_THAT(rig.Ops(),
                 ElementsAre("cls",
                             "print 0,20 '     Twinkle twinkle|     Little star'",
-                            "box 50,20 170,30 ground",
+                            "box 50,20 169,29 ground",
                             "print 50,20 'Twinkle twin' lit from 50 to 170",
-                            "box 170,20 200,30 ground",
+                            "box 170,20 199,29 ground",
                             "print 170,20 'kle' lit from 170 to 200"));
     EXPECT_EQ(rig.surface.CurrentX(), 200);
   }
@@ -115,7 +116,7 @@ TEST(SungText, TextTooCloseToItsGroundIsOutlined) {
   StyledRig sung(HighlightStyle::Sung, kBack);
   const std::vector<std::string> ops = sung.Ops();
   ASSERT_EQ(ops.size(), 12u);
-  EXPECT_EQ(ops[2], "box 50,20 90,30 back");
+  EXPECT_EQ(ops[2], "box 50,20 89,29 back");
   EXPECT_EQ(ops[3], "print 49,19 'Twin' from 50 to 90"); // black outline
   EXPECT_EQ(ops[10], "print 51,21 'Twin' from 50 to 90");
   EXPECT_EQ(ops[11], "print 50,20 'Twin' lit from 50 to 90");
