@@ -359,6 +359,76 @@ private:
   char16_t escape_ = 0;
 };
 
+// One logical line of the file: where its text starts (after leading
+// spaces, comments and empty lines), where it ends, and where its "=" is
+// (-1: none), all offsets in the file.
+struct LogicalLine {
+  qsizetype start;
+  qsizetype end;
+  qsizetype equals;
+};
+
+// The logical line from `pos`, as QSettings splits them: a ";" at a line's
+// start begins a comment, and elsewhere outside quotes ends the line; quotes
+// and a backslash carry a value over a line break.
+LogicalLine ScanLogicalLine(QByteArrayView data, qsizetype pos) {
+  const qsizetype size = data.size();
+  qsizetype start = pos;
+  while (start < size && IsSpace(data.at(start))) {
+    ++start;
+  }
+  qsizetype equals = -1;
+  bool inQuotes = false;
+  qsizetype i = start;
+  while (i < size) {
+    char ch = data.at(i);
+    while (!IsSpecial(ch)) {
+      if (++i == size) {
+        return {start, i, equals};
+      }
+      ch = data.at(i);
+    }
+    ++i;
+    if (ch == '=') {
+      if (!inQuotes && equals == -1) {
+        equals = i - 1;
+      }
+    } else if (ch == '\n' || ch == '\r') {
+      if (i == start + 1) {
+        ++start;
+      } else if (!inQuotes) {
+        return {start, i - 1, equals};
+      }
+    } else if (ch == '\\') {
+      if (i < size) {
+        const char escaped = data.at(i++);
+        if (i < size) {
+          const char next = data.at(i);
+          if ((escaped == '\n' && next == '\r') ||
+              (escaped == '\r' && next == '\n')) {
+            ++i;
+          }
+        }
+      }
+    } else if (ch == '"') {
+      inQuotes = !inQuotes;
+    } else { // ';'
+      if (i == start + 1) {
+        while (i < size && data.at(i) != '\n' && data.at(i) != '\r') {
+          ++i;
+        }
+        while (i < size && IsSpace(data.at(i))) {
+          ++i;
+        }
+        start = i;
+      } else if (!inQuotes) {
+        return {start, i - 1, equals};
+      }
+    }
+  }
+  return {start, i, equals};
+}
+
 // A value's text as QSettings reads it; true when it is a list, whose items
 // are then in `list`.
 bool UnescapedText(QByteArrayView str, QString &text, QStringList &list) {
@@ -399,77 +469,18 @@ QByteArray IniText::EntryLine(const QString &key, const QString &text) {
 void IniText::Parse() {
   lines_.clear();
   const QByteArrayView data(bytes_);
-  const qsizetype size = data.size();
   qsizetype pos = 0;
-  // The logical lines, as QSettings splits them: a ";" at a line's start
-  // begins a comment, and elsewhere outside quotes ends the line; quotes
-  // and a backslash carry a value over a line break.
-  while (pos < size) {
-    qsizetype start = pos;
-    while (start < size && IsSpace(data.at(start))) {
-      ++start;
-    }
-    qsizetype equals = -1;
-    bool inQuotes = false;
-    qsizetype i = start;
-    while (i < size) {
-      char ch = data.at(i);
-      while (!IsSpecial(ch)) {
-        if (++i == size) {
-          goto lineEnd;
-        }
-        ch = data.at(i);
-      }
-      ++i;
-      if (ch == '=') {
-        if (!inQuotes && equals == -1) {
-          equals = i - 1;
-        }
-      } else if (ch == '\n' || ch == '\r') {
-        if (i == start + 1) {
-          ++start;
-        } else if (!inQuotes) {
-          --i;
-          goto lineEnd;
-        }
-      } else if (ch == '\\') {
-        if (i < size) {
-          const char escaped = data.at(i++);
-          if (i < size) {
-            const char next = data.at(i);
-            if ((escaped == '\n' && next == '\r') ||
-                (escaped == '\r' && next == '\n')) {
-              ++i;
-            }
-          }
-        }
-      } else if (ch == '"') {
-        inQuotes = !inQuotes;
-      } else { // ';'
-        if (i == start + 1) {
-          while (i < size && data.at(i) != '\n' && data.at(i) != '\r') {
-            ++i;
-          }
-          while (i < size && IsSpace(data.at(i))) {
-            ++i;
-          }
-          start = i;
-        } else if (!inQuotes) {
-          --i;
-          goto lineEnd;
-        }
-      }
-    }
-  lineEnd:
-    pos = i;
-    const qsizetype length = i - start;
+  while (pos < data.size()) {
+    const LogicalLine found = ScanLogicalLine(data, pos);
+    pos = found.end;
+    const qsizetype length = found.end - found.start;
     if (length <= 0) {
       break;
     }
     Line line;
-    line.start = start;
+    line.start = found.start;
     line.length = length;
-    const QByteArrayView text = data.sliced(start, length);
+    const QByteArrayView text = data.sliced(found.start, length);
     if (text.startsWith('[')) {
       line.section = true;
       const qsizetype close = text.indexOf(']');
@@ -478,8 +489,8 @@ void IniText::Parse() {
               .toByteArray()
               .trimmed();
       line.name = UnescapedKey(name);
-    } else if (equals != -1) {
-      line.equals = equals - start;
+    } else if (found.equals != -1) {
+      line.equals = found.equals - found.start;
       line.name = UnescapedKey(text.first(line.equals).toByteArray().trimmed());
     }
     lines_.push_back(std::move(line));
