@@ -84,19 +84,30 @@ QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
   repaintTimer_.setTimerType(Qt::PreciseTimer);
   steady_.start();
   nowMs_ = [this] { return steady_.elapsed(); };
-  connect(&repaintTimer_, &QTimer::timeout, this, [this] {
-    DrawHeldCircle();
-    // Nothing to show when the drawings since the last repaint left the
-    // image as it was (the ball erased and drawn again in its place).
-    if (changedArea_.isEmpty()) {
-      return;
-    }
-    // Only what changed is painted again.
-    const QRect area = changedArea_;
-    changedArea_ = QRect();
-    lastUpdateMs_ = nowMs_();
+  connect(&repaintTimer_, &QTimer::timeout, this, [this] { Repaint(false); });
+}
+
+void QtSurface::Repaint(bool now) {
+  DrawHeldCircle();
+  // Nothing to show when the drawings since the last repaint left the
+  // image as it was (the ball erased and drawn again in its place).
+  if (changedArea_.isEmpty()) {
+    return;
+  }
+  // Only what changed is painted again.
+  const QRect area = changedArea_;
+  changedArea_ = QRect();
+  lastUpdateMs_ = nowMs_();
+  if (now) {
+    repaint(area);
+  } else {
     update(area);
-  });
+  }
+}
+
+void QtSurface::ShowNow() {
+  repaintTimer_.stop();
+  Repaint(isVisible());
 }
 
 double QtSurface::TextWidth(std::string_view text) const {

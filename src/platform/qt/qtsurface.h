@@ -108,6 +108,9 @@ public:
   // In how many ms the screen is repainted for the drawing so far; -1 when
   // no repaint is waiting.
   int PendingRepaintDelay() const;
+  // The drawing so far painted on the screen now, not at the next frame (a
+  // syllable lit at its time); nothing when nothing changed.
+  void ShowNow();
   // The millisecond clock the repaints are paced by (a steady one unless a
   // test sets its own).
   void SetRepaintClock(std::function<qint64()> nowMs) {
@@ -127,6 +130,9 @@ private:
   // old ones is forgotten.
   void ResetMetrics() const;
   void Changed();
+  // Asks the toolkit to paint what changed since the last repaint: at once
+  // (`now`), or with its next paint.
+  void Repaint(bool now);
   // Draws the circle held back, if any, into the image.
   void DrawHeldCircle() const;
   // Before a drawing other than a circle: the held circle is drawn first.

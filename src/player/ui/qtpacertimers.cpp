@@ -1,7 +1,10 @@
 #include "player/ui/qtpacertimers.h"
 
-#include <QGuiApplication>
+#include "platform/qt/qtsurface.h"
+
+#include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +40,22 @@ QtPacerTimers::QtPacerTimers() {
     if (tick_) {
       tick_();
     }
+    PaintNow();
   });
+}
+
+void QtPacerTimers::PaintNow() {
+  // What the tick drew goes to the screen now rather than with the next
+  // frame: the lyric surfaces of the windows shown (the player's, the
+  // singers' screen) paint what changed at once.
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) {
+      continue;
+    }
+    for (QtSurface *surface : window->findChildren<QtSurface *>()) {
+      surface->ShowNow();
+    }
+  }
 }
 
 void QtPacerTimers::SetTick(std::function<void()> tick) {

@@ -10,7 +10,9 @@
 namespace cantalo {
 
 // The paced ticks' timers in Qt: the frame timer at the primary screen's
-// refresh rate, and a precise single shot.
+// refresh rate, and a precise single shot, after whose tick the windows are
+// painted at once, so that a syllable lit at its time is on the screen
+// without waiting for the next frame.
 class QtPacerTimers final : public QObject, public PacerTimers {
 public:
   QtPacerTimers();
@@ -25,6 +27,8 @@ public:
   int FrameMilliseconds() const { return frame_.interval(); }
 
 private:
+  void PaintNow();
+
   std::function<void()> tick_;
   QTimer frame_;
   QTimer due_;

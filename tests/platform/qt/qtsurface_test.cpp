@@ -499,6 +499,31 @@ public:
   std::vector<QRect> areas;
 };
 
+TEST_F(QtSurfaceTest, ShowNowPaintsWhatChangedBeforeItReturns) {
+  surface.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return surface.PendingRepaintDelay() < 0; }));
+  qint64 now = 1000;
+  surface.SetRepaintClock([&now] { return now; });
+  surface.Line(0, 0, 5, 5, kRed);
+  QCoreApplication::processEvents();
+  // Drawn again within the frame: the repaint would wait for its end.
+  now += 2;
+  surface.Line(10, 10, 20, 15, kRed);
+  ASSERT_GT(surface.PendingRepaintDelay(), 0);
+  PaintAreas paints;
+  surface.installEventFilter(&paints);
+  surface.ShowNow();
+  ASSERT_FALSE(paints.areas.empty());
+  EXPECT_TRUE(paints.areas.back().contains(QRect(10, 10, 11, 6)));
+  EXPECT_EQ(surface.PendingRepaintDelay(), -1);
+  // Nothing changed since: nothing painted.
+  paints.areas.clear();
+  surface.ShowNow();
+  EXPECT_TRUE(paints.areas.empty());
+}
+
 TEST_F(QtSurfaceTest, RepaintsOnlyWhatChangedAndNothingWhenNothingDid) {
   surface.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
