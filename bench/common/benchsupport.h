@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace cantalo::bench {
 
@@ -30,6 +33,24 @@ public:
   void RewindRequested() override {}
   long ticks = 0;
 };
+
+// Milliseconds from `from` to `to`.
+inline double Ms(std::chrono::steady_clock::time_point from,
+                 std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The value `fraction` of the way up the sorted values (0.5: the median);
+// -1 when there are none.
+inline double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) {
+    return -1;
+  }
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(
+      fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
 
 inline double CpuSeconds(const rusage &usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -55,19 +55,9 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 
-double Ms(WallClock::time_point from, WallClock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
+using bench::Ms;
+using bench::Percentile;
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) {
-    return -1;
-  }
-  std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(
-      fraction * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
 
 // The song time of `tick` in ms, through the tempo map.
 double SongMs(const PlayerState &state, std::int64_t tick) {
@@ -378,10 +368,10 @@ int main(int argc, char **argv) {
                     "(grabbed at %.0f Hz)\n",
                     std::filesystem::path(argv[song]).filename().c_str(),
                     paced ? "paced" : "device", round, f.litMs.size(),
-                    cantalo::Percentile(f.litMs, 0.5),
-                    cantalo::Percentile(f.litMs, 0.99),
-                    cantalo::Percentile(f.drawnMs, 0.5),
-                    cantalo::Percentile(f.drawnMs, 0.99), f.ticksPerSecond,
+                    cantalo::bench::Percentile(f.litMs, 0.5),
+                    cantalo::bench::Percentile(f.litMs, 0.99),
+                    cantalo::bench::Percentile(f.drawnMs, 0.5),
+                    cantalo::bench::Percentile(f.drawnMs, 0.99), f.ticksPerSecond,
                     f.captureHz);
         std::fflush(stdout);
       }

@@ -19,6 +19,8 @@
 
 #include "testkit/memorysettingsbacking.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -58,9 +60,8 @@ public:
   }
 };
 
-double Ms(WallClock::time_point from, WallClock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
+using bench::Ms;
+using bench::Percentile;
 
 double CpuSeconds(const rusage &usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -86,15 +87,6 @@ double SelfResidentMb() {
   return -1;
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) {
-    return -1;
-  }
-  std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(
-      fraction * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
 
 // Between the device and the core: notes when each status tick highlights
 // syllables, then the core does what it does.
