@@ -20,7 +20,9 @@
 #include "player/ui/qtpacertimers.h"
 #include "player/ui/showform3.h"
 #include "settings/ui/form2.h"
+#include "settings/settingsstore.h"
 #include "settings/ui/qtcommondialogs.h"
+#include "settings/ui/sounddialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +32,41 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace cantalo {
+
+namespace {
+
+// The MIDI ports found now, by name, for the Sound dialog's outputs.
+std::vector<std::string> MidiPortLabels() {
+  std::vector<std::string> labels;
+  for (const MidiPortId &port : ListMidiOutPorts()) {
+    labels.push_back(MidiPortLabel(port));
+  }
+  return labels;
+}
+
+// The sound server's sources for the Sound dialog's "Input"; a server that
+// does not answer soon gives none.
+std::vector<InputSource> InputSources() {
+  std::vector<InputSource> sources;
+  for (const MicrophoneSource &source :
+       ListMicrophoneSources(std::chrono::milliseconds(500))) {
+    sources.push_back({source.name, source.description});
+  }
+  return sources;
+}
+
+// The sound's settings that follow the Sound dialog as it is changed.
+void PreviewSound(LiveSound &sound, const SoundSettings &settings) {
+  sound.SetGain(settings.gain);
+  sound.SetReverb(settings.reverb);
+  sound.SetChorus(settings.chorus);
+  sound.SetLyricOffset(settings.lyricOffset);
+}
+
+} // namespace
 
 void SetUpApplication() {
   QApplication::setApplicationName("Cantalo");
@@ -163,24 +198,11 @@ bool Program::ShowOptions(Form1 &browser) {
                &browser);
   dialogs.SetParent(&dialog);
   dialog.SetSoundFontCheck(SoundFontLoads);
-  dialog.SetMidiPortLister([] {
-    std::vector<std::string> labels;
-    for (const MidiPortId &port : ListMidiOutPorts()) {
-      labels.push_back(MidiPortLabel(port));
-    }
-    return labels;
-  });
+  dialog.SetMidiPortLister(MidiPortLabels);
   dialog.SetOutputInUse(outputInUse_);
   // The sound server's sources for "Input", asked as the Sound dialog
-  // opens; a server that does not answer soon gives none.
-  dialog.SetInputSources([] {
-    std::vector<InputSource> sources;
-    for (const MicrophoneSource &source :
-         ListMicrophoneSources(std::chrono::milliseconds(500))) {
-      sources.push_back({source.name, source.description});
-    }
-    return sources;
-  });
+  // opens.
+  dialog.SetInputSources(InputSources);
   // The "Lyrics" dialog shows the selected song in each encoding, and the
   // browser follows what it stores at once.
   if (const std::optional<ChosenSong> selected = browser.SelectedSong()) {
@@ -207,6 +229,7 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
   const Form3Source source = PlayerSource(song);
   QPointer<Form3> window;
   SongEndDevice *device = nullptr;
+  LiveSound *liveSound = nullptr;
   const auto musicEnded = [this, &window] {
     if (library_ == nullptr || !library_->AutoAdvance() ||
         library_->Queue().Empty() || window == nullptr) {
@@ -216,10 +239,12 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
   };
   const bool played = ShowForm3(
       browser, source, settings_, messages_, clock_,
-      [this, &options, &device, &musicEnded] {
-        return MakeDevice(options, musicEnded, device);
+      [this, &options, &device, &liveSound, &musicEnded] {
+        SequencerDevice made = MakeDevice(options, musicEnded, device);
+        liveSound = made.sound;
+        return made;
       },
-      [this, &window, &device, &sound, pause, &next, &singer,
+      [this, &window, &device, &sound, &liveSound, pause, &next, &singer,
        song = SongPath(source.directory, source.fileName)](Form3 &player) {
         window = &player;
         player_ = &player;
@@ -234,6 +259,11 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
         QObject::connect(&player, &Form3::SongScored, &player,
                          [this](int score) { songScore_ = score; });
         player.StartScoring(sound.input);
+        if (liveSound != nullptr) {
+          player.SetShowSound([this, &player, live = liveSound] {
+            ShowSound(player, *live);
+          });
+        }
         // The desktop's media controls reach the player while it is open; a
         // device that could not open the system's output says so at the
         // first play of the run.
@@ -302,6 +332,31 @@ void Program::StartAfterPause(Form3 &player, const QPointer<Form3> &window,
     seams_.startPause(player, pause, start);
   } else {
     QTimer::singleShot(pause, &player, start);
+  }
+}
+
+void Program::ShowSound(Form3 &player, LiveSound &sound) {
+  QtCommonDialogs dialogs;
+  SoundDialog dialog(settings_, messages_, dialogs, SoundFontLoads, &player);
+  dialogs.SetParent(&dialog);
+  dialog.SetOutputInUse(outputInUse_);
+  dialog.SetMidiPorts(MidiPortLabels());
+  dialog.SetInputSources(InputSources);
+  const SoundSettings before = dialog.Working();
+  dialog.SetPreview(
+      [&sound](const SoundSettings &working) { PreviewSound(sound, working); });
+  if (dialog.exec() != QDialog::Accepted) {
+    PreviewSound(sound, before);
+    return;
+  }
+  // A SoundFont the device refused is stored as it was before.
+  const SoundSettings applied =
+      ApplySoundSettings(sound, before, dialog.Working());
+  if (applied != dialog.Working()) {
+    if (const Outcome write = WriteSoundSettings(settings_, applied);
+        !write.Ok()) {
+      messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
+    }
   }
 }
 

@@ -126,6 +126,10 @@ private:
   // player's boxes, and those it closes with remembered.
   void RememberTheWay(Form3 &player, const std::string &singer,
                       const std::string &song);
+  // "Sound..." in the player: the Sound dialog over it, the gain, effects
+  // and lyric offset followed as they change, everything it stores applied
+  // to the song at once; Cancel puts the sound back as it was.
+  void ShowSound(Form3 &player, LiveSound &sound);
   // Opens the song library and the queue in the browser.
   void StartLibrary();
 

@@ -38,7 +38,7 @@ inline FluidSynthOptions ToFluidSynthOptions(const SoundSettings &sound) {
 // is to be stored comes back. A SoundFont the device refuses (it tells the
 // user) keeps the stored one; an emptied SoundFont keeps the one in use
 // until the device is made again, when the installed one is looked for.
-inline SoundSettings ApplySoundSettings(FluidSynthSequencer &device,
+inline SoundSettings ApplySoundSettings(LiveSound &device,
                                         const SoundSettings &before,
                                         const SoundSettings &chosen) {
   SoundSettings applied = chosen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/outcome.h"
+#include "platform/livesound.h"
 #include "platform/songadjustments.h"
 
 #include <cstdint>
@@ -107,6 +108,9 @@ public:
 struct SequencerDevice {
   std::unique_ptr<Sequencer> sequencer;
   SongAdjustments *adjustments = nullptr;
+  // Its sound's live changes (gain, effects, offset, output), when it has
+  // them.
+  LiveSound *sound = nullptr;
   // The output it plays through as it was made ("pulseaudio", "alsa",
   // "silent", "manual"); empty when its maker does not say.
   std::string outputName;
@@ -119,6 +123,9 @@ SequencerDevice MakeSequencerDevice(std::unique_ptr<Device> sequencer) {
   SequencerDevice device;
   if constexpr (std::is_base_of_v<SongAdjustments, Device>) {
     device.adjustments = sequencer.get();
+  }
+  if constexpr (std::is_base_of_v<LiveSound, Device>) {
+    device.sound = sequencer.get();
   }
   if constexpr (requires { sequencer->OutputName(); }) {
     device.outputName = sequencer->OutputName();

@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -742,6 +743,88 @@ TEST_F(WholeProgram, HostileSoundValuesGiveTheDefaultsAndOneMessage) {
   EXPECT_EQ(chosenOptions.lyricOffsetMs, 0);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, expected.messages[0].text);
+  ForgetSound();
+}
+
+// While a song plays: the player's volume control sets the gain at once and
+// keeps it in "Sound"/"Gain"; "Sound..." in the player opens the Sound
+// dialog, whose gain, effects and lyric offset the song follows as they
+// change, Cancel putting them back and OK keeping them.
+TEST_F(WholeProgram, TheVolumeAndTheSoundDialogChangeTheSoundWhilePlaying) {
+  OpenOnTheSongs();
+  Program program(Seams());
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    playerScript = [&](Form3 &player) {
+      ASSERT_NE(device, nullptr);
+      player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
+      clock.Advance(500);
+      auto *volume = player.findChild<QSlider *>("Volume");
+      auto *soundButton = player.findChild<QPushButton *>("Sound");
+      ASSERT_NE(volume, nullptr);
+      ASSERT_NE(soundButton, nullptr);
+      ASSERT_TRUE(volume->isEnabled());
+      EXPECT_EQ(volume->value(), 20);
+      volume->setValue(60);
+      EXPECT_NEAR(device->Gain(), 0.6, 1e-6);
+      EXPECT_EQ(QtSettingsBacking()
+                    .Value(kAppName, settings::kSound, settings::kGain)
+                    .value_or(""),
+                "0.6");
+
+      // Changed in the dialog, followed at once; Cancel puts them back.
+      const auto inDialog = [&](std::function<void(SoundDialog &)> act) {
+        QTimer::singleShot(0, [&act] {
+          auto *dialog =
+              qobject_cast<SoundDialog *>(QApplication::activeModalWidget());
+          ASSERT_NE(dialog, nullptr);
+          act(*dialog);
+        });
+        soundButton->click();
+      };
+      inDialog([&](SoundDialog &dialog) {
+        EXPECT_NEAR(dialog.findChild<QDoubleSpinBox *>("Gain")->value(), 0.6,
+                    1e-6);
+        dialog.findChild<QDoubleSpinBox *>("Gain")->setValue(1.5);
+        dialog.findChild<QSpinBox *>("LyricOffset")->setValue(120);
+        EXPECT_NEAR(device->Gain(), 1.5, 1e-6);
+        EXPECT_EQ(device->LyricOffset(), 120);
+        EXPECT_EQ(device->Mode(), SequencerMode::Playing);
+        dialog.reject();
+      });
+      EXPECT_NEAR(device->Gain(), 0.6, 1e-6);
+      EXPECT_EQ(device->LyricOffset(), 0);
+      inDialog([&](SoundDialog &dialog) {
+        dialog.findChild<QDoubleSpinBox *>("Gain")->setValue(1.5);
+        dialog.findChild<QSpinBox *>("LyricOffset")->setValue(-80);
+        dialog.accept();
+      });
+      EXPECT_NEAR(device->Gain(), 1.5, 1e-6);
+      EXPECT_EQ(device->LyricOffset(), -80);
+      EXPECT_EQ(device->Mode(), SequencerMode::Playing);
+      // The volume control follows, its range reaching the gain chosen.
+      EXPECT_EQ(volume->value(), 150);
+      EXPECT_EQ(volume->maximum(), 150);
+    };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 1);
+    device = nullptr;
+    // The next opening starts with what was kept.
+    playerScript = [&](Form3 &) {
+      ASSERT_NE(device, nullptr);
+      EXPECT_NEAR(device->Gain(), 1.5, 1e-6);
+      EXPECT_EQ(device->LyricOffset(), -80);
+    };
+    browser->findChild<QPushButton *>("Command1(1)")->click();
+    EXPECT_EQ(playerOpenings, 2);
+    device = nullptr;
+    browser->findChild<QPushButton *>("Command1(2)")->click();
+  });
+  QApplication::exec();
   ForgetSound();
 }
 

@@ -1,24 +1,11 @@
 #pragma once
 
+#include "platform/livesound.h"
+
 #include <string>
 #include <vector>
 
 namespace cantalo {
-
-// Where the device's sound goes.
-enum class AudioOutput {
-  // The system's sound server: a PulseAudio stream of the device's own
-  // (PipeWire's pulse server too), then FluidSynth's ALSA driver; the silent
-  // output when none can be opened.
-  System,
-  // The silent real-time output: rendered in real time on a thread of its
-  // own, and dropped.
-  Silent,
-  // An external instrument on a MIDI port (FluidSynthOptions' midiPort),
-  // timed by the silent output; the system's output when the port is not
-  // there.
-  Midi,
-};
 
 struct FluidSynthOptions {
   AudioOutput output = AudioOutput::System;

@@ -597,8 +597,11 @@ void FluidSynthSequencer::SetLyricOffset(int milliseconds) {
 
 void FluidSynthSequencer::SetGain(double gain) {
   std::lock_guard lock(renderMutex_);
-  synth_.SetGain(gain);
+  options_.gain = std::clamp(gain, 0.0, 10.0);
+  synth_.SetGain(options_.gain);
 }
+
+double FluidSynthSequencer::Gain() const { return options_.gain; }
 
 void FluidSynthSequencer::SetReverb(bool on) {
   std::lock_guard lock(renderMutex_);

@@ -7,6 +7,7 @@
 #include "platform/fluidsynth/soundoutput.h"
 #include "platform/fluidsynth/synthesizer.h"
 #include "platform/fluidsynth/tickpump.h"
+#include "platform/livesound.h"
 #include "platform/messagebox.h"
 #include "platform/sequencer.h"
 #include "platform/songadjustments.h"
@@ -35,6 +36,7 @@ namespace cantalo {
 class FluidSynthSequencer final : public QObject,
                                   public Sequencer,
                                   public SongAdjustments,
+                                  public LiveSound,
                                   private SoundSource,
                                   private TickTarget {
 public:
@@ -117,8 +119,8 @@ public:
 
   // The user's offset of what Position reads (FluidSynthOptions'
   // lyricOffsetMs), clamped to -500..500.
-  void SetLyricOffset(int milliseconds);
-  int LyricOffset() const { return lyricOffsetMs_.load(); }
+  void SetLyricOffset(int milliseconds) override;
+  int LyricOffset() const override { return lyricOffsetMs_.load(); }
   // How long rendered sound takes to be heard: what the output reports (the
   // server's latency for the stream; FluidSynth's buffers for its drivers);
   // 0 for the silent output and the manual clock. While playing, Position
@@ -128,24 +130,26 @@ public:
   double OutputLatencyMs() const;
 
   // The synthesizer's gain (0 to 10), reverb and chorus, applied at once.
-  void SetGain(double gain);
-  void SetReverb(bool on);
-  void SetChorus(bool on);
+  void SetGain(double gain) override;
+  double Gain() const override;
+  void SetReverb(bool on) override;
+  void SetChorus(bool on) override;
   // Moves the sound to the system's output or the silent output at once,
   // playing or not. A system output that cannot be opened falls back to the
   // silent output, as at the start. False when neither could be started (the
   // device then plays nothing), or when the device plays into a test's
   // manual clock, which it keeps.
-  bool SetOutput(AudioOutput output);
+  bool SetOutput(AudioOutput output) override;
   // Moves the song to the MIDI port named `label` (MidiPortLabel), with the
   // instrument reset `reset` ("GM", "GS", "XG"); the system's output, said
   // once, when the port cannot be opened.
-  bool SetMidiOutput(const std::string &label, const std::string &reset);
+  bool SetMidiOutput(const std::string &label,
+                     const std::string &reset) override;
 
   // Loads the SoundFont at `path` in place of the one in use. A file the
   // synthesizer cannot load is refused with a message and the SoundFont in
   // use is kept: false then.
-  bool UseSoundFont(const std::string &path);
+  bool UseSoundFont(const std::string &path) override;
 
   using SentEvent = ChannelEvent;
   using HeldNote = Synthesizer::HeldNote;

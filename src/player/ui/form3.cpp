@@ -40,11 +40,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cantalo {
 
@@ -158,7 +160,81 @@ void Form3::BuildControls() {
   setTabOrder(MMControl1->PauseButton(), VScroll1);
   BuildSoundControls();
   BuildSingersControls();
+  BuildVolumeControls();
   BuildKeys();
+}
+
+void Form3::BuildVolumeControls() {
+  const double dpi = LogicalDpi(this);
+  volumeSlider_ = new QSlider(Qt::Horizontal, this);
+  volumeSlider_->setObjectName("Volume");
+  volumeSlider_->setAccessibleName(QStringLiteral("Volume"));
+  volumeSlider_->setToolTip(
+      QStringLiteral("Volume: the synthesizer's gain, kept for the next song"));
+  volumeSlider_->setRange(0, 100);
+  volumeSlider_->setSingleStep(2);
+  volumeSlider_->setPageStep(10);
+  volumeSlider_->setGeometry(TwipsRect(0, 1050, 2100, 390, dpi));
+  volumeSlider_->setEnabled(false);
+  soundButton_ = new QPushButton(QStringLiteral("Sound..."), this);
+  soundButton_->setObjectName("Sound");
+  soundButton_->setAutoDefault(false);
+  soundButton_->setToolTip(
+      QStringLiteral("The sound's settings, changed as the song plays"));
+  soundButton_->setGeometry(TwipsRect(0, 1530, 2100, 390, dpi));
+  soundButton_->setEnabled(false);
+  PlaceVolumeControls();
+  connect(volumeSlider_, &QSlider::valueChanged, this, [this](int value) {
+    if (!volume_) {
+      return;
+    }
+    volume_->SetPercent(value);
+    // Kept once the slider rests; a failed write only loses the choice.
+    if (!volumeSlider_->isSliderDown()) {
+      (void)volume_->Keep();
+    }
+  });
+  connect(volumeSlider_, &QSlider::sliderReleased, this, [this] {
+    if (volume_) {
+      (void)volume_->Keep();
+    }
+  });
+  connect(soundButton_, &QPushButton::clicked, this, [this] {
+    if (showSound_) {
+      showSound_();
+      RefreshVolume();
+    }
+  });
+}
+
+void Form3::PlaceVolumeControls() {
+  const int right = width() - Pixels(120);
+  volumeSlider_->move(right - volumeSlider_->width(), volumeSlider_->y());
+  soundButton_->move(right - soundButton_->width(), soundButton_->y());
+}
+
+void Form3::SetLiveSound(LiveSound *sound) {
+  if (sound == nullptr) {
+    volume_.reset();
+  } else {
+    volume_.emplace(*sound, store_);
+  }
+  volumeSlider_->setEnabled(volume_.has_value());
+  RefreshVolume();
+}
+
+void Form3::SetShowSound(std::function<void()> show) {
+  showSound_ = std::move(show);
+  soundButton_->setEnabled(static_cast<bool>(showSound_));
+}
+
+void Form3::RefreshVolume() {
+  if (!volume_) {
+    return;
+  }
+  const QSignalBlocker block(volumeSlider_);
+  volumeSlider_->setMaximum(volume_->TopPercent());
+  volumeSlider_->setValue(volume_->Percent());
 }
 
 void Form3::BuildSingersControls() {
@@ -685,6 +761,7 @@ void Form3::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);
   PlaceStatusBar();
   PlaceSingersControls();
+  PlaceVolumeControls();
   if (controller_) {
     controller_->Resize();
   }

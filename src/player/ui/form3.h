@@ -10,12 +10,14 @@
 #include "player/playercoresteps.h"
 #include "player/playerstate.h"
 #include "player/songsoundcontrols.h"
+#include "player/volumecontrol.h"
 
 #include <QDialog>
 
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +26,7 @@ class QComboBox;
 class QScreen;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class QStatusBar;
 
@@ -79,6 +82,16 @@ public:
   void StartScoring(const std::string &input);
   // The live scoring; null unless StartScoring was called.
   const LiveScoring *Scoring() const { return scoring_; }
+  // The device's live sound: the volume control in the top band ("Volume")
+  // sets its gain at once and keeps it in "Sound"/"Gain". Without (null)
+  // the control is disabled.
+  void SetLiveSound(LiveSound *sound);
+  // What "Sound..." in the top band does: the Sound dialog over the player,
+  // its choices applied to the song as it plays. Without it the button is
+  // disabled. The volume control shows the gain afterwards.
+  void SetShowSound(std::function<void()> show);
+  // The volume control shows the device's gain now.
+  void RefreshVolume();
 
   // "Channels...": a small modal dialog ("Channels") with each channel's
   // instrument, whether it has notes, its mute and its volume.
@@ -216,6 +229,10 @@ private:
   void KeepUsableSize();
   // The sound controls show what the device holds now.
   void RefreshSoundControls();
+  // The volume control and "Sound...", at the top band's right under the
+  // singers' screen's controls.
+  void BuildVolumeControls();
+  void PlaceVolumeControls();
   double TwipsPerPixel() const;
   int Pixels(double twips) const;
   // The status bar keeps to the window's bottom edge, the pitch line's
@@ -247,6 +264,10 @@ private:
   QSpinBox *tempoBox_ = nullptr;
   QCheckBox *guideMelodyBox_ = nullptr;
   QPushButton *channelsButton_ = nullptr;
+  QSlider *volumeSlider_ = nullptr;
+  QPushButton *soundButton_ = nullptr;
+  std::optional<VolumeControl> volume_;
+  std::function<void()> showSound_;
   // Null without the device's song adjustments.
   std::unique_ptr<SongSoundControls> sound_;
   // How the song's bytes are shown, on the surface, the label and the

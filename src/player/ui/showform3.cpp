@@ -15,6 +15,7 @@ bool ShowForm3(QWidget &browser, const Form3Source &source,
   // The window goes before the device it plays on.
   auto player = std::make_unique<Form3>(store, messages, *device.sequencer,
                                         device.adjustments, clock, &browser);
+  player->SetLiveSound(device.sound);
   if (const Outcome loaded = player->Load(source); !loaded.Ok()) {
     // A refused song has shown its messages; the window closes without
     // being shown. Any other failure is the browser's to report.

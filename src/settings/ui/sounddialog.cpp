@@ -124,6 +124,21 @@ void SoundDialog::BuildControls() {
   });
 }
 
+void SoundDialog::SetPreview(
+    std::function<void(const SoundSettings &)> preview) {
+  preview_ = std::move(preview);
+  const auto changed = [this] {
+    if (preview_) {
+      TakeControls();
+      preview_(controller_.Working());
+    }
+  };
+  connect(gain_, &QDoubleSpinBox::valueChanged, this, changed);
+  connect(reverb_, &QCheckBox::toggled, this, changed);
+  connect(chorus_, &QCheckBox::toggled, this, changed);
+  connect(lyricOffset_, &QSpinBox::valueChanged, this, changed);
+}
+
 void SoundDialog::SetOutputInUse(const std::string &text) {
   inUse_->setText(text.empty()
                       ? QStringLiteral("Known once a song has been opened")

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
   // outputs; the stored port is offered too when it is not among them.
   void SetMidiPorts(const std::vector<std::string> &ports);
 
+  // Called with the working copy each time the gain, an effect or the
+  // lyric offset changes, so that a song playing follows them at once.
+  void SetPreview(std::function<void(const SoundSettings &)> preview);
+
 private:
   void BuildControls();
   void ShowWorking();
@@ -66,6 +71,7 @@ private:
   QCheckBox *chorus_ = nullptr;
   QSpinBox *lyricOffset_ = nullptr;
   QComboBox *input_ = nullptr;
+  std::function<void(const SoundSettings &)> preview_;
 };
 
 } // namespace cantalo

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -708,6 +709,105 @@ TEST_P(RealSound, TheTimeUntilAPositionIsWhenPositionReadsIt) {
             << sizes.size() << " readings\n";
   EXPECT_LE(median, kMedianBoundMs);
   EXPECT_LE(most, kMostBoundMs);
+}
+
+// A note of 100 ms every 800 ms, the same each time: a woodblock (dry and
+// short, so what sounds after it is the reverb) at full reverb send, middle
+// C, full velocity; 120 beats a minute at division 480, so 800 ms is 768
+// ticks.
+testing::Bytes NoteCycles(int cycles) {
+  testing::Track notes;
+  notes.Tempo(0, 500000).Program(0, 0, 115).Controller(0, 0, 91, 127);
+  for (int i = 0; i < cycles; ++i) {
+    notes.NoteOn(i == 0 ? 0 : 672, 0, 60, 127).NoteOff(96, 0, 60);
+  }
+  notes.End(672);
+  return testing::MidiBuilder().Division(480).AddTrack(notes).Build();
+}
+
+// The largest sample of `peaks` in [from, to) frames.
+int Loudest(const std::vector<int> &peaks, double from, double to) {
+  const std::size_t begin = std::min(Frame(std::max(0.0, from)), peaks.size());
+  const std::size_t end = std::min(Frame(to), peaks.size());
+  return begin < end ? *std::max_element(peaks.begin() +
+                                             static_cast<std::ptrdiff_t>(begin),
+                                         peaks.begin() +
+                                             static_cast<std::ptrdiff_t>(end))
+                     : 0;
+}
+
+int Median(std::vector<int> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The gain and the reverb changed while the song plays: the recording's
+// level follows each at once. The same note sounds every 800 ms; the gain
+// goes from 0.2 to 0.6 in the middle of cycle 3 and the reverb off in the
+// middle of cycle 7, so cycles 1-3, 5-7 and 9-11 are each heard whole with
+// one setting (whatever the server's latency, up to half a cycle).
+TEST_P(RealSound, GainAndReverbChangedWhilePlayingTheRecordingFollows) {
+  constexpr int kCycles = 13;
+  const double cycle = MonitorRecording::FramesIn(800);
+  testing::TempDir dir;
+  device_->SetFileName(dir.Write("cycles.mid", NoteCycles(kCycles)));
+  static_cast<void>(device_->Command(SequencerCommand::Open));
+  ASSERT_EQ(device_->Mode(), SequencerMode::Stopped);
+  device_->SetGain(0.2);
+  device_->SetReverb(true);
+
+  const auto pressed = PlayFor(100);
+  const auto heard = recording_.Peaks(0, recording_.Frames());
+  const auto onset = FirstSound(heard, Frame(recording_.FrameAt(pressed)));
+  ASSERT_TRUE(onset);
+  const double first = double(*onset);
+  const auto waitFor = [&](double cycles) {
+    ASSERT_TRUE(recording_.WaitForFrames(Frame(first + cycles * cycle),
+                                         kPatience));
+  };
+  waitFor(3.5);
+  device_->SetGain(0.6);
+  EXPECT_DOUBLE_EQ(device_->Gain(), 0.6);
+  waitFor(7.5);
+  device_->SetReverb(false);
+  waitFor(12);
+  EXPECT_EQ(device_->Mode(), SequencerMode::Playing);
+  const auto peaks = recording_.Peaks(0, recording_.Frames());
+
+  // Each cycle's note (its first 300 ms) and its tail (200 to 500 ms in),
+  // where only the reverb still sounds.
+  const auto notes = [&](int from, int to) {
+    std::vector<int> loudest;
+    for (int k = from; k <= to; ++k) {
+      const double start = first + k * cycle;
+      loudest.push_back(Loudest(peaks, start - MonitorRecording::FramesIn(20),
+                                start + MonitorRecording::FramesIn(300)));
+    }
+    return Median(loudest);
+  };
+  const auto tails = [&](int from, int to) {
+    std::vector<int> loudest;
+    for (int k = from; k <= to; ++k) {
+      const double start = first + k * cycle;
+      loudest.push_back(Loudest(peaks, start + MonitorRecording::FramesIn(200),
+                                start + MonitorRecording::FramesIn(500)));
+    }
+    return Median(loudest);
+  };
+  const int quiet = notes(1, 3);
+  const int loud = notes(5, 7);
+  const int wetTail = tails(5, 7);
+  const int dryTail = tails(9, 11);
+  std::cout << "note at gain 0.2: " << quiet << ", at 0.6: " << loud
+            << " (ratio " << double(loud) / std::max(quiet, 1)
+            << "); tail with reverb: " << wetTail << ", without: " << dryTail
+            << "\n";
+  ASSERT_GT(quiet, kSoundLevel);
+  EXPECT_GT(double(loud) / quiet, 2.4);
+  EXPECT_LT(double(loud) / quiet, 3.6);
+  EXPECT_GT(wetTail, kSoundLevel);
+  EXPECT_LE(dryTail, kSilentLevel);
+  EXPECT_TRUE(messages_.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(PulseAudio, RealSound,
