@@ -242,6 +242,13 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
       [this, &options, &device, &liveSound, &musicEnded] {
         SequencerDevice made = MakeDevice(options, musicEnded, device);
         liveSound = made.sound;
+        // An output with a lyric offset of its own plays with it.
+        if (liveSound != nullptr) {
+          if (const std::optional<std::int16_t> offset = ReadOutputLyricOffset(
+                  settings_, liveSound->OutputDevice())) {
+            liveSound->SetLyricOffset(*offset);
+          }
+        }
         return made;
       },
       [this, &window, &device, &sound, &liveSound, pause, &next, &singer,
@@ -342,6 +349,7 @@ void Program::ShowSound(Form3 &player, LiveSound &sound) {
   dialog.SetOutputInUse(outputInUse_);
   dialog.SetMidiPorts(MidiPortLabels());
   dialog.SetInputSources(InputSources);
+  dialog.SetLyricOffset(static_cast<std::int16_t>(sound.LyricOffset()));
   const SoundSettings before = dialog.Working();
   dialog.SetPreview(
       [&sound](const SoundSettings &working) { PreviewSound(sound, working); });
@@ -352,11 +360,14 @@ void Program::ShowSound(Form3 &player, LiveSound &sound) {
   // A SoundFont the device refused is stored as it was before.
   const SoundSettings applied =
       ApplySoundSettings(sound, before, dialog.Working());
-  if (applied != dialog.Working()) {
-    if (const Outcome write = WriteSoundSettings(settings_, applied);
-        !write.Ok()) {
-      messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
-    }
+  // The offset chosen here is the output's own from now on.
+  Outcome write = WriteOutputLyricOffset(settings_, sound.OutputDevice(),
+                                         applied.lyricOffset);
+  if (write.Ok() && applied != dialog.Working()) {
+    write = WriteSoundSettings(settings_, applied);
+  }
+  if (!write.Ok()) {
+    messages_.Show(SaveFailureText(write), "", MessageIcon::Exclamation);
   }
 }
 

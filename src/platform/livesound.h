@@ -44,6 +44,10 @@ public:
   // A SoundFont in place of the one in use; one that cannot be loaded is
   // refused with a message and the one in use kept: false then.
   virtual bool UseSoundFont(const std::string &path) = 0;
+  // What the sound goes to now, to keep settings per output: the sound
+  // server's sink ("pulseaudio:" and its name), "alsa", "silent", a MIDI
+  // port ("midi:" and its label), "manual" for a test's clock.
+  virtual std::string OutputDevice() const = 0;
 };
 
 } // namespace cantalo

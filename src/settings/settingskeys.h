@@ -12,6 +12,8 @@ inline constexpr std::string_view kBrowser = "Browser";
 inline constexpr std::string_view kLyrics = "Lyrics";
 inline constexpr std::string_view kPlayer = "Player";
 inline constexpr std::string_view kQueue = "Queue";
+// The lyric offset kept for each output the sound went to (soundsettings.h).
+inline constexpr std::string_view kLyricOffsets = "LyricOffsets";
 
 // Section "Options".
 inline constexpr std::string_view kFontName = "FontName";

@@ -1,6 +1,7 @@
 #include "settings/soundsettings.h"
 
 #include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
 #include "settings/settingstext.h"
 
 #include <algorithm>
@@ -191,6 +192,35 @@ SoundSettings LoadSoundSettings(const SettingsBacking &store,
 
 Outcome WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound) {
   return settings::WriteSection(store, kSoundSection, sound);
+}
+
+std::string OutputOffsetKey(const std::string &device) {
+  std::string key = device.substr(0, 256);
+  for (char &c : key) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' &&
+        c != '-') {
+      c = '_';
+    }
+  }
+  return key.empty() ? std::string("_") : key;
+}
+
+std::optional<std::int16_t> ReadOutputLyricOffset(const SettingsBacking &store,
+                                                  const std::string &device) {
+  const std::optional<std::string> text = store.Value(
+      kAppName, settings::kLyricOffsets, OutputOffsetKey(device));
+  if (!text) {
+    return std::nullopt;
+  }
+  return AsLyricOffset::Parse(*text);
+}
+
+Outcome WriteOutputLyricOffset(SettingsBacking &store,
+                               const std::string &device,
+                               std::int16_t milliseconds) {
+  return WriteSetting(store, kAppName, settings::kLyricOffsets,
+                      OutputOffsetKey(device),
+                      AsLyricOffset::Format(milliseconds));
 }
 
 } // namespace cantalo

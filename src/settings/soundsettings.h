@@ -6,6 +6,7 @@
 #include "settings/settingstable.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cantalo {
@@ -67,5 +68,18 @@ SoundSettings LoadSoundSettings(const SettingsBacking &store,
 // Writes every key of "Sound"; stops at the first write that fails and
 // gives its outcome.
 Outcome WriteSoundSettings(SettingsBacking &store, const SoundSettings &sound);
+
+// Section "LyricOffsets": the lyric offset of each output, keyed by what the
+// device names it (LiveSound's OutputDevice, with every character but
+// letters, digits, '.', '_' and '-' written as '_'), so that a headset and
+// the speakers keep offsets of their own. An output without one takes
+// "Sound"/"LyricOffset". None when it has none, or its text does not
+// convert (whole milliseconds from -500 to 500).
+std::string OutputOffsetKey(const std::string &device);
+std::optional<std::int16_t> ReadOutputLyricOffset(const SettingsBacking &store,
+                                                  const std::string &device);
+Outcome WriteOutputLyricOffset(SettingsBacking &store,
+                               const std::string &device,
+                               std::int16_t milliseconds);
 
 } // namespace cantalo

@@ -806,6 +806,11 @@ TEST_F(WholeProgram, TheVolumeAndTheSoundDialogChangeTheSoundWhilePlaying) {
       EXPECT_NEAR(device->Gain(), 1.5, 1e-6);
       EXPECT_EQ(device->LyricOffset(), -80);
       EXPECT_EQ(device->Mode(), SequencerMode::Playing);
+      // The offset is the output's own from now on.
+      EXPECT_EQ(QtSettingsBacking()
+                    .Value(kAppName, settings::kLyricOffsets, "manual")
+                    .value_or(""),
+                "-80");
       // The volume control follows, its range reaching the gain chosen.
       EXPECT_EQ(volume->value(), 150);
       EXPECT_EQ(volume->maximum(), 150);
@@ -813,7 +818,12 @@ TEST_F(WholeProgram, TheVolumeAndTheSoundDialogChangeTheSoundWhilePlaying) {
     browser->findChild<QPushButton *>("Command1(1)")->click();
     EXPECT_EQ(playerOpenings, 1);
     device = nullptr;
-    // The next opening starts with what was kept.
+    // The next opening starts with what was kept: the output's own offset
+    // before the one of outputs without their own.
+    EXPECT_TRUE(QtSettingsBacking()
+                    .SetValue(kAppName, settings::kSound,
+                              settings::kLyricOffset, "40")
+                    .Ok());
     playerScript = [&](Form3 &) {
       ASSERT_NE(device, nullptr);
       EXPECT_NEAR(device->Gain(), 1.5, 1e-6);

@@ -22,6 +22,33 @@ void Store(MemorySettingsBacking &store, std::string_view key,
   EXPECT_TRUE(WriteSetting(store, kAppName, settings::kSound, key, text).Ok());
 }
 
+// A headset and the speakers keep lyric offsets of their own, each under
+// its output's name made into a plain key; a text that does not convert is
+// no offset.
+TEST(SoundSettings, EachOutputKeepsALyricOffsetOfItsOwn) {
+  MemorySettingsBacking store;
+  const std::string headset = "pulseaudio:bluez_output.00_1B_66_AA.1";
+  const std::string speakers =
+      "pulseaudio:alsa_output.pci-0000_00_1f.3.analog-stereo";
+  EXPECT_FALSE(ReadOutputLyricOffset(store, headset));
+  ASSERT_TRUE(WriteOutputLyricOffset(store, headset, 180).Ok());
+  ASSERT_TRUE(WriteOutputLyricOffset(store, speakers, -20).Ok());
+  EXPECT_EQ(ReadOutputLyricOffset(store, headset), 180);
+  EXPECT_EQ(ReadOutputLyricOffset(store, speakers), -20);
+  EXPECT_EQ(store.Value(kAppName, settings::kLyricOffsets,
+                        "pulseaudio_bluez_output.00_1B_66_AA.1"),
+            "180");
+  EXPECT_EQ(OutputOffsetKey("midi:MIDI (JACK): synth/in=1"),
+            "midi_MIDI__JACK___synth_in_1");
+  EXPECT_EQ(OutputOffsetKey(""), "_");
+  for (const char *text : {"900", "-501", "soon", ""}) {
+    ASSERT_TRUE(
+        WriteSetting(store, kAppName, settings::kLyricOffsets, "silent", text)
+            .Ok());
+    EXPECT_FALSE(ReadOutputLyricOffset(store, "silent")) << text;
+  }
+}
+
 TEST(SoundSettings, FirstRunReadsTheDefaults) {
   MemorySettingsBacking store;
   SoundSettings sound;

@@ -91,6 +91,10 @@ std::string FluidSynthSequencer::OutputName() const {
   return output_ != nullptr ? output_->Name() : "none";
 }
 
+std::string FluidSynthSequencer::OutputDevice() const {
+  return output_ != nullptr ? output_->Device() : "none";
+}
+
 double FluidSynthSequencer::OutputLatencyMs() const {
   return output_ != nullptr ? output_->LatencyMs() : 0.0;
 }

@@ -150,6 +150,7 @@ public:
   // synthesizer cannot load is refused with a message and the SoundFont in
   // use is kept: false then.
   bool UseSoundFont(const std::string &path) override;
+  std::string OutputDevice() const override;
 
   using SentEvent = ChannelEvent;
   using HeldNote = Synthesizer::HeldNote;

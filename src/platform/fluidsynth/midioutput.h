@@ -29,6 +29,7 @@ public:
   MidiOutput &operator=(const MidiOutput &) = delete;
 
   const char *Name() const override { return "midi"; }
+  std::string Device() const override { return "midi:" + portLabel_; }
   double SampleRate() const override { return silent_.SampleRate(); }
   // Opens the port and resets the instrument. False (with StartError())
   // when the port is not there or cannot be opened.

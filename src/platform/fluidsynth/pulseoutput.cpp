@@ -131,6 +131,9 @@ bool PulseOutput::Start(SoundSource &source) {
   }
   if (started) {
     ready_ = true;
+    if (const char *sink = pa_stream_get_device_name(stream_)) {
+      sink_ = sink;
+    }
     Send(pa_stream_cork(stream_, 1, nullptr, nullptr));
   }
   pa_threaded_mainloop_unlock(loop_);
@@ -138,6 +141,10 @@ bool PulseOutput::Start(SoundSource &source) {
     Stop();
   }
   return started;
+}
+
+std::string PulseOutput::Device() const {
+  return sink_.empty() ? std::string(Name()) : "pulseaudio:" + sink_;
 }
 
 void PulseOutput::Stop() {

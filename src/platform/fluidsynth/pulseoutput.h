@@ -46,6 +46,8 @@ public:
 
   static constexpr double kRate = 44100;
 
+  // "pulseaudio:" and the name of the sink the stream plays on.
+  std::string Device() const override;
   const char *Name() const override { return "pulseaudio"; }
   double SampleRate() const override { return kRate; }
   // Connects within two seconds or gives up; false also when the sink the
@@ -100,6 +102,8 @@ private:
   // Fills the stream on the client thread once it is uncorked.
   pa_defer_event *fill_ = nullptr;
   bool ready_ = false;
+  // The sink the stream plays on, as the server named it once ready.
+  std::string sink_;
   bool lost_ = false;
   // Corked at the server; nothing renders. Guarded by the loop's lock.
   bool resting_ = true;

@@ -31,6 +31,10 @@ public:
 
   // "pulseaudio", "alsa", "silent" or "manual".
   virtual const char *Name() const = 0;
+  // What this output plays on, to tell outputs of the same kind apart (the
+  // sound server's sink, a MIDI port); its Name() when there is no more to
+  // say.
+  virtual std::string Device() const { return Name(); }
   // The rate the synthesizer renders at for this output, frames a second.
   virtual double SampleRate() const = 0;
 

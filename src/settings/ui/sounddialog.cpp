@@ -124,6 +124,11 @@ void SoundDialog::BuildControls() {
   });
 }
 
+void SoundDialog::SetLyricOffset(std::int16_t milliseconds) {
+  controller_.Working().lyricOffset = milliseconds;
+  lyricOffset_->setValue(milliseconds);
+}
+
 void SoundDialog::SetPreview(
     std::function<void(const SoundSettings &)> preview) {
   preview_ = std::move(preview);

@@ -49,6 +49,9 @@ public:
   // outputs; the stored port is offered too when it is not among them.
   void SetMidiPorts(const std::vector<std::string> &ports);
 
+  // Shows `milliseconds` as the lyric offset (the offset of the output in
+  // use, when it has one of its own).
+  void SetLyricOffset(std::int16_t milliseconds);
   // Called with the working copy each time the gain, an effect or the
   // lyric offset changes, so that a song playing follows them at once.
   void SetPreview(std::function<void(const SoundSettings &)> preview);

@@ -755,6 +755,9 @@ TEST_P(RealSound, GainAndReverbChangedWhilePlayingTheRecordingFollows) {
   ASSERT_EQ(device_->Mode(), SequencerMode::Stopped);
   device_->SetGain(0.2);
   device_->SetReverb(true);
+  // The output names the server's sink it plays on, for settings kept per
+  // output.
+  EXPECT_EQ(device_->OutputDevice(), "pulseaudio:test");
 
   const auto pressed = PlayFor(100);
   const auto heard = recording_.Peaks(0, recording_.Frames());
