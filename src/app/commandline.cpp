@@ -1,5 +1,10 @@
 #include "app/commandline.h"
 
+#include "app/translations.h"
+
+#include <QLocale>
+#include <QString>
+
 #include <ostream>
 #include <string_view>
 
@@ -7,11 +12,12 @@ namespace cantalo {
 
 namespace {
 
-constexpr std::string_view kHelp =
+// The version goes in place of %1.
+constexpr const char *kHelp = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: cantalo [--help | --version | FILE]\n"
     "\n"
-    "Cantalo Player " CANTALO_VERSION
-    ", a karaoke player for MIDI karaoke files (.kar).\n"
+    "Cantalo Player %1, a karaoke player for MIDI karaoke files (.kar).\n"
     "It opens the song browser on the startup folder chosen in Options (at\n"
     "first, the folder it was started from). Given a FILE, it opens the\n"
     "browser on the file's folder with the song selected, and the player on\n"
@@ -21,7 +27,7 @@ constexpr std::string_view kHelp =
     "  --version  show the version and exit\n"
     "\n"
     "Settings: ~/.config/Cantalo/Cantalo Player 1.5.ini\n"
-    "Sound needs a General MIDI SoundFont (Debian: timgm6mb-soundfont).\n";
+    "Sound needs a General MIDI SoundFont (Debian: timgm6mb-soundfont).\n");
 
 } // namespace
 
@@ -33,7 +39,10 @@ std::optional<int> AnswerCommandLine(int argc, const char *const *argv,
       break; // files follow
     }
     if (argument == "--help" || argument == "-h") {
-      out << kHelp;
+      // In the desktop's language, when the program has a translation.
+      out << TranslatedText(QLocale::system(), "CommandLine", kHelp)
+                 .arg(QStringLiteral(CANTALO_VERSION))
+                 .toStdString();
       return 0;
     }
     if (argument == "--version") {

@@ -5,6 +5,7 @@
 #include "app/commandline.h"
 #include "app/program.h"
 #include "app/startupreads.h"
+#include "app/translations.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@ int main(int argc, char **argv) {
       cantalo::StartUpReads::ReadFontConfiguration();
   QApplication app(argc, argv);
   cantalo::SetUpApplication();
+  // The texts in the desktop's language (German, Spanish), else English.
+  const cantalo::Translations translations(QLocale::system());
 
   cantalo::Program program;
   // The toolkit has taken its own options out of the arguments.

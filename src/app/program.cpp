@@ -10,17 +10,17 @@
 #include "encoding/textdetection.h"
 #include "platform/fluidsynth/soundfontcheck.h"
 #include "platform/midiout/midiport.h"
-#include "platform/qt/appearance.h"
 #include "platform/pitch/microphone.h"
+#include "platform/qt/appearance.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
-#include "player/ui/form3.h"
 #include "player/pacedticks.h"
+#include "player/ui/form3.h"
 #include "player/ui/mprisservice.h"
 #include "player/ui/qtpacertimers.h"
 #include "player/ui/showform3.h"
-#include "settings/ui/form2.h"
 #include "settings/settingsstore.h"
+#include "settings/ui/form2.h"
 #include "settings/ui/qtcommondialogs.h"
 #include "settings/ui/sounddialog.h"
 
@@ -93,12 +93,10 @@ void Program::Start(std::string song) {
   mpris_ = std::make_unique<MprisService>();
   // Next goes to the queue's next song, Previous back to the song before
   // the one open, each while a player is open.
-  mpris_->SetQueue({[this] {
-                      return library_ != nullptr && !library_->Queue().Empty();
-                    },
-                    [this] { return !behind_.empty(); },
-                    [this] { GoOn(Advance::Next); },
-                    [this] { GoOn(Advance::Previous); }});
+  mpris_->SetQueue(
+      {[this] { return library_ != nullptr && !library_->Queue().Empty(); },
+       [this] { return !behind_.empty(); }, [this] { GoOn(Advance::Next); },
+       [this] { GoOn(Advance::Previous); }});
   song_ = std::move(song);
   BrowserWindows windows;
   windows.showPlayer = [this](Form1 &browser, const ChosenSong &first) {
@@ -137,7 +135,8 @@ namespace {
 // What the singers' screen shows until the queue's next song starts: "Next:
 // TITLE, SINGER".
 QString NextNote(const QueueEntry &next) {
-  QString note = QStringLiteral("Next: ") + QString::fromStdString(next.title);
+  QString note = QCoreApplication::translate("Program", "Next: ") +
+                 QString::fromStdString(next.title);
   if (!next.singer.empty()) {
     note += QStringLiteral(", ") + QString::fromStdString(next.singer);
   }
@@ -244,8 +243,8 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
         liveSound = made.sound;
         // An output with a lyric offset of its own plays with it.
         if (liveSound != nullptr) {
-          if (const std::optional<std::int16_t> offset = ReadOutputLyricOffset(
-                  settings_, liveSound->OutputDevice())) {
+          if (const std::optional<std::int16_t> offset =
+                  ReadOutputLyricOffset(settings_, liveSound->OutputDevice())) {
             liveSound->SetLyricOffset(*offset);
           }
         }
@@ -267,9 +266,8 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
                          [this](int score) { songScore_ = score; });
         player.StartScoring(sound.input);
         if (liveSound != nullptr) {
-          player.SetShowSound([this, &player, live = liveSound] {
-            ShowSound(player, *live);
-          });
+          player.SetShowSound(
+              [this, &player, live = liveSound] { ShowSound(player, *live); });
         }
         // The desktop's media controls reach the player while it is open; a
         // device that could not open the system's output says so at the

@@ -3,6 +3,7 @@
 // The sequencer device's options from the stored "Sound" settings: what the
 // program hands the device it creates.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/translatable.h"
 #include "settings/soundsettings.h"
 
 #include <string>
@@ -64,8 +65,9 @@ inline SoundSettings ApplySoundSettings(LiveSound &device,
 
 // Told once in a run, at the first play on a device whose system output
 // could not be opened and that plays silently instead.
-inline constexpr const char *kNoSoundOutputText =
-    "No sound output could be opened; the song plays without sound.";
+inline constexpr const char *kNoSoundOutputText = CANTALO_TEXT(
+    "Messages",
+    "No sound output could be opened; the song plays without sound.");
 
 // Which output a device made with `chosen` plays through, for the Sound
 // dialog: from its output's name ("pulseaudio", "alsa", "silent", ...).

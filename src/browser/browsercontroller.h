@@ -4,6 +4,7 @@
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
 #include "platform/textencoding.h"
+#include "platform/translatable.h"
 #include "settings/browsersize.h"
 #include "settings/lyricssettings.h"
 
@@ -14,17 +15,19 @@ namespace cantalo {
 
 // The texts the browser shows of its own.
 inline constexpr const char *kErrorLoadingForm2 =
-    "Error loading Form2 from Form1.";
+    CANTALO_TEXT("Messages", "Error loading Form2 from Form1.");
 inline constexpr const char *kErrorLoadingForm3 =
-    "Error loading Form3 from Form1.";
-inline constexpr const char *kErrorReadingFilename = "Error reading Filename.";
+    CANTALO_TEXT("Messages", "Error loading Form3 from Form1.");
+inline constexpr const char *kErrorReadingFilename =
+    CANTALO_TEXT("Messages", "Error reading Filename.");
 inline constexpr const char *kOptionsNotAvailable =
-    "The options dialog is not available yet.";
+    CANTALO_TEXT("Messages", "The options dialog is not available yet.");
 inline constexpr const char *kPlayerNotAvailable =
-    "The player window is not available yet.";
+    CANTALO_TEXT("Messages", "The player window is not available yet.");
 // A stored "Lyrics" setting that does not convert: one message at the end of
 // the browser's load, as the other windows do for theirs.
-inline constexpr const char *kErrorInForm1Load = "Error in Form1::Load.";
+inline constexpr const char *kErrorInForm1Load =
+    CANTALO_TEXT("Messages", "Error in Form1::Load.");
 
 // What the song information says of a selected song whose file has gone
 // from the disk since it was read (the folder watcher or F5 notices).

@@ -6,6 +6,7 @@
 #include "platform/settingsbacking.h"
 #include "platform/surface.h"
 #include "platform/textencoding.h"
+#include "platform/translatable.h"
 #include "player/player.h"
 #include "player/playerstate.h"
 #include "settings/lyricssettings.h"
@@ -34,7 +35,8 @@ inline constexpr double kMinimumWindowHeight = 3015;
 inline constexpr double kPictureExtraWidth = 375;
 inline constexpr double kPictureExtraHeight = 2625;
 
-inline constexpr const char *kErrorInForm3Load = "Error in Form3::Load.";
+inline constexpr const char *kErrorInForm3Load =
+    CANTALO_TEXT("Messages", "Error in Form3::Load.");
 inline constexpr const char *kCaptionSuffix = " - Cantalo Player 1.5";
 
 // A rectangle in twips: a window's outer placement or a screen.

@@ -3,6 +3,7 @@
 #include "platform/messagebox.h"
 #include "platform/settingsbacking.h"
 #include "platform/surface.h"
+#include "platform/translatable.h"
 #include "settings/commondialogs.h"
 #include "settings/displayoptions.h"
 #include "settings/playersettings.h"
@@ -113,6 +114,7 @@ inline constexpr const char *kBitmapFilter =
     "*.BMP;*.PNG;*.JPG;*.JPEG;*.GIF|Bitmap Files (*.BMP)|*.BMP";
 // Said when the chosen file is not a picture; the file's full name first.
 inline constexpr const char *kNotAPicture = " is not a picture.";
-inline constexpr const char *kErrorInForm2Load = "Error in Form2::Load.";
+inline constexpr const char *kErrorInForm2Load =
+    CANTALO_TEXT("Messages", "Error in Form2::Load.");
 
 } // namespace cantalo

@@ -4,6 +4,7 @@
 // the music moves only when the test advances it. Only the message box is
 // the recording one, and the device is made for the manual clock.
 #include "app/program.h"
+#include "app/translations.h"
 
 #include "browser/ui/form1.h"
 #include "browser/ui/librarypanel.h"
@@ -37,13 +38,14 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QEventLoop>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -820,10 +822,10 @@ TEST_F(WholeProgram, TheVolumeAndTheSoundDialogChangeTheSoundWhilePlaying) {
     device = nullptr;
     // The next opening starts with what was kept: the output's own offset
     // before the one of outputs without their own.
-    EXPECT_TRUE(QtSettingsBacking()
-                    .SetValue(kAppName, settings::kSound,
-                              settings::kLyricOffset, "40")
-                    .Ok());
+    EXPECT_TRUE(
+        QtSettingsBacking()
+            .SetValue(kAppName, settings::kSound, settings::kLyricOffset, "40")
+            .Ok());
     playerScript = [&](Form3 &) {
       ASSERT_NE(device, nullptr);
       EXPECT_NEAR(device->Gain(), 1.5, 1e-6);
@@ -836,6 +838,54 @@ TEST_F(WholeProgram, TheVolumeAndTheSoundDialogChangeTheSoundWhilePlaying) {
   });
   QApplication::exec();
   ForgetSound();
+}
+
+// With a German or Spanish locale the windows show the program's own
+// translations (the toolkit's too); with English, or a language it has no
+// translation for, every text is exactly as written.
+TEST_F(WholeProgram, TranslatedWindowsWhenTheLocaleAsksAndEnglishOtherwise) {
+  OpenOnTheSongs();
+  struct Case {
+    const char *locale;
+    bool translated;
+    const char *play;
+    const char *options;
+    const char *sound;
+    const char *key;
+  };
+  const Case cases[] = {
+      {"de_DE", true, "SPIELEN", "Optionen", "Klang...", "Tonart "},
+      {"es_ES", true, "REPRODUCIR", "Opciones", "Sonido...", "Tono "},
+      {"en_US", false, "PLAY", "Options", "Sound...", "Key "},
+      {"fr_FR", false, "PLAY", "Options", "Sound...", "Key "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translations translations{QLocale(QString::fromLatin1(c.locale))};
+    EXPECT_EQ(translations.Loaded(), c.translated);
+    Program program(Seams());
+    program.Start();
+    Form1 *browser = program.Browser();
+    ASSERT_NE(browser, nullptr);
+    QTimer::singleShot(0, [&] {
+      QuitOnExit quit;
+      EXPECT_EQ(browser->findChild<QPushButton *>("Command1(1)")->text(),
+                c.play);
+      EXPECT_EQ(browser->findChild<QPushButton *>("Command1(0)")->text(),
+                c.options);
+      Select(*browser, "twinkle.kar");
+      playerScript = [&](Form3 &player) {
+        EXPECT_EQ(player.findChild<QPushButton *>("Sound")->text(), c.sound);
+        EXPECT_EQ(player.findChild<QSpinBox *>("Key")->prefix(), c.key);
+      };
+      browser->findChild<QPushButton *>("Command1(1)")->click();
+      EXPECT_EQ(playerOpenings, 1);
+      playerOpenings = 0;
+      device = nullptr;
+      browser->findChild<QPushButton *>("Command1(2)")->click();
+    });
+    QApplication::exec();
+  }
 }
 
 // A karaoke night through the real windows: two songs queued for two
@@ -858,9 +908,9 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
     ASSERT_NE(program.Library(), nullptr);
     QTimer::singleShot(0, [&] {
       QuitOnExit quit;
-      QueueSongs(*browser, {{"again.kar", "Ann"},
-                            {"twinkle.kar", "Bob"},
-                            {"again.kar", "Bob"}});
+      QueueSongs(
+          *browser,
+          {{"again.kar", "Ann"}, {"twinkle.kar", "Bob"}, {"again.kar", "Bob"}});
       ASSERT_EQ(program.Library()->Queue().Entries().size(), 3u);
 
       std::vector<std::string> opened;
@@ -872,7 +922,8 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
         if (opened.size() == 1) {
           // The song chosen by hand, played to the end of its music.
           player.findChild<MMControl *>("MMControl1")->PlayButton()->click();
-          for (int second = 0; second < 600 && device->Mode() == SequencerMode::Playing;
+          for (int second = 0;
+               second < 600 && device->Mode() == SequencerMode::Playing;
                ++second) {
             clock.Advance(1000);
           }
@@ -931,7 +982,6 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
   });
   QApplication::exec();
 }
-
 
 // A client of the session bus of its own (not the program's connection):
 // reads the player's properties and keeps what PropertiesChanged told.
@@ -1034,11 +1084,10 @@ TEST_F(WholeProgram, MprisNextAndPreviousGoThroughTheQueue) {
     std::vector<Opening> openings;
     playerScript = [&](Form3 &player) {
       ASSERT_NE(device, nullptr);
-      openings.push_back({PathBytes(browser->FileName()),
-                          watch.Property("CanGoNext").toBool(),
-                          watch.Property("CanGoPrevious").toBool(),
-                          pause.milliseconds,
-                          device->Mode() == SequencerMode::Playing});
+      openings.push_back(
+          {PathBytes(browser->FileName()), watch.Property("CanGoNext").toBool(),
+           watch.Property("CanGoPrevious").toBool(), pause.milliseconds,
+           device->Mode() == SequencerMode::Playing});
       if (pause.due) {
         std::exchange(pause, {}).due();
       }
@@ -1068,11 +1117,10 @@ TEST_F(WholeProgram, MprisNextAndPreviousGoThroughTheQueue) {
     browser->findChild<QPushButton *>("Command1(1)")->click();
     ASSERT_EQ(openings.size(), 4u);
     const std::vector<std::string> songsOpened = {
-        openings[0].song, openings[1].song, openings[2].song,
-        openings[3].song};
-    EXPECT_EQ(songsOpened, (std::vector<std::string>{
-                               "twinkle.kar", "again.kar", "twinkle.kar",
-                               "again.kar"}));
+        openings[0].song, openings[1].song, openings[2].song, openings[3].song};
+    EXPECT_EQ(songsOpened,
+              (std::vector<std::string>{"twinkle.kar", "again.kar",
+                                        "twinkle.kar", "again.kar"}));
     // Next after a song that played starts the next one at once; after a
     // pause it waits for play.
     EXPECT_EQ(openings[1].pauseMs, 0);

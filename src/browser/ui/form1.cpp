@@ -108,13 +108,17 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
     int left, top, width, height;
   };
   static constexpr Caption kCaptions[] = {
-      {3, "Karaoke Directory", 240, 1320, 1455, 255},
-      {2, "Song List", 4200, 1320, 735, 255},
-      {0, "Song Info", 240, 3600, 735, 255},
-      {1, "File Info", 4200, 3600, 615, 255},
+      {3, QT_TRANSLATE_NOOP("cantalo::Form1", "Karaoke Directory"), 240, 1320,
+       1455, 255},
+      {2, QT_TRANSLATE_NOOP("cantalo::Form1", "Song List"), 4200, 1320, 735,
+       255},
+      {0, QT_TRANSLATE_NOOP("cantalo::Form1", "Song Info"), 240, 3600, 735,
+       255},
+      {1, QT_TRANSLATE_NOOP("cantalo::Form1", "File Info"), 4200, 3600, 615,
+       255},
   };
   for (const Caption &caption : kCaptions) {
-    auto *label = new QLabel(QString::fromLatin1(caption.text), this);
+    auto *label = new QLabel(tr(caption.text), this);
     label->setObjectName(QStringLiteral("Label3(%1)").arg(caption.index));
     place(label, caption.left, caption.top, caption.width, caption.height);
     FitCaption(*label);
@@ -126,13 +130,13 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
   Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this,
                         FirstRead::Held);
   Dir1->setObjectName(QStringLiteral("Dir1"));
-  Dir1->setAccessibleName(QStringLiteral("Karaoke Directory"));
+  Dir1->setAccessibleName(tr("Karaoke Directory"));
   Dir1->ShareReadings(&listing_);
   place(Dir1, 120, 1560, 3855, 1605);
 
   File1 = new FileListBox(this, FirstRead::Held);
   File1->setObjectName(QStringLiteral("File1"));
-  File1->setAccessibleName(QStringLiteral("Song List"));
+  File1->setAccessibleName(tr("Song List"));
   File1->ShareReadings(&listing_);
   listing_.WatchBeforeReading(
       [this](const QString &path) { File1->WatchFolder(path); });
@@ -141,15 +145,15 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
 
   Drive1 = new DriveListBox(drives.volumes, this);
   Drive1->setObjectName(QStringLiteral("Drive1"));
-  Drive1->setAccessibleName(QStringLiteral("Drive"));
+  Drive1->setAccessibleName(tr("Drive"));
   Drive1->SetDrive(QDir::currentPath());
   place(Drive1, 120, 3240, 3855, 315);
 
   Label1 = InfoLabel(this, "Label1", label1Box_);
-  Label1->setAccessibleName(QStringLiteral("Song Info"));
+  Label1->setAccessibleName(tr("Song Info"));
   place(label1Box_, 120, 3840, 3855, 1095);
   Label2 = InfoLabel(this, "Label2", label2Box_);
-  Label2->setAccessibleName(QStringLiteral("File Info"));
+  Label2->setAccessibleName(tr("File Info"));
   place(label2Box_, 4080, 3840, 3855, 1095);
 
   struct Button {
@@ -157,10 +161,12 @@ Form1::Form1(SettingsBacking &settings, MessageBox &messages,
     int left, width;
   };
   static constexpr Button kButtons[] = {
-      {"Options", 120, 975}, {"PLAY", 3480, 1095}, {"Quit", 6960, 975}};
+      {QT_TRANSLATE_NOOP("cantalo::Form1", "Options"), 120, 975},
+      {QT_TRANSLATE_NOOP("cantalo::Form1", "PLAY"), 3480, 1095},
+      {QT_TRANSLATE_NOOP("cantalo::Form1", "Quit"), 6960, 975}};
   for (int index = 0; index < 3; ++index) {
     const Button &button = kButtons[index];
-    auto *control = new QPushButton(QString::fromLatin1(button.text), this);
+    auto *control = new QPushButton(tr(button.text), this);
     control->setObjectName(QStringLiteral("Command1(%1)").arg(index));
     // Enter presses the button that has the focus.
     control->setAutoDefault(true);

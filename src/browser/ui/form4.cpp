@@ -27,7 +27,7 @@ Form4::Form4(QWidget *parent)
       picture_(LogoPicture()) {
   setObjectName(QStringLiteral("Form4"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Loading..."));
+  setWindowTitle(tr("Loading..."));
   const double dpi = LogicalDpi(this);
   setFixedSize(TwipsToPixels(kWidthTwips, dpi),
                TwipsToPixels(kHeightTwips, dpi));

@@ -131,10 +131,9 @@ void LibraryPanel::BuildSearch() {
 }
 
 void LibraryPanel::BuildAddButton() {
-  addButton_ = new QPushButton(QStringLiteral("Add to queue"));
+  addButton_ = new QPushButton(tr("Add to queue"));
   addButton_->setObjectName(QStringLiteral("AddToQueue"));
-  addButton_->setToolTip(
-      QStringLiteral("Adds the selected song to the queue (Insert)"));
+  addButton_->setToolTip(tr("Adds the selected song to the queue (Insert)"));
   browser_.AddInButtonRow(addButton_, 1215, 1455);
   connect(addButton_, &QPushButton::clicked, this, &LibraryPanel::AddToQueue);
   browser_.SongList()->setDragEnabled(true);
@@ -161,10 +160,10 @@ void LibraryPanel::BuildQueuePanel() {
   panel_ = new QWidget;
   panel_->setObjectName(QStringLiteral("QueuePanel"));
   auto *layout = new QVBoxLayout(panel_);
-  layout->addWidget(new QLabel(QStringLiteral("Queue")));
+  layout->addWidget(new QLabel(tr("Queue")));
   singer_ = new QLineEdit;
   singer_->setObjectName(QStringLiteral("SingerName"));
-  singer_->setPlaceholderText(QStringLiteral("Singer"));
+  singer_->setPlaceholderText(tr("Singer"));
   layout->addWidget(singer_);
   queueList_ = new QListWidget;
   queueList_->setObjectName(QStringLiteral("QueueList"));
@@ -184,9 +183,9 @@ void LibraryPanel::BuildQueuePanel() {
   note_->setWordWrap(true);
   layout->addWidget(note_);
   auto *buttons = new QHBoxLayout;
-  auto *remove = new QPushButton(QStringLiteral("Remove"));
+  auto *remove = new QPushButton(tr("Remove"));
   remove->setObjectName(QStringLiteral("RemoveFromQueue"));
-  auto *clear = new QPushButton(QStringLiteral("Clear"));
+  auto *clear = new QPushButton(tr("Clear"));
   clear->setObjectName(QStringLiteral("ClearQueue"));
   buttons->addWidget(remove);
   buttons->addWidget(clear);
@@ -279,9 +278,9 @@ void LibraryPanel::Search(const QString &text) {
     for (const SearchHit &hit : hits) {
       QString shown = HitText(hit.title, hit.author);
       if (hit.state == SongState::Damaged) {
-        shown += QStringLiteral(" (damaged)");
+        shown += tr(" (damaged)");
       } else if (hit.state == SongState::Refused) {
-        shown += QStringLiteral(" (not a karaoke file)");
+        shown += tr(" (not a karaoke file)");
       }
       auto *item = new QListWidgetItem(shown, results_);
       item->setData(kPathRole, Bytes(hit.path));
@@ -365,8 +364,7 @@ std::optional<QueueEntry> LibraryPanel::TakeNextSong() {
       browser_.ChooseSong(next->path);
       return next;
     }
-    SetNote(QStringLiteral(
-                "Skipped \u201c%1\u201d%2: the file %3 is no longer there.")
+    SetNote(tr("Skipped \u201c%1\u201d%2: the file %3 is no longer there.")
                 .arg(Utf8(next->title),
                      next->singer.empty()
                          ? QString()
@@ -472,7 +470,7 @@ void LibraryPanel::ShowQueue() {
     item->setToolTip(PathText(entry.path));
     std::error_code error;
     if (!std::filesystem::is_regular_file(entry.path, error)) {
-      item->setText(text + QStringLiteral(" (file gone)"));
+      item->setText(text + tr(" (file gone)"));
     }
   }
   if (current >= 0 && current < queueList_->count()) {
@@ -482,9 +480,9 @@ void LibraryPanel::ShowQueue() {
   for (const std::string &singer : queue_.Rotation()) {
     order << Utf8(singer);
   }
-  rotation_->setText(order.isEmpty() ? QString()
-                                     : QStringLiteral("Rotation: ") +
-                                           order.join(QStringLiteral(", ")));
+  rotation_->setText(order.isEmpty()
+                         ? QString()
+                         : tr("Rotation: ") + order.join(QStringLiteral(", ")));
 }
 
 void LibraryPanel::ShowStatus() {
@@ -494,14 +492,13 @@ void LibraryPanel::ShowStatus() {
   }
   QString text;
   if (scanning_) {
-    text = QStringLiteral("Reading the song folders: %1 of %2")
+    text = tr("Reading the song folders: %1 of %2")
                .arg(scanDone_.load())
                .arg(scanFound_.load());
   } else if (folders.empty()) {
-    text =
-        QStringLiteral("Search (Ctrl+L adds the folder shown to the library)");
+    text = tr("Search (Ctrl+L adds the folder shown to the library)");
   } else {
-    text = QStringLiteral("Search %1 songs").arg(songCount_);
+    text = tr("Search %1 songs").arg(songCount_);
   }
   searchBox_->setPlaceholderText(text);
   searchBox_->setToolTip(text);

@@ -2,6 +2,7 @@
 
 #include "platform/qt/qttext.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace cantalo {
@@ -10,10 +11,15 @@ void QtMessageBox::Show(const std::string &text, const std::string &title,
                         MessageIcon icon) {
   const std::string_view shownTitle =
       title.empty() ? kAppTitle : std::string_view(title);
+  // A whole text marked for translation shows in the desktop's language;
+  // any other as it is.
+  const QString shownText =
+      text.find('\0') == std::string::npos
+          ? QCoreApplication::translate("Messages", text.c_str())
+          : ToQString(text);
   QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning
                                                    : QMessageBox::NoIcon,
-                  ToQString(shownTitle), ToQString(text), QMessageBox::Ok,
-                  parent_);
+                  ToQString(shownTitle), shownText, QMessageBox::Ok, parent_);
   box.exec();
 }
 

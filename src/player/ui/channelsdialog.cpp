@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,10 +20,10 @@ namespace {
 QString ChannelName(const ChannelRow &row) {
   QString name = QString::fromStdString(row.instrument);
   if (row.melody) {
-    name += QStringLiteral(" (melody)");
+    name += QCoreApplication::translate("ChannelsDialog", " (melody)");
   }
   if (!row.hasNotes) {
-    name += QStringLiteral(" (no notes)");
+    name += QCoreApplication::translate("ChannelsDialog", " (no notes)");
   }
   return name;
 }
@@ -43,13 +44,13 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
                                QWidget *parent)
     : QDialog(parent) {
   setObjectName("ChannelsDialog");
-  setWindowTitle(QStringLiteral("Channels"));
+  setWindowTitle(tr("Channels"));
   auto *grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Channel"), this), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Instrument"), this), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Mute"), this), 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Volume"), this), 0, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Melody"), this), 0, 4);
+  grid->addWidget(new QLabel(tr("Channel"), this), 0, 0);
+  grid->addWidget(new QLabel(tr("Instrument"), this), 0, 1);
+  grid->addWidget(new QLabel(tr("Mute"), this), 0, 2);
+  grid->addWidget(new QLabel(tr("Volume"), this), 0, 3);
+  grid->addWidget(new QLabel(tr("Melody"), this), 0, 4);
   auto *melodies = new QButtonGroup(this);
   int line = 1;
   for (const ChannelRow &row : sound.Channels()) {
@@ -59,13 +60,12 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
     grid->addWidget(name, line, 1);
     auto *mute = new QCheckBox(this);
     mute->setObjectName(QStringLiteral("Mute%1").arg(row.number));
-    mute->setAccessibleName(QStringLiteral("Mute channel %1").arg(row.number));
+    mute->setAccessibleName(tr("Mute channel %1").arg(row.number));
     mute->setChecked(sound.ChannelMuted(row.channel));
     grid->addWidget(mute, line, 2);
     auto *volume = new QSpinBox(this);
     volume->setObjectName(QStringLiteral("Volume%1").arg(row.number));
-    volume->setAccessibleName(
-        QStringLiteral("Volume of channel %1").arg(row.number));
+    volume->setAccessibleName(tr("Volume of channel %1").arg(row.number));
     volume->setRange(0, 100);
     volume->setSingleStep(10);
     volume->setSuffix(QStringLiteral(" %"));
@@ -76,7 +76,7 @@ ChannelsDialog::ChannelsDialog(SongSoundControls &sound,
       auto *melody = new QRadioButton(this);
       melody->setObjectName(QStringLiteral("Melody%1").arg(row.number));
       melody->setAccessibleName(
-          QStringLiteral("Guide melody on channel %1").arg(row.number));
+          tr("Guide melody on channel %1").arg(row.number));
       melody->setChecked(row.melody);
       melodies->addButton(melody);
       grid->addWidget(melody, line, 4);

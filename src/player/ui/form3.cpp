@@ -139,16 +139,16 @@ void Form3::BuildControls() {
   Picture1->installEventFilter(this);
   // Assistive technology reads the line being sung and the lit syllable.
   InstallLyricsAccessibility();
-  Picture1->setAccessibleName(QStringLiteral("Lyrics"));
+  Picture1->setAccessibleName(tr("Lyrics"));
 
   Label1 = new QtLabel(Picture1);
   Label1->setObjectName("Label1");
-  Label1->setAccessibleName(QStringLiteral("Lyrics"));
+  Label1->setAccessibleName(tr("Lyrics"));
   Label1->setGeometry(TwipsRect(0, 0, 8055, 3015, dpi));
 
   VScroll1 = new QtPositionBar(this);
   VScroll1->setObjectName("VScroll1");
-  VScroll1->setAccessibleName(QStringLiteral("Position in the song"));
+  VScroll1->setAccessibleName(tr("Position in the song"));
   VScroll1->setGeometry(TwipsRect(7800, kPicture1Top, 255, 3015, dpi));
 
   StatusBar1 = new QStatusBar(this);
@@ -168,19 +168,19 @@ void Form3::BuildVolumeControls() {
   const double dpi = LogicalDpi(this);
   volumeSlider_ = new QSlider(Qt::Horizontal, this);
   volumeSlider_->setObjectName("Volume");
-  volumeSlider_->setAccessibleName(QStringLiteral("Volume"));
+  volumeSlider_->setAccessibleName(tr("Volume"));
   volumeSlider_->setToolTip(
-      QStringLiteral("Volume: the synthesizer's gain, kept for the next song"));
+      tr("Volume: the synthesizer's gain, kept for the next song"));
   volumeSlider_->setRange(0, 100);
   volumeSlider_->setSingleStep(2);
   volumeSlider_->setPageStep(10);
   volumeSlider_->setGeometry(TwipsRect(0, 1050, 2100, 390, dpi));
   volumeSlider_->setEnabled(false);
-  soundButton_ = new QPushButton(QStringLiteral("Sound..."), this);
+  soundButton_ = new QPushButton(tr("Sound..."), this);
   soundButton_->setObjectName("Sound");
   soundButton_->setAutoDefault(false);
   soundButton_->setToolTip(
-      QStringLiteral("The sound's settings, changed as the song plays"));
+      tr("The sound's settings, changed as the song plays"));
   soundButton_->setGeometry(TwipsRect(0, 1530, 2100, 390, dpi));
   soundButton_->setEnabled(false);
   PlaceVolumeControls();
@@ -239,17 +239,17 @@ void Form3::RefreshVolume() {
 
 void Form3::BuildSingersControls() {
   const double dpi = LogicalDpi(this);
-  singersButton_ = new QPushButton(QStringLiteral("Singers' screen"), this);
+  singersButton_ = new QPushButton(tr("Singers' screen"), this);
   singersButton_->setObjectName("SingersScreen");
   singersButton_->setCheckable(true);
   singersButton_->setAutoDefault(false);
   singersButton_->setToolTip(
-      QStringLiteral("The lyrics alone, full screen, for the singers"));
+      tr("The lyrics alone, full screen, for the singers"));
   singersButton_->setGeometry(TwipsRect(0, 90, 2100, 390, dpi));
   screenChoice_ = new QComboBox(this);
   screenChoice_->setObjectName("SingersScreenChoice");
-  screenChoice_->setAccessibleName(QStringLiteral("Singers' screen on"));
-  screenChoice_->setToolTip(QStringLiteral("The screen the singers see"));
+  screenChoice_->setAccessibleName(tr("Singers' screen on"));
+  screenChoice_->setToolTip(tr("The screen the singers see"));
   screenChoice_->setGeometry(TwipsRect(0, 570, 2100, 390, dpi));
   PlaceSingersControls();
   connect(singersButton_, &QPushButton::toggled, this,
@@ -455,29 +455,29 @@ void Form3::BuildSoundControls() {
   const double dpi = LogicalDpi(this);
   keyBox_ = new KeyBox(this);
   keyBox_->setObjectName("Key");
-  keyBox_->setAccessibleName(QStringLiteral("Key"));
-  keyBox_->setPrefix(QStringLiteral("Key "));
+  keyBox_->setAccessibleName(tr("Key"));
+  keyBox_->setPrefix(tr("Key "));
   keyBox_->setRange(kMinKey, kMaxKey);
   keyBox_->setValue(0);
-  keyBox_->setToolTip(QStringLiteral("Key: semitones up or down"));
+  keyBox_->setToolTip(tr("Key: semitones up or down"));
   keyBox_->setGeometry(TwipsRect(120, 90, 1800, 390, dpi));
 
   tempoBox_ = new QSpinBox(this);
   tempoBox_->setObjectName("Tempo");
-  tempoBox_->setAccessibleName(QStringLiteral("Tempo"));
-  tempoBox_->setPrefix(QStringLiteral("Tempo "));
+  tempoBox_->setAccessibleName(tr("Tempo"));
+  tempoBox_->setPrefix(tr("Tempo "));
   tempoBox_->setSuffix(QStringLiteral(" %"));
   tempoBox_->setRange(kMinTempoPercent, kMaxTempoPercent);
   tempoBox_->setSingleStep(kTempoStepPercent);
   tempoBox_->setValue(100);
-  tempoBox_->setToolTip(QStringLiteral("Tempo: percent of the song's own"));
+  tempoBox_->setToolTip(tr("Tempo: percent of the song's own"));
   tempoBox_->setGeometry(TwipsRect(120, 570, 1800, 390, dpi));
 
-  guideMelodyBox_ = new QCheckBox(QStringLiteral("Guide melody off"), this);
+  guideMelodyBox_ = new QCheckBox(tr("Guide melody off"), this);
   guideMelodyBox_->setObjectName("GuideMelodyOff");
   guideMelodyBox_->setGeometry(TwipsRect(120, 1050, 2100, 390, dpi));
 
-  channelsButton_ = new QPushButton(QStringLiteral("Channels..."), this);
+  channelsButton_ = new QPushButton(tr("Channels..."), this);
   channelsButton_->setObjectName("Channels");
   channelsButton_->setAutoDefault(false);
   channelsButton_->setGeometry(TwipsRect(120, 1530, 1800, 390, dpi));

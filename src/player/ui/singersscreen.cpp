@@ -20,7 +20,7 @@ namespace cantalo {
 SingersScreen::SingersScreen(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName("SingersScreenWindow");
-  setWindowTitle(QStringLiteral("Cantalo - Singers"));
+  setWindowTitle(tr("Cantalo - Singers"));
   surface_ = new QtSurface(this);
   surface_->setObjectName("SingersPicture");
   auto *layout = new QVBoxLayout(this);

@@ -73,9 +73,9 @@ void Form2::BuildPictureAndLists(const Drives &drives) {
   Image1->setPixmap(LogoPicture());
   Place(Image1, 2340, 0, 3375, 1275);
 
-  Label1[0] = new QLabel("Startup Karaoke Directory", this);
+  Label1[0] = new QLabel(tr("Startup Karaoke Directory"), this);
   Place(Label1[0], 240, 1320, 1935, 255);
-  Label1[1] = new QLabel("Sample Output", this);
+  Label1[1] = new QLabel(tr("Sample Output"), this);
   Place(Label1[1], 4200, 1320, 1095, 255);
   for (int i = 0; i < 2; ++i) {
     Label1[i]->setObjectName(ArrayName("Label1", i));
@@ -83,11 +83,11 @@ void Form2::BuildPictureAndLists(const Drives &drives) {
 
   Dir1 = new DirListBox(MountPoints(drives), *drives.memory, this);
   Dir1->setObjectName("Dir1");
-  Dir1->setAccessibleName(QStringLiteral("Startup Karaoke Directory"));
+  Dir1->setAccessibleName(tr("Startup Karaoke Directory"));
   Place(Dir1, 120, 1560, 3855, 1605);
   Drive1 = new DriveListBox(drives.volumes, this);
   Drive1->setObjectName("Drive1");
-  Drive1->setAccessibleName(QStringLiteral("Drive"));
+  Drive1->setAccessibleName(tr("Drive"));
   Drive1->SetDrive(QDir::currentPath());
   Place(Drive1, 120, 3240, 3855, 315);
 
@@ -100,32 +100,34 @@ void Form2::BuildPictureAndLists(const Drives &drives) {
   Place(picture1Border_, 4080, 1560, 3855, 1995);
   Picture1 = new QtSurface(picture1Border_);
   Picture1->setObjectName("Picture1");
-  Picture1->setAccessibleName(QStringLiteral("Sample Output"));
+  Picture1->setAccessibleName(tr("Sample Output"));
   Picture1->setGeometry(picture1Border_->contentsRect());
 }
 
 void Form2::BuildTextFrame() {
-  Frame1[1] = new QGroupBox("Text", this);
+  Frame1[1] = new QGroupBox(tr("Text"), this);
   Place(Frame1[1], 120, 3600, 3495, 1815);
-  Command3 = new QPushButton("Font", Frame1[1]);
+  Command3 = new QPushButton(tr("Font"), Frame1[1]);
   Command3->setObjectName("Command3");
   Place(Command3, 1080, 240, 1095, 375);
 
-  Frame1[2] = new QGroupBox("Vertical", Frame1[1]);
+  Frame1[2] = new QGroupBox(tr("Vertical"), Frame1[1]);
   Place(Frame1[2], 120, 600, 1575, 1095);
-  const char *vertical[] = {"Top", "Center", "Bottom"};
+  const char *vertical[] = {QT_TRANSLATE_NOOP("cantalo::Form2", "Top"),
+                            QT_TRANSLATE_NOOP("cantalo::Form2", "Center"),
+                            QT_TRANSLATE_NOOP("cantalo::Form2", "Bottom")};
   for (int i = 0; i < 3; ++i) {
-    Option2[i] = new QRadioButton(vertical[i], Frame1[2]);
+    Option2[i] = new QRadioButton(tr(vertical[i]), Frame1[2]);
     Option2[i]->setObjectName(ArrayName("Option2", i));
     Place(Option2[i], 240, 240 + 240 * i, i == 0 ? 615 : 855, 255);
   }
   Option2[0]->setChecked(true);
 
-  Frame1[3] = new QGroupBox("# of Lines", Frame1[1]);
+  Frame1[3] = new QGroupBox(tr("# of Lines"), Frame1[1]);
   Place(Frame1[3], 1800, 600, 1575, 1095);
-  Option1[0] = new QRadioButton("Auto", Frame1[3]);
+  Option1[0] = new QRadioButton(tr("Auto"), Frame1[3]);
   Place(Option1[0], 120, 240, 735, 255);
-  Option1[1] = new QRadioButton("Custom", Frame1[3]);
+  Option1[1] = new QRadioButton(tr("Custom"), Frame1[3]);
   Place(Option1[1], 120, 600, 855, 255);
   for (int i = 0; i < 2; ++i) {
     Option1[i]->setObjectName(ArrayName("Option1", i));
@@ -133,11 +135,11 @@ void Form2::BuildTextFrame() {
   Option1[0]->setChecked(true);
   SpinButton1 = new SpinButton(Frame1[3]);
   SpinButton1->setObjectName("SpinButton1");
-  SpinButton1->setAccessibleName(QStringLiteral("Number of lines"));
+  SpinButton1->setAccessibleName(tr("Number of lines"));
   Place(SpinButton1, 960, 600, 255, 255);
   Label2 = new QLabel("1", Frame1[3]);
   Label2->setObjectName("Label2");
-  Label2->setAccessibleName(QStringLiteral("Number of lines"));
+  Label2->setAccessibleName(tr("Number of lines"));
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setFrameShape(QFrame::Box);
   Label2->setAutoFillBackground(true);
@@ -156,28 +158,31 @@ void Form2::BuildTextFrame() {
 }
 
 void Form2::BuildColourFrame() {
-  Frame1[0] = new QGroupBox("Colors", this);
+  Frame1[0] = new QGroupBox(tr("Colors"), this);
   Place(Frame1[0], 3720, 3600, 2535, 1215);
-  const char *colours[] = {"Ball", "Highlight", "Background", "Font"};
+  const char *colours[] = {QT_TRANSLATE_NOOP("cantalo::Form2", "Ball"),
+                           QT_TRANSLATE_NOOP("cantalo::Form2", "Highlight"),
+                           QT_TRANSLATE_NOOP("cantalo::Form2", "Background"),
+                           QT_TRANSLATE_NOOP("cantalo::Form2", "Font")};
   for (int i = 0; i < 4; ++i) {
-    Command2[i] = new QPushButton(colours[i], Frame1[0]);
+    Command2[i] = new QPushButton(tr(colours[i]), Frame1[0]);
     Command2[i]->setObjectName(ArrayName("Command2", i));
     Place(Command2[i], i % 2 == 0 ? 120 : 1320, i < 2 ? 240 : 720, 1095, 375);
   }
 }
 
 void Form2::BuildOtherFrame() {
-  Frame1[5] = new QGroupBox("Other", this);
+  Frame1[5] = new QGroupBox(tr("Other"), this);
   Place(Frame1[5], 6360, 3600, 1575, 1215);
-  Check1[0] = new QCheckBox("Bouncing Ball", Frame1[5]);
+  Check1[0] = new QCheckBox(tr("Bouncing Ball"), Frame1[5]);
   Place(Check1[0], 120, 240, 1335, 195);
-  Check1[1] = new QCheckBox("Bitmap", Frame1[5]);
+  Check1[1] = new QCheckBox(tr("Bitmap"), Frame1[5]);
   Place(Check1[1], 120, 480, 855, 195);
   for (int i = 0; i < 2; ++i) {
     Check1[i]->setObjectName(ArrayName("Check1", i));
   }
   Check1[0]->setChecked(true);
-  Command4 = new QPushButton("Load Bitmap", Frame1[5]);
+  Command4 = new QPushButton(tr("Load Bitmap"), Frame1[5]);
   Command4->setObjectName("Command4");
   Place(Command4, 240, 720, 1095, 375);
 
@@ -195,10 +200,12 @@ void Form2::BuildOtherFrame() {
 }
 
 void Form2::BuildCommands() {
-  const char *commands[] = {"Cancel", "OK", "Reset"};
+  const char *commands[] = {QT_TRANSLATE_NOOP("cantalo::Form2", "Cancel"),
+                            QT_TRANSLATE_NOOP("cantalo::Form2", "OK"),
+                            QT_TRANSLATE_NOOP("cantalo::Form2", "Reset")};
   const int commandLeft[] = {5640, 6840, 3840};
   for (int i = 0; i < 3; ++i) {
-    Command1[i] = new QPushButton(commands[i], this);
+    Command1[i] = new QPushButton(tr(commands[i]), this);
     Command1[i]->setObjectName(ArrayName("Command1", i));
     Command1[i]->setAutoDefault(false);
     Place(Command1[i], commandLeft[i], 5040, 1095, 375);
@@ -206,11 +213,11 @@ void Form2::BuildCommands() {
   // Enter is OK, as in any dialog; Escape is Cancel (reject).
   Command1[1]->setDefault(true);
 
-  soundButton_ = new QPushButton("Sound...", this);
+  soundButton_ = new QPushButton(tr("Sound..."), this);
   soundButton_->setObjectName("Sound");
   soundButton_->setAutoDefault(false);
   Place(soundButton_, 6840, 120, 1095, 375);
-  lyricsButton_ = new QPushButton("Lyrics...", this);
+  lyricsButton_ = new QPushButton(tr("Lyrics..."), this);
   lyricsButton_->setObjectName("Lyrics");
   lyricsButton_->setAutoDefault(false);
   Place(lyricsButton_, 6840, 555, 1095, 375);

@@ -28,16 +28,14 @@ LyricsDialog::LyricsDialog(SettingsBacking &store, MessageBox &messages,
 
 void LyricsDialog::BuildControls(const LyricsSample &sample) {
   setObjectName("Lyrics");
-  setWindowTitle(QStringLiteral("Lyrics"));
+  setWindowTitle(tr("Lyrics"));
 
-  auto *caption =
-      new QLabel(QStringLiteral("&Encoding of the songs' texts"), this);
+  auto *caption = new QLabel(tr("&Encoding of the songs' texts"), this);
   encoding_ = new QTreeWidget(this);
   encoding_->setObjectName("Encoding");
   caption->setBuddy(encoding_);
   encoding_->setColumnCount(2);
-  encoding_->setHeaderLabels(
-      {QStringLiteral("Encoding"), QStringLiteral("The selected song reads")});
+  encoding_->setHeaderLabels({tr("Encoding"), tr("The selected song reads")});
   encoding_->setRootIsDecorated(false);
   encoding_->setUniformRowHeights(true);
   encoding_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,13 +59,13 @@ void LyricsDialog::BuildControls(const LyricsSample &sample) {
   sampleNote_->setWordWrap(true);
   sampleNote_->setText(
       sample.text.empty()
-          ? QStringLiteral("Select a song in the song list to see its lyrics "
-                           "read in each encoding.")
-          : QStringLiteral("Choose the encoding in which the selected song "
-                           "reads right. Automatic finds it for each song."));
+          ? tr("Select a song in the song list to see its lyrics read in "
+               "each encoding.")
+          : tr("Choose the encoding in which the selected song reads right. "
+               "Automatic finds it for each song."));
 
-  otherFormats_ = new QCheckBox(
-      QStringLiteral("&List and open other MIDI files with lyrics"), this);
+  otherFormats_ =
+      new QCheckBox(tr("&List and open other MIDI files with lyrics"), this);
   otherFormats_->setObjectName("OtherFormats");
   otherFormats_->setToolTip(QStringLiteral(
       "MIDI files (.mid, .midi) whose lyrics are not in the karaoke layout"));

@@ -26,19 +26,18 @@ SoundDialog::SoundDialog(SettingsBacking &store, MessageBox &messages,
 
 void SoundDialog::BuildControls() {
   setObjectName("Sound");
-  setWindowTitle(QStringLiteral("Sound"));
+  setWindowTitle(tr("Sound"));
 
   soundFont_ = new QLineEdit(this);
   soundFont_->setObjectName("SoundFont");
-  soundFont_->setAccessibleName(QStringLiteral("SoundFont"));
+  soundFont_->setAccessibleName(tr("SoundFont"));
   soundFont_->setReadOnly(true);
-  soundFont_->setPlaceholderText(
-      QStringLiteral("The installed General MIDI SoundFont"));
+  soundFont_->setPlaceholderText(tr("The installed General MIDI SoundFont"));
   soundFont_->setMinimumWidth(260);
-  browse_ = new QPushButton(QStringLiteral("Browse..."), this);
+  browse_ = new QPushButton(tr("Browse..."), this);
   browse_->setObjectName("Browse");
   browse_->setAutoDefault(false);
-  defaultSoundFont_ = new QPushButton(QStringLiteral("Default"), this);
+  defaultSoundFont_ = new QPushButton(tr("Default"), this);
   defaultSoundFont_->setObjectName("DefaultSoundFont");
   defaultSoundFont_->setAutoDefault(false);
   auto *soundFontRow = new QHBoxLayout;
@@ -48,16 +47,16 @@ void SoundDialog::BuildControls() {
 
   output_ = new QComboBox(this);
   output_->setObjectName("Output");
-  output_->addItem(QStringLiteral("System sound server"));
-  output_->addItem(QStringLiteral("Silent"));
+  output_->addItem(tr("System sound server"));
+  output_->addItem(tr("Silent"));
 
   midiReset_ = new QComboBox(this);
   midiReset_->setObjectName("MidiReset");
   for (const char *reset : {"GM", "GS", "XG"}) {
     midiReset_->addItem(QString::fromLatin1(reset));
   }
-  midiReset_->setToolTip(QStringLiteral(
-      "The reset an external instrument gets when a song opens"));
+  midiReset_->setToolTip(
+      tr("The reset an external instrument gets when a song opens"));
 
   inUse_ = new QLabel(this);
   inUse_->setObjectName("OutputInUse");
@@ -70,9 +69,9 @@ void SoundDialog::BuildControls() {
   gain_->setDecimals(2);
   gain_->setSingleStep(0.05);
 
-  reverb_ = new QCheckBox(QStringLiteral("Reverb"), this);
+  reverb_ = new QCheckBox(tr("Reverb"), this);
   reverb_->setObjectName("Reverb");
-  chorus_ = new QCheckBox(QStringLiteral("Chorus"), this);
+  chorus_ = new QCheckBox(tr("Chorus"), this);
   chorus_->setObjectName("Chorus");
   auto *effects = new QHBoxLayout;
   effects->addWidget(reverb_);
@@ -84,23 +83,23 @@ void SoundDialog::BuildControls() {
   lyricOffset_->setRange(-500, 500);
   lyricOffset_->setSingleStep(10);
   lyricOffset_->setSuffix(QStringLiteral(" ms"));
-  lyricOffset_->setToolTip(QStringLiteral(
+  lyricOffset_->setToolTip(tr(
       "Positive shows the lyrics earlier against the sound, negative later"));
 
   input_ = new QComboBox(this);
   input_->setObjectName("Input");
-  input_->setToolTip(QStringLiteral(
-      "The microphone the singer is heard through, to be scored"));
+  input_->setToolTip(
+      tr("The microphone the singer is heard through, to be scored"));
 
   auto *form = new QFormLayout;
-  form->addRow(QStringLiteral("SoundFont"), soundFontRow);
-  form->addRow(QStringLiteral("Output"), output_);
-  form->addRow(QStringLiteral("MIDI reset"), midiReset_);
-  form->addRow(QStringLiteral("In use"), inUse_);
-  form->addRow(QStringLiteral("Gain"), gain_);
-  form->addRow(QStringLiteral("Effects"), effects);
-  form->addRow(QStringLiteral("Lyric offset"), lyricOffset_);
-  form->addRow(QStringLiteral("Input"), input_);
+  form->addRow(tr("SoundFont"), soundFontRow);
+  form->addRow(tr("Output"), output_);
+  form->addRow(tr("MIDI reset"), midiReset_);
+  form->addRow(tr("In use"), inUse_);
+  form->addRow(tr("Gain"), gain_);
+  form->addRow(tr("Effects"), effects);
+  form->addRow(tr("Lyric offset"), lyricOffset_);
+  form->addRow(tr("Input"), input_);
 
   auto *buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -145,9 +144,8 @@ void SoundDialog::SetPreview(
 }
 
 void SoundDialog::SetOutputInUse(const std::string &text) {
-  inUse_->setText(text.empty()
-                      ? QStringLiteral("Known once a song has been opened")
-                      : QString::fromStdString(text));
+  inUse_->setText(text.empty() ? tr("Known once a song has been opened")
+                               : QString::fromStdString(text));
 }
 
 void SoundDialog::SetMidiPorts(const std::vector<std::string> &ports) {

@@ -7,8 +7,8 @@ SpinButton::SpinButton(QWidget *parent)
       down_(new QToolButton(this)) {
   up_->setObjectName("Up");
   down_->setObjectName("Down");
-  up_->setAccessibleName(QStringLiteral("Up"));
-  down_->setAccessibleName(QStringLiteral("Down"));
+  up_->setAccessibleName(tr("Up"));
+  down_->setAccessibleName(tr("Down"));
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
   for (QToolButton *arrow : {up_, down_}) {
