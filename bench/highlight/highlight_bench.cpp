@@ -7,7 +7,8 @@
 // milliseconds through the tempo map, from the start of the play (the start
 // taken as the median of the moments the device's position reached each
 // syllable, less the song time: this takes out the output's constant
-// latency, which is 0 on the silent output).
+// latency, which is 0 on the silent output). HIGHLIGHT_OUTPUT=system plays
+// through the system's sound server instead of the silent output.
 //
 // Rounds alternate between the device's own ticks ("device") and the
 // program's paced ticks ("paced", PacedTicksDevice over the same device),
@@ -218,6 +219,7 @@ struct Figures {
   std::vector<double> drawnMs;  // drawn into the surface - song time
   double captureHz = 0;
   double ticksPerSecond = 0;
+  std::string output;
   bool ok = false;
 };
 
@@ -227,10 +229,15 @@ Figures Play(const std::string &song, bool paced, int seconds) {
   testing::MemorySettingsBacking store;
   SteadyClock clock;
   FluidSynthOptions options;
-  options.output = AudioOutput::Silent;
+  // HIGHLIGHT_OUTPUT=system: through the system's sound server.
+  const char *chosen = std::getenv("HIGHLIGHT_OUTPUT");
+  options.output = chosen != nullptr && std::string(chosen) == "system"
+                       ? AudioOutput::System
+                       : AudioOutput::Silent;
   SoundFontNotice notice;
   auto owned = std::make_unique<FluidSynthSequencer>(messages, notice, options);
   FluidSynthSequencer &raw = *owned;
+  figures.output = raw.OutputName();
   std::unique_ptr<Sequencer> device = std::move(owned);
   if (paced) {
     device = std::make_unique<PacedTicksDevice>(
@@ -365,14 +372,14 @@ int main(int argc, char **argv) {
           continue;
         }
         std::printf("%-28s %-7s %5d %9zu %9.2f %9.2f %9.2f %9.2f %8.0f  "
-                    "(grabbed at %.0f Hz)\n",
+                    "(grabbed at %.0f Hz, %s)\n",
                     std::filesystem::path(argv[song]).filename().c_str(),
                     paced ? "paced" : "device", round, f.litMs.size(),
                     cantalo::bench::Percentile(f.litMs, 0.5),
                     cantalo::bench::Percentile(f.litMs, 0.99),
                     cantalo::bench::Percentile(f.drawnMs, 0.5),
                     cantalo::bench::Percentile(f.drawnMs, 0.99), f.ticksPerSecond,
-                    f.captureHz);
+                    f.captureHz, f.output.c_str());
         std::fflush(stdout);
       }
     }
