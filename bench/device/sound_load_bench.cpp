@@ -9,6 +9,7 @@
 // CPU is shown too.
 #include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/fluidsynth/pulseoutput.h"
+#include "platform/fluidsynth/synthesizer.h"
 #include "song/songchannels.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <fluidsynth.h>
 
 #include "benchsupport.h"
 #include "threadload.h"
@@ -28,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -412,6 +415,61 @@ void BM_MakeTheDeviceAndOpen(benchmark::State &state) {
 BENCHMARK(BM_MakeTheDeviceAndOpen)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The same synthesis, the first 20 s of the densest song on FluidSynth's
+// own synthesizer and player, rendered in blocks of `frames` (0: all at
+// once, as fast as it goes) with the block's time of sound waited between
+// blocks, as a real-time output does: the CPU of the rendering thread. What
+// comes between two blocks on a machine (other work, the thread put to sleep)
+// makes each block dearer, the smaller the blocks the more.
+void BM_SynthesisInBlocks(benchmark::State &state) {
+  const std::string &song = Song(0);
+  FluidSynthOptions options;
+  if (song.empty()) {
+    state.SkipWithError("the corpus is absent");
+    return;
+  }
+  const int frames = static_cast<int>(state.range(0));
+  constexpr double kRate = 44100;
+  constexpr long kSongFrames = static_cast<long>(20 * kRate);
+  for (auto _ : state) {
+    Synthesizer synth(options, kRate);
+    fluid_player_t *player = new_fluid_player(synth.Raw());
+    fluid_player_add(player, song.c_str());
+    fluid_player_play(player);
+    const int block = frames > 0 ? frames : 4096;
+    std::vector<float> left(static_cast<std::size_t>(block));
+    std::vector<float> right(static_cast<std::size_t>(block));
+    timespec before{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    auto due = Clock::now();
+    for (long done = 0; done < kSongFrames; done += block) {
+      synth.Render(block, left.data(), right.data());
+      if (frames > 0) {
+        due +=
+            std::chrono::microseconds(static_cast<long>(block * 1e6 / kRate));
+        std::this_thread::sleep_until(due);
+      }
+    }
+    timespec after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    state.counters["cpu_ms"] =
+        static_cast<double>(after.tv_sec - before.tv_sec) * 1000 +
+        static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+  }
+}
+BENCHMARK(BM_SynthesisInBlocks)
+    ->ArgName("frames")
+    ->Arg(0)
+    ->Arg(64)
+    ->Arg(1102)
+    ->Arg(2205)
+    ->Arg(4410)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace cantalo
