@@ -6,15 +6,16 @@
 #include "score/scorer.h"
 
 #include "support/soundserver.h"
-#include "support/voice.h"
+#include "testkit/playintosink.h"
+#include "testkit/voice.h"
 
 #include <gtest/gtest.h>
-#include <pulse/simple.h>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace cantalo {
 namespace {
@@ -118,47 +119,13 @@ protected:
     heard_.frames.clear();
   }
 
-  // Plays `samples` into the sink in real time, in pieces of 10 ms with a
-  // small buffer; gives when its first sample was heard: after each piece,
-  // the time, plus the playback latency, less all written so far (the
-  // median of those, so that one late wake-up does not count).
+  // Plays `samples` into the sink in real time; gives when its first sample
+  // was heard.
   SteadyTime Play(const std::vector<float> &samples) {
-    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(kRate / 25 * sizeof(float));
-    attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(-1);
-    int error = 0;
-    pa_simple *out = pa_simple_new(nullptr, "voice", PA_STREAM_PLAYBACK,
-                                   SoundServer::kSinkName, "singer", &format,
-                                   nullptr, &attr, &error);
-    EXPECT_NE(out, nullptr);
-    if (out == nullptr) {
-      return {};
-    }
-    const std::size_t piece = kRate / 100;
-    std::vector<SteadyTime::duration> starts;
-    const SteadyTime base = std::chrono::steady_clock::now();
-    for (std::size_t at = 0; at < samples.size(); at += piece) {
-      const std::size_t n = std::min(piece, samples.size() - at);
-      pa_simple_write(out, samples.data() + at, n * sizeof(float), &error);
-      const pa_usec_t latency = pa_simple_get_latency(out, &error);
-      const double written = static_cast<double>(at + n) / kRate;
-      // Once the buffer is full, a write returns as the sound plays.
-      if (written > 0.2) {
-        starts.push_back(
-            std::chrono::steady_clock::now() - base +
-            std::chrono::microseconds(latency) -
-            std::chrono::microseconds(static_cast<long long>(written * 1e6)));
-      }
-    }
-    pa_simple_drain(out, &error);
-    pa_simple_free(out);
-    std::nth_element(starts.begin(), starts.begin() + starts.size() / 2,
-                     starts.end());
-    return base + starts[starts.size() / 2];
+    const std::optional<SteadyTime> heard =
+        testing::PlayIntoSink(samples, kRate, SoundServer::kSinkName);
+    EXPECT_TRUE(heard.has_value());
+    return heard.value_or(SteadyTime{});
   }
 
   // The score of the frames heard since `start` (when the song's tick 0

@@ -1,6 +1,6 @@
 #include "platform/pitch/pitchdetector.h"
 
-#include "support/voice.h"
+#include "testkit/voice.h"
 
 #include <gtest/gtest.h>
 

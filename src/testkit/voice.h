@@ -1,8 +1,8 @@
 #pragma once
 
-// A sung voice made for the tests: harmonic tones at given notes with a
-// slight vibrato and a little noise, as a singer would give the pitch
-// detector. Deterministic (a fixed noise seed).
+// A sung voice for the tests and the benchmarks: harmonic tones at given
+// notes with a slight vibrato and a little noise, as a singer would give the
+// pitch detector. Deterministic (a fixed noise seed).
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
