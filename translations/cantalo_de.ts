@@ -83,6 +83,118 @@ Für Ton ist ein General-MIDI-SoundFont nötig (Debian: timgm6mb-soundfont).
         <source>Error in Form2::Load.</source>
         <translation>Fehler in Form2::Load.</translation>
     </message>
+    <message>
+        <source>The MIDI port %1 is not there.</source>
+        <translation>Der MIDI-Anschluss %1 ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>The MIDI port %1 cannot be opened.</source>
+        <translation>Der MIDI-Anschluss %1 kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The MIDI port %1 has gone; the song plays on without sound. Choose another output in the Sound dialog.</source>
+        <translation>Der MIDI-Anschluss %1 ist weg; das Lied spielt ohne Ton weiter. Wählen Sie im Dialog Klang eine andere Ausgabe.</translation>
+    </message>
+    <message>
+        <source>%1 The song plays through the synthesizer.</source>
+        <translation>%1 Das Lied spielt über den Synthesizer.</translation>
+    </message>
+    <message>
+        <source>This file cannot be used as a SoundFont, so the SoundFont in use is kept:
+%1</source>
+        <translation>Diese Datei kann nicht als SoundFont verwendet werden, daher bleibt der bisherige SoundFont:
+%1</translation>
+    </message>
+    <message>
+        <source>The SoundFont %1 (SoundFont in the section Sound of the settings) could not be loaded, so songs play without sound: no other General MIDI SoundFont was found.</source>
+        <translation>Der SoundFont %1 (SoundFont im Abschnitt Sound der Einstellungen) konnte nicht geladen werden, daher spielen die Lieder ohne Ton: Kein anderer General-MIDI-SoundFont wurde gefunden.</translation>
+    </message>
+    <message>
+        <source>The SoundFont %1 (SoundFont in the section Sound of the settings) could not be loaded, so %2 is used instead.</source>
+        <translation>Der SoundFont %1 (SoundFont im Abschnitt Sound der Einstellungen) konnte nicht geladen werden, daher wird stattdessen %2 verwendet.</translation>
+    </message>
+    <message>
+        <source>The synthesizer could not be started, so this song cannot be played:
+%1</source>
+        <translation>Der Synthesizer konnte nicht gestartet werden, daher kann dieses Lied nicht gespielt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The sound output could not be started, so this song cannot be played:
+%1</source>
+        <translation>Die Tonausgabe konnte nicht gestartet werden, daher kann dieses Lied nicht gespielt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>This file cannot be played as a MIDI song:
+%1</source>
+        <translation>Diese Datei kann nicht als MIDI-Lied gespielt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The player for this song could not be made, so it cannot be played:
+%1</source>
+        <translation>Der Player für dieses Lied konnte nicht erstellt werden, daher kann es nicht gespielt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2.</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be read: %2.</source>
+        <translation>Der Ordner %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.
+%2</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden.
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged after syllable %2 of its lyrics: the song opens with the lyrics before that point.</source>
+        <translation>Die Datei %1 ist nach Silbe %2 ihres Liedtextes beschädigt: Das Lied öffnet sich mit dem Text bis zu dieser Stelle.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>File too large to read: %1</source>
+        <translation>Datei zu groß zum Lesen: %1</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1.</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: %1.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read: %1. The default settings are used.</source>
+        <translation>Die Einstellungen konnten nicht gelesen werden: %1. Die Standardeinstellungen werden verwendet.</translation>
+    </message>
+    <message>
+        <source>The drive %1 cannot be read.</source>
+        <translation>Das Laufwerk %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>No General MIDI SoundFont was found, so songs play without sound. To hear them, install one, for example with:
+
+    sudo apt-get install timgm6mb-soundfont
+
+or set the path of a SoundFont (.sf2) as SoundFont in the section Sound of the settings.</source>
+        <translation>Es wurde kein General-MIDI-SoundFont gefunden, daher spielen die Lieder ohne Ton. Um sie zu hören, installieren Sie einen, zum Beispiel mit:
+
+    sudo apt-get install timgm6mb-soundfont
+
+oder tragen Sie den Pfad eines SoundFonts (.sf2) als SoundFont im Abschnitt Sound der Einstellungen ein.</translation>
+    </message>
+    <message>
+        <source>The sound server stopped taking the song&apos;s sound, so the song goes on without sound. Open the song again to hear it once the sound server works.</source>
+        <translation>Der Tonserver nimmt den Ton des Liedes nicht mehr an, daher läuft das Lied ohne Ton weiter. Öffnen Sie das Lied erneut, um es zu hören, sobald der Tonserver wieder arbeitet.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -83,6 +83,118 @@ El sonido necesita un SoundFont General MIDI (Debian: timgm6mb-soundfont).
         <source>Error in Form2::Load.</source>
         <translation>Error en Form2::Load.</translation>
     </message>
+    <message>
+        <source>The MIDI port %1 is not there.</source>
+        <translation>El puerto MIDI %1 no existe.</translation>
+    </message>
+    <message>
+        <source>The MIDI port %1 cannot be opened.</source>
+        <translation>No se puede abrir el puerto MIDI %1.</translation>
+    </message>
+    <message>
+        <source>The MIDI port %1 has gone; the song plays on without sound. Choose another output in the Sound dialog.</source>
+        <translation>El puerto MIDI %1 ha desaparecido; la canción sigue sin sonido. Elija otra salida en el diálogo Sonido.</translation>
+    </message>
+    <message>
+        <source>%1 The song plays through the synthesizer.</source>
+        <translation>%1 La canción suena por el sintetizador.</translation>
+    </message>
+    <message>
+        <source>This file cannot be used as a SoundFont, so the SoundFont in use is kept:
+%1</source>
+        <translation>Este archivo no se puede usar como SoundFont, así que se mantiene el SoundFont en uso:
+%1</translation>
+    </message>
+    <message>
+        <source>The SoundFont %1 (SoundFont in the section Sound of the settings) could not be loaded, so songs play without sound: no other General MIDI SoundFont was found.</source>
+        <translation>No se pudo cargar el SoundFont %1 (SoundFont en la sección Sound de la configuración), así que las canciones suenan sin sonido: no se encontró ningún otro SoundFont General MIDI.</translation>
+    </message>
+    <message>
+        <source>The SoundFont %1 (SoundFont in the section Sound of the settings) could not be loaded, so %2 is used instead.</source>
+        <translation>No se pudo cargar el SoundFont %1 (SoundFont en la sección Sound de la configuración), así que se usa %2 en su lugar.</translation>
+    </message>
+    <message>
+        <source>The synthesizer could not be started, so this song cannot be played:
+%1</source>
+        <translation>No se pudo iniciar el sintetizador, así que esta canción no se puede reproducir:
+%1</translation>
+    </message>
+    <message>
+        <source>The sound output could not be started, so this song cannot be played:
+%1</source>
+        <translation>No se pudo iniciar la salida de sonido, así que esta canción no se puede reproducir:
+%1</translation>
+    </message>
+    <message>
+        <source>This file cannot be played as a MIDI song:
+%1</source>
+        <translation>Este archivo no se puede reproducir como canción MIDI:
+%1</translation>
+    </message>
+    <message>
+        <source>The player for this song could not be made, so it cannot be played:
+%1</source>
+        <translation>No se pudo crear el reproductor para esta canción, así que no se puede reproducir:
+%1</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2.</source>
+        <translation>No se puede abrir el archivo %1: %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be read: %2.</source>
+        <translation>No se puede leer la carpeta %1: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>No se pudo leer el archivo %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.
+%2</source>
+        <translation>No se pudo leer el archivo %1.
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged after syllable %2 of its lyrics: the song opens with the lyrics before that point.</source>
+        <translation>El archivo %1 está dañado después de la sílaba %2 de su letra: la canción se abre con la letra anterior a ese punto.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>No se puede leer %1: %2</translation>
+    </message>
+    <message>
+        <source>File too large to read: %1</source>
+        <translation>Archivo demasiado grande para leerlo: %1</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1.</source>
+        <translation>No se pudo guardar la configuración: %1.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read: %1. The default settings are used.</source>
+        <translation>No se pudo leer la configuración: %1. Se usa la configuración predeterminada.</translation>
+    </message>
+    <message>
+        <source>The drive %1 cannot be read.</source>
+        <translation>No se puede leer la unidad %1.</translation>
+    </message>
+    <message>
+        <source>No General MIDI SoundFont was found, so songs play without sound. To hear them, install one, for example with:
+
+    sudo apt-get install timgm6mb-soundfont
+
+or set the path of a SoundFont (.sf2) as SoundFont in the section Sound of the settings.</source>
+        <translation>No se encontró ningún SoundFont General MIDI, así que las canciones suenan sin sonido. Para oírlas, instale uno, por ejemplo con:
+
+    sudo apt-get install timgm6mb-soundfont
+
+o ponga la ruta de un SoundFont (.sf2) como SoundFont en la sección Sound de la configuración.</translation>
+    </message>
+    <message>
+        <source>The sound server stopped taking the song&apos;s sound, so the song goes on without sound. Open the song again to hear it once the sound server works.</source>
+        <translation>El servidor de sonido dejó de aceptar el sonido de la canción, así que la canción sigue sin sonido. Abra la canción de nuevo para oírla cuando el servidor de sonido funcione.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

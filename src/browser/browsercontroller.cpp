@@ -1,5 +1,7 @@
 #include "browser/browsercontroller.h"
 
+#include "base/messagetext.h"
+
 #include "encoding/textdetection.h"
 #include "files/drivepaths.h"
 #include "settings/optionssettings.h"
@@ -34,7 +36,7 @@ SystemFolderAccess::ReadFailure(const std::string &path) const {
 
 std::string FileCannotBeOpened(const std::string &path,
                                const std::string &reason) {
-  return "The file " + path + " cannot be opened: " + reason + ".";
+  return FillText(message::kFileCannotBeOpened, {path, reason});
 }
 
 namespace {
@@ -65,7 +67,7 @@ bool IsDirectory(const std::string &path) {
 
 std::string FolderCannotBeRead(const std::string &path,
                                const std::string &reason) {
-  return "The folder " + path + " cannot be read: " + reason + ".";
+  return FillText(message::kFolderCannotBeRead, {path, reason});
 }
 
 BrowserController::BrowserController(SettingsBacking &settings,
@@ -270,10 +272,10 @@ bool BrowserController::ReadSelectedInfo(const std::string &name) {
   SetInfoLabels(songInfo, fileInfo);
   shownPath_ = path;
   if (result.Is(Outcome::kFailed)) {
-    std::string text = "The file " + path + " could not be read.";
-    if (!result.Message().empty()) {
-      text += "\n" + result.Message();
-    }
+    const std::string text =
+        result.Message().empty()
+            ? FillText(message::kFileNotRead, {path})
+            : FillText(message::kFileNotReadBecause, {path, result.Message()});
     messages_.Show(text, "", MessageIcon::None);
   }
   return result.Ok();

@@ -1,5 +1,7 @@
 #include "files/songfile.h"
 
+#include "base/messagetext.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -29,7 +31,7 @@ private:
 };
 
 Outcome CannotRead(const std::string &path, const std::string &why) {
-  return Outcome::Failed("Cannot read " + path + ": " + why);
+  return Outcome::Failed(FillText(message::kCannotRead, {path, why}));
 }
 
 } // namespace
@@ -70,7 +72,7 @@ Outcome LoadSongFile(const std::string &path,
     bytes.resize(old + static_cast<std::size_t>(got));
     if (bytes.size() > kMaxSongFileBytes) {
       bytes.clear();
-      return Outcome::Failed("File too large to read: " + path);
+      return Outcome::Failed(FillText(message::kFileTooLarge, {path}));
     }
     if (got == 0) {
       break;

@@ -1,5 +1,7 @@
 #include "settings/optionsdialogcontroller.h"
 
+#include "base/messagetext.h"
+
 #include "settings/drawsampleoutput.h"
 #include "settings/optionssettings.h"
 #include "settings/playersettings.h"
@@ -263,7 +265,7 @@ void OptionsDialogController::Drive1_Change(const std::string &mountPoint) {
   // The list shows a drive it cannot read as empty; say so, and the dialog
   // goes on with whatever it shows.
   if (!view_.Dir1Readable()) {
-    messages_.Show("The drive " + mountPoint + " cannot be read.", "",
+    messages_.Show(FillText(message::kDriveCannotBeRead, {mountPoint}), "",
                    MessageIcon::Exclamation);
   }
 }

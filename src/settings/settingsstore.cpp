@@ -1,5 +1,7 @@
 #include "settings/settingsstore.h"
 
+#include "base/messagetext.h"
+
 namespace cantalo {
 
 std::string ReadSetting(const SettingsBacking &store, std::string_view app,
@@ -24,12 +26,11 @@ Outcome WriteSetting(SettingsBacking &store, std::string_view app,
 }
 
 std::string SaveFailureText(const Outcome &write) {
-  return "The settings could not be saved: " + write.Message() + ".";
+  return FillText(message::kSettingsNotSaved, {write.Message()});
 }
 
 std::string ReadProblemText(const std::string &problem) {
-  return "The settings could not be read: " + problem +
-         ". The default settings are used.";
+  return FillText(message::kSettingsNotRead, {problem});
 }
 
 } // namespace cantalo

@@ -1,5 +1,7 @@
 #include "song/formatfailure.h"
 
+#include "base/messagetext.h"
+
 namespace cantalo {
 
 std::string UpperCasePath(std::string_view path) {
@@ -42,9 +44,7 @@ Outcome RefuseFormat(MessageBox &messages, std::string_view prefix,
 }
 
 std::string DamagedLyricsMessage(std::string_view path, int syllables) {
-  return "The file " + std::string(path) + " is damaged after syllable " +
-         std::to_string(syllables) +
-         " of its lyrics: the song opens with the lyrics before that point.";
+  return FillText(message::kDamagedLyrics, {path, std::to_string(syllables)});
 }
 
 std::string ChunkLengthOverflow(std::string_view chunk) {

@@ -1,5 +1,7 @@
 #include "platform/fluidsynth/midioutput.h"
 
+#include "base/messagetext.h"
+
 #include "platform/fluidsynth/deviceoptions.h"
 #include "platform/midiout/midimanners.h"
 #include "platform/midiout/midiport.h"
@@ -18,7 +20,7 @@ bool MidiOutput::Start(SoundSource &source) {
   lost_ = false;
   MidiPortId port;
   if (!ParseMidiPortLabel(portLabel_, port)) {
-    openError_ = "The MIDI port " + portLabel_ + " is not there.";
+    openError_ = FillText(message::kMidiPortNotThere, {portLabel_});
     return false;
   }
   if (!port_->Open(port)) {

@@ -1,5 +1,7 @@
 #include "platform/midiout/midiport.h"
 
+#include "base/messagetext.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -273,9 +275,9 @@ bool MidiOutPort::Open(const MidiPortId &port) {
   error_.clear();
   port_ = port;
   const std::string notThere =
-      "The MIDI port " + MidiPortLabel(port) + " is not there.";
+      FillText(message::kMidiPortNotThere, {MidiPortLabel(port)});
   const std::string cannotOpen =
-      "The MIDI port " + MidiPortLabel(port) + " cannot be opened.";
+      FillText(message::kMidiPortCannotBeOpened, {MidiPortLabel(port)});
   if (port.api == MidiApi::Alsa) {
     auto alsa = std::make_unique<AlsaOut>();
     alsa->out = MakeAlsaOut(&alsa->warning);
