@@ -195,6 +195,38 @@ oder tragen Sie den Pfad eines SoundFonts (.sf2) als SoundFont im Abschnitt Soun
         <source>The sound server stopped taking the song&apos;s sound, so the song goes on without sound. Open the song again to hear it once the sound server works.</source>
         <translation>Der Tonserver nimmt den Ton des Liedes nicht mehr an, daher läuft das Lied ohne Ton weiter. Öffnen Sie das Lied erneut, um es zu hören, sobald der Tonserver wieder arbeitet.</translation>
     </message>
+    <message>
+        <source>%1.  It is not a valid KAR file.</source>
+        <translation>%1.  Es ist keine gültige KAR-Datei.</translation>
+    </message>
+    <message>
+        <source>%1.  It is not a valid Karaoke file.</source>
+        <translation>%1.  Es ist keine gültige Karaoke-Datei.</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Header Track in %1</source>
+        <translation>MIDI-Kopfspur fehlt in %1</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Track 0 in %1</source>
+        <translation>MIDI-Spur 0 fehlt in %1</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Track 1 in %1</source>
+        <translation>MIDI-Spur 1 fehlt in %1</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Track 2 in %1</source>
+        <translation>MIDI-Spur 2 fehlt in %1</translation>
+    </message>
+    <message>
+        <source>Unexpected end of file in %1</source>
+        <translation>Unerwartetes Dateiende in %1</translation>
+    </message>
+    <message>
+        <source>Unexpected end of track in %1</source>
+        <translation>Unerwartetes Spurende in %1</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

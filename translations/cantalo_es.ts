@@ -195,6 +195,38 @@ o ponga la ruta de un SoundFont (.sf2) como SoundFont en la sección Sound de la
         <source>The sound server stopped taking the song&apos;s sound, so the song goes on without sound. Open the song again to hear it once the sound server works.</source>
         <translation>El servidor de sonido dejó de aceptar el sonido de la canción, así que la canción sigue sin sonido. Abra la canción de nuevo para oírla cuando el servidor de sonido funcione.</translation>
     </message>
+    <message>
+        <source>%1.  It is not a valid KAR file.</source>
+        <translation>%1.  No es un archivo KAR válido.</translation>
+    </message>
+    <message>
+        <source>%1.  It is not a valid Karaoke file.</source>
+        <translation>%1.  No es un archivo de karaoke válido.</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Header Track in %1</source>
+        <translation>Falta la pista de cabecera MIDI en %1</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Track 0 in %1</source>
+        <translation>Falta la pista MIDI 0 en %1</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Track 1 in %1</source>
+        <translation>Falta la pista MIDI 1 en %1</translation>
+    </message>
+    <message>
+        <source>Missing MIDI Track 2 in %1</source>
+        <translation>Falta la pista MIDI 2 en %1</translation>
+    </message>
+    <message>
+        <source>Unexpected end of file in %1</source>
+        <translation>Fin de archivo inesperado en %1</translation>
+    </message>
+    <message>
+        <source>Unexpected end of track in %1</source>
+        <translation>Fin de pista inesperado en %1</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -70,6 +70,26 @@ inline constexpr const char *kDriveCannotBeRead =
 
 // Every template above, in the order a shown text is matched against them:
 // the one that begins with its part, and so fits most texts, last.
+// The song readers' refusals: the reader's own words for what is missing
+// or cut, naming the file, inside the sentence that says the file is not
+// a valid song.
+inline constexpr const char *kNotAValidKarFile =
+    CANTALO_TEXT("Messages", "%1.  It is not a valid KAR file.");
+inline constexpr const char *kNotAValidKaraokeFile =
+    CANTALO_TEXT("Messages", "%1.  It is not a valid Karaoke file.");
+inline constexpr const char *kMissingHeaderIn =
+    CANTALO_TEXT("Messages", "Missing MIDI Header Track in %1");
+inline constexpr const char *kMissingTrack0In =
+    CANTALO_TEXT("Messages", "Missing MIDI Track 0 in %1");
+inline constexpr const char *kMissingTrack1In =
+    CANTALO_TEXT("Messages", "Missing MIDI Track 1 in %1");
+inline constexpr const char *kMissingTrack2In =
+    CANTALO_TEXT("Messages", "Missing MIDI Track 2 in %1");
+inline constexpr const char *kUnexpectedEndIn =
+    CANTALO_TEXT("Messages", "Unexpected end of file in %1");
+inline constexpr const char *kUnexpectedTrackEndIn =
+    CANTALO_TEXT("Messages", "Unexpected end of track in %1");
+
 inline constexpr std::array kAll = {
     kMidiPortNotThere,
     kMidiPortCannotBeOpened,
@@ -92,6 +112,14 @@ inline constexpr std::array kAll = {
     kSettingsNotRead,
     kDriveCannotBeRead,
     kMidiPortFallback,
+    kNotAValidKarFile,
+    kNotAValidKaraokeFile,
+    kMissingHeaderIn,
+    kMissingTrack0In,
+    kMissingTrack1In,
+    kMissingTrack2In,
+    kUnexpectedEndIn,
+    kUnexpectedTrackEndIn,
 };
 } // namespace message
 

@@ -96,5 +96,32 @@ TEST(TranslatedMessage, WholeTextsTranslateAndOthersStayAsTheyAre) {
             "The file /a.kar was read.");
 }
 
+// A song reader's refusal is its words for what is missing inside the
+// sentence that says the file is no song; both translate, the path stays.
+TEST(TranslatedMessage, ASongReadersRefusalShowsInTheDesktopsLanguage) {
+  int argc = 1;
+  char name[] = "translatedmessage_test";
+  char *argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  const std::string text =
+      "Missing MIDI Track 1 in /songs/a b.kar.  It is not a valid KAR file.";
+  struct Case {
+    const char *locale;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"de_DE", "MIDI-Spur 1 fehlt in /songs/a b.kar.  Es ist keine gültige "
+                "KAR-Datei."},
+      {"es_ES", "Falta la pista MIDI 1 en /songs/a b.kar.  No es un archivo "
+                "KAR válido."},
+      {"en_US", text},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translations translations{QLocale(QString::fromLatin1(c.locale))};
+    EXPECT_EQ(TranslatedMessage(text).toStdString(), c.shown);
+  }
+}
+
 } // namespace
 } // namespace cantalo
