@@ -46,6 +46,41 @@ Für Ton ist ein General-MIDI-SoundFont nötig (Debian: timgm6mb-soundfont).
     </message>
 </context>
 <context>
+    <name>LiveScoring</name>
+    <message>
+        <source>Line: %1   Song: %2</source>
+        <translation>Zeile: %1   Lied: %2</translation>
+    </message>
+    <message>
+        <source>Song score: %1</source>
+        <translation>Punkte für das Lied: %1</translation>
+    </message>
+    <message>
+        <source>Scoring off: %1</source>
+        <translation>Bewertung aus: %1</translation>
+    </message>
+    <message>
+        <source>the song has no guide melody</source>
+        <translation>das Lied hat keine Führungsmelodie</translation>
+    </message>
+    <message>
+        <source>the input stopped (%1)</source>
+        <translation>der Eingang hat aufgehört (%1)</translation>
+    </message>
+    <message>
+        <source>the input cannot be opened</source>
+        <translation>der Eingang kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Scoring</source>
+        <translation>Bewertung</translation>
+    </message>
+    <message>
+        <source>Heard through %1</source>
+        <translation>Gehört über %1</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>No sound output could be opened; the song plays without sound.</source>

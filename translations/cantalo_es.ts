@@ -46,6 +46,41 @@ El sonido necesita un SoundFont General MIDI (Debian: timgm6mb-soundfont).
     </message>
 </context>
 <context>
+    <name>LiveScoring</name>
+    <message>
+        <source>Line: %1   Song: %2</source>
+        <translation>Línea: %1   Canción: %2</translation>
+    </message>
+    <message>
+        <source>Song score: %1</source>
+        <translation>Puntuación de la canción: %1</translation>
+    </message>
+    <message>
+        <source>Scoring off: %1</source>
+        <translation>Puntuación desactivada: %1</translation>
+    </message>
+    <message>
+        <source>the song has no guide melody</source>
+        <translation>la canción no tiene melodía guía</translation>
+    </message>
+    <message>
+        <source>the input stopped (%1)</source>
+        <translation>la entrada se detuvo (%1)</translation>
+    </message>
+    <message>
+        <source>the input cannot be opened</source>
+        <translation>no se puede abrir la entrada</translation>
+    </message>
+    <message>
+        <source>Scoring</source>
+        <translation>Puntuando</translation>
+    </message>
+    <message>
+        <source>Heard through %1</source>
+        <translation>Escuchado a través de %1</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>No sound output could be opened; the song plays without sound.</source>

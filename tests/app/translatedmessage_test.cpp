@@ -2,6 +2,7 @@
 #include "base/messagetext.h"
 #include "files/songfile.h"
 #include "platform/qt/translatedmessage.h"
+#include "player/ui/livescoring.h"
 
 #include <QCoreApplication>
 
@@ -120,6 +121,32 @@ TEST(TranslatedMessage, ASongReadersRefusalShowsInTheDesktopsLanguage) {
     SCOPED_TRACE(c.locale);
     const Translations translations{QLocale(QString::fromLatin1(c.locale))};
     EXPECT_EQ(TranslatedMessage(text).toStdString(), c.shown);
+  }
+}
+
+// The live score's texts follow the desktop's language, their numbers
+// filled in; in English they are as before.
+TEST(TranslatedMessage, TheLiveScoresTextsShowInTheDesktopsLanguage) {
+  int argc = 1;
+  char name[] = "translatedmessage_test";
+  char *argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  struct Case {
+    const char *locale;
+    std::string line;
+    std::string song;
+  };
+  const Case cases[] = {
+      {"de_DE", "Zeile: 8,500   Lied: 7,900", "Punkte für das Lied: 7,900"},
+      {"es_ES", "Línea: 8,500   Canción: 7,900",
+       "Puntuación de la canción: 7,900"},
+      {"en_US", "Line: 8,500   Song: 7,900", "Song score: 7,900"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translations translations{QLocale(QString::fromLatin1(c.locale))};
+    EXPECT_EQ(LineScoreText(8500, 7900), c.line);
+    EXPECT_EQ(SongScoreText(7900), c.song);
   }
 }
 

@@ -3,10 +3,12 @@
 #include "platform/pitch/microphone.h"
 #include "platform/pitch/pitchdetector.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 namespace cantalo {
@@ -18,13 +20,31 @@ constexpr int kInputRate = 16000;
 // The label's pace.
 constexpr int kRefreshMs = 100;
 
+// A text of the scoring in the desktop's language, its parts filled in.
+std::string Text(const char *english, const std::string &first = {},
+                 const std::string &second = {}) {
+  const std::string_view source(english);
+  QString text = QCoreApplication::translate("LiveScoring", english);
+  if (source.find("%1") != std::string_view::npos) {
+    text = text.arg(QString::fromStdString(first));
+  }
+  if (source.find("%2") != std::string_view::npos) {
+    text = text.arg(QString::fromStdString(second));
+  }
+  return text.toStdString();
+}
+
 } // namespace
 
 std::string LineScoreText(int line, int song) {
-  return "Line: " + ScoreText(line) + "   Song: " + ScoreText(song);
+  return Text(QT_TRANSLATE_NOOP("LiveScoring", "Line: %1   Song: %2"),
+              ScoreText(line), ScoreText(song));
 }
 
-std::string SongScoreText(int song) { return "Song score: " + ScoreText(song); }
+std::string SongScoreText(int song) {
+  return Text(QT_TRANSLATE_NOOP("LiveScoring", "Song score: %1"),
+              ScoreText(song));
+}
 
 LiveScoring::LiveScoring(QLabel &label, const SyllableArray &syllables,
                          const TempoMap &tempoMap, std::int16_t division,
@@ -48,7 +68,8 @@ void LiveScoring::Off(const std::string &reason) {
   refresh_.stop();
   microphone_.reset();
   label_.setEnabled(false);
-  label_.setText(QString::fromStdString("Scoring off: " + reason));
+  label_.setText(QString::fromStdString(
+      Text(QT_TRANSLATE_NOOP("LiveScoring", "Scoring off: %1"), reason)));
   label_.setToolTip(label_.text());
   label_.show();
 }
@@ -64,7 +85,7 @@ void LiveScoring::SetMelody(std::vector<MelodyNote> melody) {
 void LiveScoring::Start(const std::string &input) {
   input_ = input;
   if (score_->Melody().empty()) {
-    Off("the song has no guide melody");
+    Off(Text(QT_TRANSLATE_NOOP("LiveScoring", "the song has no guide melody")));
     return;
   }
   detector_ = std::make_shared<PitchDetector>(kInputRate);
@@ -92,21 +113,25 @@ void LiveScoring::Start(const std::string &input) {
             self,
             [self] {
               if (self != nullptr && self->microphone_ != nullptr) {
-                self->Off("the input stopped (" + self->microphone_->Error() +
-                          ")");
+                self->Off(Text(QT_TRANSLATE_NOOP("LiveScoring",
+                                                 "the input stopped (%1)"),
+                               self->microphone_->Error()));
               }
             },
             Qt::QueuedConnection);
       });
   if (!opened) {
-    Off(microphone_->Error().empty() ? "the input cannot be opened"
-                                     : microphone_->Error());
+    Off(microphone_->Error().empty()
+            ? Text(QT_TRANSLATE_NOOP("LiveScoring", "the input cannot be opened"))
+            : microphone_->Error());
     return;
   }
   scoring_ = true;
   label_.setEnabled(true);
-  label_.setText(QStringLiteral("Scoring"));
-  label_.setToolTip(QString::fromStdString("Heard through " + input));
+  label_.setText(QString::fromStdString(
+      Text(QT_TRANSLATE_NOOP("LiveScoring", "Scoring"))));
+  label_.setToolTip(QString::fromStdString(
+      Text(QT_TRANSLATE_NOOP("LiveScoring", "Heard through %1"), input)));
   label_.show();
   refresh_.start();
 }
