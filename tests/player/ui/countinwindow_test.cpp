@@ -120,7 +120,7 @@ TEST_F(CountInWindowTest, CountInShowsTheNextLinesFirstWordsThroughALongGap) {
   EXPECT_EQ(HighlightAbove(*form), 0);
 }
 
-// Without the count-in the gap shows the design's page alone.
+// Without the count-in the gap shows the plain page alone.
 TEST_F(CountInWindowTest, WithoutTheCountInNoWordsAreShown) {
   Store(settings::kOptions, settings::kNumLines, "1");
   Store(settings::kPlayer, settings::kCountIn, "False");
