@@ -198,16 +198,8 @@ void BrowserController::CheckFolder() {
 void BrowserController::Command1_Click(int index) {
   switch (index) {
   case 0: // Options
-    switch (view_.ShowOptions().Code()) {
-    case Outcome::kNotAvailable:
-      messages_.Show(kOptionsNotAvailable, "", MessageIcon::None);
-      break;
-    case Outcome::kFailed:
-      messages_.Show(kErrorLoadingForm2, "", MessageIcon::None);
-      break;
-    case Outcome::kDone:
-      break;
-    }
+    TellWindowOutcome(view_.ShowOptions(), kOptionsNotAvailable,
+                      kErrorLoadingForm2);
     break;
   case 1: { // PLAY
     const std::optional<std::string> name = view_.File1FileName();
@@ -310,12 +302,19 @@ std::optional<ChosenSong> BrowserController::SelectedSong() const {
 }
 
 void BrowserController::ShowPlayer(const ChosenSong &song) {
-  switch (view_.ShowPlayer(song).Code()) {
+  TellWindowOutcome(view_.ShowPlayer(song), kPlayerNotAvailable,
+                    kErrorLoadingForm3);
+}
+
+void BrowserController::TellWindowOutcome(const Outcome &shown,
+                                          const char *notAvailable,
+                                          const char *failed) {
+  switch (shown.Code()) {
   case Outcome::kNotAvailable:
-    messages_.Show(kPlayerNotAvailable, "", MessageIcon::None);
+    messages_.Show(notAvailable, "", MessageIcon::None);
     break;
   case Outcome::kFailed:
-    messages_.Show(kErrorLoadingForm3, "", MessageIcon::None);
+    messages_.Show(failed, "", MessageIcon::None);
     break;
   case Outcome::kDone:
     break;

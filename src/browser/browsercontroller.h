@@ -201,6 +201,10 @@ private:
   ChosenSong SongNamed(const std::string &name) const;
   // Opens the player on `song`, reporting failure.
   void ShowPlayer(const ChosenSong &song);
+  // Says why a window the view was asked to show did not show: not
+  // available, or failed to load; nothing when it showed.
+  void TellWindowOutcome(const Outcome &shown, const char *notAvailable,
+                         const char *failed);
   // Reads the information of the file `name` in the song list into the
   // labels, with the reader's or the browser's message when it fails; true
   // when the file is there and is a song.

@@ -1,5 +1,6 @@
 #include "player/ui/livescoring.h"
 
+#include "base/messagetext.h"
 #include "platform/pitch/microphone.h"
 #include "platform/pitch/pitchdetector.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -21,29 +23,23 @@ constexpr int kInputRate = 16000;
 constexpr int kRefreshMs = 100;
 
 // A text of the scoring in the desktop's language, its parts filled in.
-std::string Text(const char *english, const std::string &first = {},
-                 const std::string &second = {}) {
-  const std::string_view source(english);
-  QString text = QCoreApplication::translate("LiveScoring", english);
-  if (source.find("%1") != std::string_view::npos) {
-    text = text.arg(QString::fromStdString(first));
-  }
-  if (source.find("%2") != std::string_view::npos) {
-    text = text.arg(QString::fromStdString(second));
-  }
-  return text.toStdString();
+std::string Text(const char *english,
+                 std::initializer_list<std::string_view> parts = {}) {
+  return FillText(
+      QCoreApplication::translate("LiveScoring", english).toStdString(),
+      parts);
 }
 
 } // namespace
 
 std::string LineScoreText(int line, int song) {
   return Text(QT_TRANSLATE_NOOP("LiveScoring", "Line: %1   Song: %2"),
-              ScoreText(line), ScoreText(song));
+              {ScoreText(line), ScoreText(song)});
 }
 
 std::string SongScoreText(int song) {
   return Text(QT_TRANSLATE_NOOP("LiveScoring", "Song score: %1"),
-              ScoreText(song));
+              {ScoreText(song)});
 }
 
 LiveScoring::LiveScoring(QLabel &label, const SyllableArray &syllables,
@@ -69,7 +65,7 @@ void LiveScoring::Off(const std::string &reason) {
   microphone_.reset();
   label_.setEnabled(false);
   label_.setText(QString::fromStdString(
-      Text(QT_TRANSLATE_NOOP("LiveScoring", "Scoring off: %1"), reason)));
+      Text(QT_TRANSLATE_NOOP("LiveScoring", "Scoring off: %1"), {reason})));
   label_.setToolTip(label_.text());
   label_.show();
 }
@@ -115,7 +111,7 @@ void LiveScoring::Start(const std::string &input) {
               if (self != nullptr && self->microphone_ != nullptr) {
                 self->Off(Text(QT_TRANSLATE_NOOP("LiveScoring",
                                                  "the input stopped (%1)"),
-                               self->microphone_->Error()));
+                               {self->microphone_->Error()}));
               }
             },
             Qt::QueuedConnection);
@@ -131,7 +127,7 @@ void LiveScoring::Start(const std::string &input) {
   label_.setText(QString::fromStdString(
       Text(QT_TRANSLATE_NOOP("LiveScoring", "Scoring"))));
   label_.setToolTip(QString::fromStdString(
-      Text(QT_TRANSLATE_NOOP("LiveScoring", "Heard through %1"), input)));
+      Text(QT_TRANSLATE_NOOP("LiveScoring", "Heard through %1"), {input})));
   label_.show();
   refresh_.start();
 }
