@@ -3,6 +3,7 @@
 #include "platform/sequencer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
   void SetFrom(std::int32_t position) override { device_->SetFrom(position); }
   void SetListener(SequencerListener *listener) override {
     device_->SetListener(listener);
+  }
+  bool WatchMode(std::function<void()> changed) override {
+    return device_->WatchMode(std::move(changed));
   }
   bool PlaysInRealTime() const override { return device_->PlaysInRealTime(); }
   std::optional<double> MillisecondsUntil(std::int32_t position) const override {

@@ -5,6 +5,7 @@
 #include "platform/songadjustments.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,15 @@ public:
   virtual void SetFrom(std::int32_t position) = 0;
 
   virtual void SetListener(SequencerListener *listener) = 0;
+
+  // Calls `changed` on the window's thread after each change of `Mode` (a
+  // command, a button, the song's end), in place of the one called before;
+  // an empty one stops the calls. False when the device does not tell its
+  // changes: its mode is then only known when read.
+  virtual bool WatchMode(std::function<void()> changed) {
+    static_cast<void>(changed);
+    return false;
+  }
 
   // Whether the device plays in real time (not on a test's manual clock).
   virtual bool PlaysInRealTime() const { return false; }

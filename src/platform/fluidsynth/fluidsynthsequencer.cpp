@@ -9,6 +9,8 @@
 
 #include <fluidsynth.h>
 
+#include <QThread>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -189,6 +191,7 @@ void FluidSynthSequencer::MoveToSilentOutput() {
 }
 
 void FluidSynthSequencer::Render(int frames, float *left, float *right) {
+  bool ended = false;
   {
     std::lock_guard lock(renderMutex_);
     synth_.Render(frames, left, right);
@@ -207,10 +210,21 @@ void FluidSynthSequencer::Render(int frames, float *left, float *right) {
       if (renderTick_ >= totalTicks_) {
         playing_ = false;
         mode_ = SequencerMode::Stopped;
+        ended = true;
       }
     }
   }
   pump_->BlockRendered();
+  if (ended) {
+    // The watcher hears of the end on the window's thread.
+    if (QThread::currentThread() == thread()) {
+      TellModeChange(SequencerMode::Playing);
+    } else {
+      QMetaObject::invokeMethod(
+          this, [this] { TellModeChange(SequencerMode::Playing); },
+          Qt::QueuedConnection);
+    }
+  }
 }
 
 int FluidSynthSequencer::TickCallback(void *data, int tick) {
@@ -331,14 +345,32 @@ std::int32_t FluidSynthSequencer::Length() const {
   return SongPointer(totalTicks_);
 }
 
+bool FluidSynthSequencer::WatchMode(std::function<void()> changed) {
+  modeWatch_ = std::move(changed);
+  return true;
+}
+
+void FluidSynthSequencer::TellModeChange(SequencerMode before) {
+  if (mode_ != before && modeWatch_) {
+    // A copy: the watcher may put another in its place.
+    const std::function<void()> watch = modeWatch_;
+    watch();
+  }
+}
+
 Outcome FluidSynthSequencer::Command(SequencerCommand command) {
+  const SequencerMode before = mode_;
+  Outcome outcome = Outcome::Failed("unknown command");
   switch (command) {
   case SequencerCommand::Open:
-    return Open();
+    outcome = Open();
+    break;
   case SequencerCommand::Stop:
-    return Halt() ? Outcome::Done() : Outcome(kNothingToStop, {});
+    outcome = Halt() ? Outcome::Done() : Outcome(kNothingToStop, {});
+    break;
   }
-  return Outcome::Failed("unknown command");
+  TellModeChange(before);
+  return outcome;
 }
 
 void FluidSynthSequencer::SetUpdateInterval(int milliseconds) {
@@ -526,17 +558,20 @@ bool FluidSynthSequencer::Halt() {
 }
 
 void FluidSynthSequencer::PressPlay() {
-  if (mode_ != SequencerMode::Stopped) {
+  const SequencerMode before = mode_;
+  if (before != SequencerMode::Stopped) {
     return;
   }
   if (listener_ != nullptr) {
     listener_->PlayRequested();
   }
   Play();
+  TellModeChange(before);
 }
 
 void FluidSynthSequencer::PressPause() {
-  if (mode_ != SequencerMode::Playing) {
+  const SequencerMode before = mode_;
+  if (before != SequencerMode::Playing) {
     return;
   }
   if (listener_ != nullptr) {
@@ -545,10 +580,12 @@ void FluidSynthSequencer::PressPause() {
   if (mode_ == SequencerMode::Playing) {
     Halt();
   }
+  TellModeChange(before);
 }
 
 void FluidSynthSequencer::PressRewind() {
-  if (mode_ == SequencerMode::NotReady) {
+  const SequencerMode before = mode_;
+  if (before == SequencerMode::NotReady) {
     return;
   }
   if (listener_ != nullptr) {
@@ -556,6 +593,7 @@ void FluidSynthSequencer::PressRewind() {
   }
   Halt();
   tick_ = 0;
+  TellModeChange(before);
 }
 
 void FluidSynthSequencer::SetKey(int semitones) {

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,6 +73,9 @@ public:
   void SetListener(SequencerListener *listener) override {
     listener_ = listener;
   }
+  // Tells each change: the commands' and the buttons' at once, the song's
+  // end from the rendering thread through the window's event loop.
+  bool WatchMode(std::function<void()> changed) override;
   bool PlaysInRealTime() const override { return ownPump_ != nullptr; }
   // From the tick rendered last, moved on by the time since it was rendered
   // (the sound goes on between the output's periods).
@@ -182,6 +186,9 @@ private:
   // A fresh player on the synthesizer, loaded with the song and playing from
   // `tick`; null when one cannot be made. The caller holds renderMutex_.
   _fluid_player_t *StartPlayer(std::int64_t tick);
+  // Calls the mode's watcher when the mode is no longer `before`; on the
+  // window's thread.
+  void TellModeChange(SequencerMode before);
   std::int32_t SongPointer(std::int64_t tick) const;
   // `tick` moved by `shiftMs` at the tempo in force, within the song and not
   // before where the play started.
@@ -207,6 +214,7 @@ private:
   FluidSynthOptions options_;
   double sampleRate_;
   SequencerListener *listener_ = nullptr;
+  std::function<void()> modeWatch_;
   SequencerDeviceType deviceType_ = SequencerDeviceType::Sequencer;
   SequencerTimeFormat timeFormat_ = SequencerTimeFormat::SongPointer;
   std::string fileName_;

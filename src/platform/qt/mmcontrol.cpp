@@ -10,7 +10,8 @@ namespace cantalo {
 
 namespace {
 
-// How often the buttons follow the device's mode, in ms.
+// How often the buttons follow the mode of a device that does not tell its
+// changes, in ms.
 constexpr int kRefreshMilliseconds = 50;
 
 // The style's icon, made once for the run while the application's style is
@@ -63,22 +64,31 @@ MMControl::MMControl(Sequencer &sequencer, QWidget *parent)
   layout->addWidget(play_);
   layout->addWidget(pause_);
 
+  // The focus is read before the press: the device's word of the new mode
+  // may disable the button while it acts.
   connect(prev_, &QPushButton::clicked, this, [this] {
+    const bool hadFocus = focusWidget() == prev_;
     sequencer_.PressRewind();
-    Pressed(prev_);
+    Pressed(prev_, hadFocus);
   });
   connect(play_, &QPushButton::clicked, this, [this] {
+    const bool hadFocus = focusWidget() == play_;
     sequencer_.PressPlay();
-    Pressed(play_);
+    Pressed(play_, hadFocus);
   });
   connect(pause_, &QPushButton::clicked, this, [this] {
+    const bool hadFocus = focusWidget() == pause_;
     sequencer_.PressPause();
-    Pressed(pause_);
+    Pressed(pause_, hadFocus);
   });
-  connect(&refreshTimer_, &QTimer::timeout, this, &MMControl::RefreshButtons);
-  refreshTimer_.start(kRefreshMilliseconds);
+  if (!sequencer_.WatchMode([this] { RefreshButtons(); })) {
+    connect(&refreshTimer_, &QTimer::timeout, this, &MMControl::RefreshButtons);
+    refreshTimer_.start(kRefreshMilliseconds);
+  }
   RefreshButtons();
 }
+
+MMControl::~MMControl() { sequencer_.WatchMode({}); }
 
 void MMControl::RefreshButtons() {
   const SequencerMode mode = sequencer_.Mode();
@@ -89,8 +99,7 @@ void MMControl::RefreshButtons() {
   pause_->setEnabled(playing);
 }
 
-void MMControl::Pressed(QPushButton *button) {
-  const bool hadFocus = focusWidget() == button;
+void MMControl::Pressed(QPushButton *button, bool hadFocus) {
   RefreshButtons();
   // Keep the keyboard on the transport: from play to pause and back.
   if (hadFocus && !button->isEnabled()) {

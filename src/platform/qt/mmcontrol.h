@@ -18,17 +18,26 @@ class MMControl final : public QWidget {
 
 public:
   explicit MMControl(Sequencer &sequencer, QWidget *parent = nullptr);
+  // Stops the device's calls; the device outlives the control.
+  ~MMControl() override;
+  MMControl(const MMControl &) = delete;
+  MMControl &operator=(const MMControl &) = delete;
 
   QPushButton *PrevButton() const { return prev_; }
   QPushButton *PlayButton() const { return play_; }
   QPushButton *PauseButton() const { return pause_; }
 
-  // Enables the buttons for the device's mode now (also done on a short
-  // timer, so the end of a song or a stop from the player shows soon).
+  // Enables the buttons for the device's mode now. Done at each change of
+  // mode the device tells; for a device that tells none, also on a short
+  // timer, so the end of a song or a stop from the player shows soon.
   void RefreshButtons();
+  // Whether the buttons follow the device's own word of its changes (no
+  // timer runs).
+  bool FollowsModeChanges() const { return !refreshTimer_.isActive(); }
 
 private:
-  void Pressed(QPushButton *button);
+  // After a press on `button`, which had the keyboard focus or not.
+  void Pressed(QPushButton *button, bool hadFocus);
 
   Sequencer &sequencer_;
   QPushButton *prev_;

@@ -232,6 +232,28 @@ TEST_F(DeviceTest, TheTransportControlDrivesTheDevice) {
             (std::vector<std::string>{"play 525", "pause 526", "rewind 525"}));
 }
 
+TEST_F(DeviceTest, TheTransportControlFollowsEachModeChangeWithoutATimer) {
+  MMControl control(device);
+  EXPECT_TRUE(control.FollowsModeChanges());
+  EXPECT_FALSE(control.PlayButton()->isEnabled());
+  // Each change shows at once, with no refresh asked for and no event
+  // handled: the open, a play and a stop by the player, the song's end.
+  Open(TwoTempos());
+  EXPECT_TRUE(control.PlayButton()->isEnabled());
+  EXPECT_TRUE(control.PrevButton()->isEnabled());
+  device.PressPlay();
+  EXPECT_FALSE(control.PlayButton()->isEnabled());
+  EXPECT_TRUE(control.PauseButton()->isEnabled());
+  static_cast<void>(device.Command(SequencerCommand::Stop));
+  EXPECT_TRUE(control.PlayButton()->isEnabled());
+  EXPECT_FALSE(control.PauseButton()->isEnabled());
+  device.PressPlay();
+  clock.Advance(5100);
+  EXPECT_EQ(device.Mode(), SequencerMode::Stopped);
+  EXPECT_TRUE(control.PlayButton()->isEnabled());
+  EXPECT_FALSE(control.PauseButton()->isEnabled());
+}
+
 TEST_F(DeviceTest, NoStatusTicksWhileTheIntervalIsZero) {
   Open(TwoTempos());
   device.PressPlay();

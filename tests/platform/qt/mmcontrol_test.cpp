@@ -30,6 +30,10 @@ TEST_F(MMControlTest, IsNamedAsTheControl) {
   EXPECT_NE(control.findChild<QPushButton *>("PrevButton"), nullptr);
 }
 
+TEST_F(MMControlTest, FollowsADeviceThatTellsNoChangesOnATimer) {
+  EXPECT_FALSE(control.FollowsModeChanges());
+}
+
 TEST_F(MMControlTest, EnablesTheButtonsForTheMode) {
   struct Case {
     SequencerMode mode;
