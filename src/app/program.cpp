@@ -260,6 +260,16 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
                    player.SongAuthor().toStdString(), singer};
         }
         RememberTheWay(player, singer, song);
+        // The guide melody's channel picked for the song before is taken
+        // again, and a new pick kept for its next opening.
+        if (library_ != nullptr) {
+          player.RememberMelodyPick(library_->PickedMelody(song),
+                                    [this, song](int channel) {
+                                      if (library_ != nullptr) {
+                                        library_->PickMelody(song, channel);
+                                      }
+                                    });
+        }
         // The singer is scored only when an input is chosen; a song scored
         // to its end goes into the history with its score.
         QObject::connect(&player, &Form3::SongScored, &player,

@@ -6,8 +6,9 @@ namespace cantalo {
 
 namespace {
 
-// 2: the history keeps each song's score.
-constexpr int kSchemaVersion = 2;
+// 2: the history keeps each song's score. 3: the melody channel picked for
+// a song.
+constexpr int kSchemaVersion = 3;
 
 constexpr const char *kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS queue(
@@ -38,12 +39,17 @@ CREATE TABLE IF NOT EXISTS sung_ways(
   tempo INTEGER NOT NULL,
   offset INTEGER NOT NULL,
   PRIMARY KEY(singer, path));
+CREATE TABLE IF NOT EXISTS melody_picks(
+  path BLOB PRIMARY KEY,
+  channel INTEGER NOT NULL);
 )sql";
 
 // A file of the first version: its history had no scores (none kept, so
-// none for the songs sung then).
+// none for the songs sung then). One of the second: no melody picked yet.
 constexpr sql::Migration kMigrations[] = {
     {1, "ALTER TABLE history ADD COLUMN score INTEGER"},
+    {2, "CREATE TABLE melody_picks(path BLOB PRIMARY KEY, "
+        "channel INTEGER NOT NULL)"},
 };
 
 } // namespace
@@ -77,7 +83,8 @@ sql::Status KaraokeStore::OpenFile(const std::string &path) {
                         "SELECT count(*) FROM rotation; "
                         "SELECT count(score) FROM history; "
                         "SELECT count(*) FROM history_text; "
-                        "SELECT count(*) FROM sung_ways",
+                        "SELECT count(*) FROM sung_ways; "
+                        "SELECT count(*) FROM melody_picks",
                         kMigrations);
 }
 
@@ -264,6 +271,32 @@ sql::Status KaraokeStore::Remembered(const std::string &singer,
     way = SungWay{static_cast<int>(remembered.Int(0)),
                   static_cast<int>(remembered.Int(1)),
                   static_cast<int>(remembered.Int(2))};
+  }
+  return status;
+}
+
+sql::Status KaraokeStore::PickMelody(const std::string &path, int channel) {
+  sql::Statement pick;
+  sql::Status status = db_.Prepare(
+      "INSERT OR REPLACE INTO melody_picks(path, channel) VALUES(?1, ?2)",
+      pick);
+  if (!status.Ok()) {
+    return status;
+  }
+  return pick.BindBytes(1, path).Bind(2, std::int64_t{channel}).Run();
+}
+
+sql::Status KaraokeStore::PickedMelody(const std::string &path,
+                                       std::optional<int> &channel) {
+  channel.reset();
+  sql::Statement picked;
+  sql::Status status =
+      db_.Prepare("SELECT channel FROM melody_picks WHERE path = ?1", picked);
+  if (!status.Ok()) {
+    return status;
+  }
+  if (picked.BindBytes(1, path).Row(status)) {
+    channel = static_cast<int>(picked.Int(0));
   }
   return status;
 }

@@ -34,8 +34,9 @@ struct SungWay {
 
 // What a karaoke night keeps between runs, in a database of its own beside
 // the song library (so the library can be built again without losing it):
-// the queue and the singers' rotation, the history of what was sung, and the
-// way each singer (or anyone) last sang a song. Every value reaches SQL as a
+// the queue and the singers' rotation, the history of what was sung, the
+// way each singer (or anyone) last sang a song, and the guide melody's
+// channel picked for a song. Every value reaches SQL as a
 // bound parameter.
 class KaraokeStore {
 public:
@@ -67,6 +68,12 @@ public:
                        const SungWay &way);
   sql::Status Remembered(const std::string &singer, const std::string &path,
                          std::optional<SungWay> &way);
+
+  // The guide melody's channel the user picked for the song at `path` (0 to
+  // 15), kept for its next opening; none when none was picked.
+  sql::Status PickMelody(const std::string &path, int channel);
+  sql::Status PickedMelody(const std::string &path,
+                           std::optional<int> &channel);
 
 private:
   sql::Status OpenFile(const std::string &path);

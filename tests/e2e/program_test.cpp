@@ -38,6 +38,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
@@ -981,6 +982,59 @@ TEST_F(WholeProgram, QueueAutoAdvancePlaysTheNextSongAfterThePause) {
     again.Browser()->findChild<QPushButton *>("Command1(2)")->click();
   });
   QApplication::exec();
+}
+
+// The guide melody's channel picked in "Channels" is kept in the karaoke
+// night's store, by the song: in the next run the song opens with it as its
+// melody, "Channels" showing it so.
+TEST_F(WholeProgram, AMelodyChannelPickedIsTheSongsMelodyAtItsNextOpening) {
+  OpenOnTheSongs();
+  std::optional<int> picked;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "picked" : "the next run");
+    Program program(Seams());
+    program.Start();
+    QTimer::singleShot(0, [&] {
+      QuitOnExit quit;
+      Form1 *browser = program.Browser();
+      ASSERT_NE(browser, nullptr);
+      ASSERT_NE(program.Library(), nullptr);
+      bool seen = false;
+      playerScript = [&](Form3 &player) {
+        QTimer::singleShot(0, &player, [&] {
+          auto *dialog = player.findChild<QDialog *>("ChannelsDialog");
+          ASSERT_NE(dialog, nullptr);
+          seen = true;
+          if (!picked) {
+            // A channel with notes that is not the melody found.
+            for (int row = 1; row <= 16 && !picked; ++row) {
+              auto *melody = dialog->findChild<QRadioButton *>(
+                  QStringLiteral("Melody%1").arg(row));
+              if (melody != nullptr && melody->isEnabled() &&
+                  !melody->isChecked()) {
+                melody->click();
+                picked = row;
+              }
+            }
+          } else {
+            auto *melody = dialog->findChild<QRadioButton *>(
+                QStringLiteral("Melody%1").arg(*picked));
+            ASSERT_NE(melody, nullptr);
+            EXPECT_TRUE(melody->isChecked());
+          }
+          dialog->reject();
+        });
+        player.findChild<QPushButton *>("Channels")->click();
+      };
+      Select(*browser, "twinkle.kar");
+      browser->findChild<QPushButton *>("Command1(1)")->click();
+      EXPECT_TRUE(seen);
+      browser->findChild<QPushButton *>("Command1(2)")->click();
+    });
+    QApplication::exec();
+    program.Library()->WaitForScan();
+    ASSERT_TRUE(picked) << "the demo song has a second channel with notes";
+  }
 }
 
 // A client of the session bus of its own (not the program's connection):

@@ -180,13 +180,43 @@ PRAGMA user_version = 1;
   std::optional<int> best;
   ASSERT_TRUE(store.BestScore("Ann", "/s/1.kar", best).Ok());
   EXPECT_EQ(best, 7000);
+  // So are melody picks.
+  std::optional<int> melody;
+  ASSERT_TRUE(store.PickedMelody("/s/1.kar", melody).Ok());
+  EXPECT_EQ(melody, std::nullopt);
+  ASSERT_TRUE(store.PickMelody("/s/1.kar", 4).Ok());
+  ASSERT_TRUE(store.PickedMelody("/s/1.kar", melody).Ok());
+  EXPECT_EQ(melody, 4);
   sql::Database db;
   ASSERT_TRUE(db.Open(path).Ok());
   sql::Statement version;
   ASSERT_TRUE(db.Prepare("PRAGMA user_version", version).Ok());
   sql::Status status;
   ASSERT_TRUE(version.Row(status));
-  EXPECT_EQ(version.Int(0), 2);
+  EXPECT_EQ(version.Int(0), 3);
+}
+
+// The melody channel picked for a song is kept by its path, exactly (a
+// path of quotes and odd bytes is a path like any other), the latest pick
+// replacing the one before, across a reopening; a song never picked for
+// has none.
+TEST_F(KaraokeStoreTest, TheMelodyPickedIsKeptPerSongTheLatestWinning) {
+  const std::string odd = "/s/it's \"odd\"; DROP TABLE melody_picks;\xff.kar";
+  ASSERT_TRUE(store.PickMelody("/s/a.kar", 2).Ok());
+  ASSERT_TRUE(store.PickMelody(odd, 9).Ok());
+  ASSERT_TRUE(store.PickMelody("/s/a.kar", 5).Ok());
+  ASSERT_TRUE(Reopen().status.Ok());
+  struct Case {
+    std::string path;
+    std::optional<int> channel;
+  };
+  for (const Case &each :
+       {Case{"/s/a.kar", 5}, Case{odd, 9}, Case{"/s/A.kar", std::nullopt},
+        Case{"/s/b.kar", std::nullopt}}) {
+    std::optional<int> channel = 99;
+    ASSERT_TRUE(store.PickedMelody(each.path, channel).Ok());
+    EXPECT_EQ(channel, each.channel) << each.path;
+  }
 }
 
 // Schema steps: an earlier file goes up step by step in one transaction; a

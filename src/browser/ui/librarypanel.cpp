@@ -441,6 +441,20 @@ void LibraryPanel::RememberWay(const std::string &singer,
   }
 }
 
+std::optional<int> LibraryPanel::PickedMelody(const std::string &path) {
+  std::optional<int> channel;
+  if (storeOpen_) {
+    (void)store_.PickedMelody(path, channel);
+  }
+  return channel;
+}
+
+void LibraryPanel::PickMelody(const std::string &path, int channel) {
+  if (storeOpen_) {
+    (void)store_.PickMelody(path, channel);
+  }
+}
+
 void LibraryPanel::SetNote(const QString &note) { note_->setText(note); }
 
 QString LibraryPanel::Note() const { return note_->text(); }

@@ -74,6 +74,10 @@ public:
   // the song itself when "Queue"/"RememberSongWay" is on.
   void RememberWay(const std::string &singer, const std::string &path,
                    const SungWay &way);
+  // The guide melody's channel picked for the song at `path`, kept for its
+  // next opening; none when none was picked (or the store is not open).
+  std::optional<int> PickedMelody(const std::string &path);
+  void PickMelody(const std::string &path, int channel);
   bool AutoAdvance() const { return queueSettings_.autoAdvance; }
   int PauseSeconds() const { return queueSettings_.pauseSeconds; }
   const SongQueue &Queue() const { return queue_; }

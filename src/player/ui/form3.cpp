@@ -93,9 +93,14 @@ Form3::~Form3() {
   if (core_) {
     core_->SetTickWatcher({});
   }
-  // The band paints from the scoring's record: it goes first.
+  // The bands paint from the scoring's record: they go first.
   delete pitchLine_;
   pitchLine_ = nullptr;
+  if (singers_ != nullptr) {
+    // Nothing is drawn again for the screen's new shape: the window goes.
+    singers_->SetResized({});
+    singers_->ShowPitchLine(nullptr);
+  }
   delete scoring_;
   scoring_ = nullptr;
   steps_.reset();
@@ -328,6 +333,8 @@ void Form3::ShowSingersScreen(bool on) {
     singers_->SetResized([this] { RedrawSingersScreen(); });
     singers_->SetClosed([this] { singersButton_->setChecked(false); });
     singers_->SetNote(singersNote_);
+    singers_->SetScore(singersScore_);
+    ShowSingersPitchLine();
   }
   QScreen *where = SingersScreenChoice();
   const int index =
@@ -536,10 +543,34 @@ void Form3::ShowChannels() {
       *sound_,
       [this] {
         RefreshSoundControls();
+        KeepMelodyPick();
         FollowMelodyChannel();
       },
       this);
   dialog.exec();
+}
+
+void Form3::RememberMelodyPick(std::optional<int> picked,
+                               std::function<void(int channel)> keep) {
+  if (!sound_) {
+    return;
+  }
+  // A channel that has no notes now (the file changed) is not taken: the
+  // one found stays.
+  if (picked && sound_->SetMelodyChannel(*picked)) {
+    RefreshSoundControls();
+    FollowMelodyChannel();
+  }
+  keepMelodyPick_ = std::move(keep);
+  keptMelodyPick_ = sound_->MelodyChannel();
+}
+
+void Form3::KeepMelodyPick() {
+  const std::optional<int> now = sound_->MelodyChannel();
+  if (keepMelodyPick_ && now && now != keptMelodyPick_) {
+    keptMelodyPick_ = now;
+    keepMelodyPick_(*now);
+  }
 }
 
 void Form3::FollowMelodyChannel() {
@@ -574,9 +605,20 @@ void Form3::StartScoring(const std::string &input) {
     if (pitchLine_ != nullptr) {
       // Painted with the next frame the window system draws.
       pitchLine_->update();
+      if (singers_ != nullptr) {
+        singers_->UpdatePitchLine();
+      }
     }
   });
   connect(scoring_, &LiveScoring::SongScored, this, &Form3::SongScored);
+  // The singers see the line's and the song's score as the player shows it.
+  connect(scoring_, &LiveScoring::ScoreShown, this,
+          [this](const QString &text) {
+            singersScore_ = text;
+            if (singers_ != nullptr) {
+              singers_->SetScore(text);
+            }
+          });
   scoring_->Start(input);
   if (scoring_->Scoring() && state_.player.pitchLine) {
     ShowPitchLine();
@@ -590,12 +632,23 @@ void Form3::ShowPitchLine() {
                          ToQColor(options.fontColor),
                          ToQColor(options.highlightColor));
   pitchLine_->show();
+  ShowSingersPitchLine();
   KeepUsableSize();
   PlaceStatusBar();
   if (controller_) {
     controller_->Resize();
   }
   AfterResize();
+}
+
+void Form3::ShowSingersPitchLine() {
+  if (singers_ == nullptr || pitchLine_ == nullptr) {
+    return;
+  }
+  const DisplayOptions &options = state_.options;
+  singers_->ShowPitchLine(&scoring_->Score(), ToQColor(options.backColor),
+                          ToQColor(options.fontColor),
+                          ToQColor(options.highlightColor));
 }
 
 Outcome Form3::Load(const Form3Source &source) {

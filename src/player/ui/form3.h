@@ -82,6 +82,12 @@ public:
   void StartScoring(const std::string &input);
   // The live scoring; null unless StartScoring was called.
   const LiveScoring *Scoring() const { return scoring_; }
+  // The guide melody's channel picked for this song at an earlier opening
+  // (none: none picked) takes the place of the one found, when it still has
+  // notes; `keep` is told each channel picked in "Channels" from now on.
+  // After Load, before StartScoring.
+  void RememberMelodyPick(std::optional<int> picked,
+                          std::function<void(int channel)> keep);
   // The device's live sound: the volume control in the top band ("Volume")
   // sets its gain at once and keeps it in "Sound"/"Gain". Without (null)
   // the control is disabled.
@@ -241,8 +247,12 @@ private:
   // The pitch line's band opens over the live scoring; the lyric surface
   // makes room for it.
   void ShowPitchLine();
+  // The same band on the singers' screen, when both exist.
+  void ShowSingersPitchLine();
   // The melody channel picked in "Channels" is the one scored against.
   void FollowMelodyChannel();
+  // A channel picked in "Channels" is told to the melody pick's memory.
+  void KeepMelodyPick();
   // The outer placement Load set is kept once the window's frame is known:
   // before the window is first shown its frame is not, and the inner size
   // set then would make it that much larger on every opening.
@@ -280,12 +290,17 @@ private:
   // Made when first opened; a window of the player's, so it goes with it.
   SingersScreen *singers_ = nullptr;
   QString singersNote_;
+  // The score the singers' screen shows (now, or when it opens).
+  QString singersScore_;
   LiveScoring *scoring_ = nullptr;
   QLabel *scoreLabel_ = nullptr;
   // Shown only with "Player"/"PitchLine" while the singer is scored.
   PitchLineWidget *pitchLine_ = nullptr;
   // The channel whose notes the scoring holds.
   std::optional<int> scoredChannel_;
+  // Where a melody channel picked goes, and the last one it was told.
+  std::function<void(int)> keepMelodyPick_;
+  std::optional<int> keptMelodyPick_;
   std::unique_ptr<SingersTee> tee_;
 
   std::unique_ptr<PlayerCore> core_;

@@ -68,6 +68,7 @@ void LiveScoring::Off(const std::string &reason) {
       Text(QT_TRANSLATE_NOOP("LiveScoring", "Scoring off: %1"), {reason})));
   label_.setToolTip(label_.text());
   label_.show();
+  emit ScoreShown({});
 }
 
 void LiveScoring::SetMelody(std::vector<MelodyNote> melody) {
@@ -171,11 +172,16 @@ void LiveScoring::Show() {
     lastLine_ = line.firstSyllable;
     lastLineScore_ = line.score;
   }
+  QString text;
   if (score_->Ended()) {
-    label_.setText(QString::fromStdString(SongScoreText(score_->SongScore())));
+    text = QString::fromStdString(SongScoreText(score_->SongScore()));
   } else if (lastLine_ >= 0) {
-    label_.setText(QString::fromStdString(
-        LineScoreText(lastLineScore_, score_->SongScore())));
+    text = QString::fromStdString(
+        LineScoreText(lastLineScore_, score_->SongScore()));
+  }
+  if (!text.isEmpty() && text != label_.text()) {
+    label_.setText(text);
+    emit ScoreShown(text);
   }
 }
 

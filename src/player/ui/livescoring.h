@@ -54,6 +54,9 @@ public:
 signals:
   // The singer was scored to the song's end (0 to 10,000); once a play.
   void SongScored(int score);
+  // The label shows a line's score and the song's so far, or the song's at
+  // its end (`text` as the label has it); empty when scoring went off.
+  void ScoreShown(const QString &text);
 
 private:
   // The input cannot be used: the label says why, greyed.

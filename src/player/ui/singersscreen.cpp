@@ -2,6 +2,7 @@
 
 #include "platform/qt/qtpicture.h"
 #include "platform/rounding.h"
+#include "player/ui/pitchlinewidget.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -17,33 +17,93 @@
 
 namespace cantalo {
 
+namespace {
+
+// The pitch line's band takes this share of the screen's height.
+constexpr int kPitchLineShare = 6;
+// The score's room from the screen's edges, pixels.
+constexpr int kScoreMargin = 16;
+
+// A line of large light text on a dark veil, over the lyrics.
+QLabel *OverlayLabel(QWidget *parent, const char *name) {
+  auto *label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, "
+                                      "160); color: white; padding: 8px; }"));
+  QFont font = label->font();
+  font.setPointSize(28);
+  font.setBold(true);
+  label->setFont(font);
+  label->hide();
+  return label;
+}
+
+} // namespace
+
 SingersScreen::SingersScreen(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName("SingersScreenWindow");
   setWindowTitle(tr("Cantalo - Singers"));
   surface_ = new QtSurface(this);
   surface_->setObjectName("SingersPicture");
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(surface_);
-  note_ = new QLabel(this);
-  note_->setObjectName("SingersNote");
-  note_->setAlignment(Qt::AlignCenter);
-  note_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, "
-                                      "160); color: white; padding: 8px; }"));
-  QFont font = note_->font();
-  font.setPointSize(28);
-  font.setBold(true);
-  note_->setFont(font);
-  note_->hide();
+  note_ = OverlayLabel(this, "SingersNote");
+  score_ = OverlayLabel(this, "SingersScore");
+}
+
+void SingersScreen::Place() {
+  const int bandHeight = pitchLine_ != nullptr ? height() / kPitchLineShare : 0;
+  const int surfaceHeight = height() - bandHeight;
+  surface_->setGeometry(0, 0, width(), surfaceHeight);
+  if (pitchLine_ != nullptr) {
+    pitchLine_->setGeometry(0, surfaceHeight, width(), bandHeight);
+  }
+  note_->adjustSize();
+  note_->setGeometry(0, surfaceHeight - note_->height(), width(),
+                     note_->height());
+  note_->raise();
+  score_->adjustSize();
+  score_->move(std::max(0, width() - score_->width() - kScoreMargin),
+               kScoreMargin);
+  score_->raise();
 }
 
 void SingersScreen::SetNote(const QString &note) {
   note_->setText(note);
   note_->setVisible(!note.isEmpty());
-  note_->adjustSize();
-  note_->setGeometry(0, height() - note_->height(), width(), note_->height());
-  note_->raise();
+  Place();
+}
+
+void SingersScreen::SetScore(const QString &score) {
+  score_->setText(score);
+  score_->setVisible(!score.isEmpty());
+  Place();
+}
+
+void SingersScreen::ShowPitchLine(const SingingScore *score, QColor back,
+                                  QColor text, QColor high) {
+  if (score == nullptr && pitchLine_ == nullptr) {
+    return;
+  }
+  delete pitchLine_;
+  pitchLine_ = nullptr;
+  if (score != nullptr) {
+    pitchLine_ = new PitchLineWidget(*score, this);
+    pitchLine_->setObjectName("SingersPitchLine");
+    pitchLine_->SetColours(back, text, high);
+    pitchLine_->show();
+  }
+  Place();
+  // The surface changed its height: the page is drawn again for it.
+  if (resized_) {
+    resized_();
+  }
+}
+
+void SingersScreen::UpdatePitchLine() {
+  if (pitchLine_ != nullptr && isVisible()) {
+    pitchLine_->update();
+  }
 }
 
 void SingersScreen::ShowOn(QScreen *screen) {
@@ -82,14 +142,9 @@ void SingersScreen::keyPressEvent(QKeyEvent *event) {
 }
 
 void SingersScreen::resizeEvent(QResizeEvent *event) {
-  if (note_ != nullptr && note_->isVisible()) {
-    note_->setGeometry(0, event->size().height() - note_->height(),
-                       event->size().width(), note_->height());
-  }
   QWidget::resizeEvent(event);
-  // The surface takes its size from the layout; make it now, so the page
-  // is drawn for it.
-  surface_->resize(event->size());
+  // The surface takes its size now, so the page is drawn for it.
+  Place();
   if (resized_) {
     resized_();
   }

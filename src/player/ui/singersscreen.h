@@ -3,6 +3,7 @@
 #include "platform/qt/qtsurface.h"
 #include "platform/surface.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,9 @@ class QLabel;
 class QScreen;
 
 namespace cantalo {
+
+class PitchLineWidget;
+class SingingScore;
 
 // The singers' screen: a window of its own, full screen on the screen
 // chosen, that shows the lyric surface and nothing else, for the singers
@@ -40,6 +44,20 @@ public:
   // Escape on the singers' screen: run when it closes itself.
   void SetClosed(std::function<void()> closed) { closed_ = std::move(closed); }
 
+  // The pitch line's band across the foot of the screen, drawn from `score`
+  // in the lyric colours (`back`, `text`, `high`); the lyric surface above
+  // it is that much shorter. Null: no band (none exists then).
+  void ShowPitchLine(const SingingScore *score, QColor back = {},
+                     QColor text = {}, QColor high = {});
+  PitchLineWidget *PitchLine() const { return pitchLine_; }
+  // The band painted with the next frame the window system draws, while the
+  // screen is shown; nothing otherwise.
+  void UpdatePitchLine();
+
+  // The line's or the song's score, as the player's status bar shows it, in
+  // the screen's top right corner; empty: none.
+  void SetScore(const QString &score);
+
 protected:
   void resizeEvent(QResizeEvent *event) override;
   // Keys pressed on the singers' screen are the player's (Space, F11),
@@ -47,8 +65,14 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
+  // The surface, the band under it, and the note and the score over the
+  // surface, for the screen's size.
+  void Place();
+
   QtSurface *surface_ = nullptr;
+  PitchLineWidget *pitchLine_ = nullptr;
   QLabel *note_ = nullptr;
+  QLabel *score_ = nullptr;
   std::function<void()> resized_;
   std::function<void()> closed_;
 };

@@ -4,6 +4,8 @@
 // song plays on; the null sink's monitor is heard and scored.
 #include "player/ui/form3.h"
 
+#include "platform/qt/qtcolour.h"
+#include "platform/qt/qtsurface.h"
 #include "player/ui/livescoring.h"
 #include "player/ui/pitchlinewidget.h"
 #include "settings/settingskeys.h"
@@ -19,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -29,9 +33,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cantalo {
 namespace {
@@ -46,6 +53,16 @@ using testing::RecordingMessageBox;
 using testing::SoundServer;
 using testing::TempDir;
 using testing::Track;
+
+// Counts the paints a widget gets.
+struct PaintCount final : QObject {
+  explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject *, QEvent *event) override {
+    count += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+  int count = 0;
+};
 
 // Four syllables a beat apart, sung by channel 3.
 KaraokeSong Song(bool withMelody) {
@@ -242,6 +259,207 @@ TEST_F(ScoreForm3OnAServer, APickedMelodyChannelIsScoredAgainst) {
   EXPECT_EQ(label->text(), "Scoring");
   ASSERT_EQ(form->Scoring()->Score().Melody().size(), 1u);
   EXPECT_EQ(form->Scoring()->Score().Melody()[0].key, 48);
+}
+
+// The singers' screen, open before or after the scoring starts, shows the
+// same band across its foot with "Player"/"PitchLine" set, its lyric
+// surface that much shorter and the page still centred on it as the player
+// shows it; without the setting it has none.
+TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
+  const auto openSingers = [](Form3 &form) {
+    form.findChild<QPushButton *>("SingersScreen")->click();
+    QCoreApplication::processEvents();
+  };
+  {
+    auto form = Open("melody.kar");
+    form->show();
+    form->StartScoring(SoundServer::kMonitorName);
+    openSingers(*form);
+    EXPECT_EQ(form->findChild<PitchLineWidget *>("SingersPitchLine"), nullptr);
+  }
+  ASSERT_TRUE(
+      store.SetValue(kAppName, settings::kPlayer, settings::kPitchLine, "True")
+          .Ok());
+  for (const bool singersFirst : {true, false}) {
+    SCOPED_TRACE(singersFirst ? "the singers' screen opened first"
+                              : "the scoring started first");
+    auto form = Open("melody.kar");
+    form->show();
+    if (singersFirst) {
+      openSingers(*form);
+    }
+    form->StartScoring(SoundServer::kMonitorName);
+    if (!singersFirst) {
+      openSingers(*form);
+    }
+    auto *window = form->findChild<QWidget *>("SingersScreenWindow");
+    auto *band = form->findChild<PitchLineWidget *>("SingersPitchLine");
+    auto *singers = form->findChild<QtSurface *>("SingersPicture");
+    auto *player = form->findChild<QtSurface *>("Picture1");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->width(), window->width());
+    EXPECT_GT(band->height(), 0);
+    EXPECT_EQ(band->geometry().bottom(), window->height() - 1);
+    EXPECT_EQ(singers->height(), window->height() - band->height());
+    EXPECT_EQ(singers->Image().height(), singers->height());
+    ASSERT_GE(singers->height(), player->height());
+    form->findChild<QPushButton *>("PlayButton")->click();
+    device.position = 8;
+    device.Tick();
+    const int dx = (singers->width() - player->width()) / 2;
+    const int dy = (singers->height() - player->height()) / 2;
+    EXPECT_EQ(singers->Image().copy(dx, dy, player->width(), player->height()),
+              player->Image());
+  }
+}
+
+// One band's code draws both: at the same moment and size the singers'
+// band shows what the player's shows (the melody's bars in the text
+// colour). Ticks only ask for a paint, so however many come before the
+// window system draws, the band is painted once; while the singers' screen
+// is closed it is not painted at all.
+TEST_F(ScoreForm3OnAServer, TheSingersPitchLineIsThePlayersPaintedAtTheFrames) {
+  ASSERT_TRUE(
+      store.SetValue(kAppName, settings::kPlayer, settings::kPitchLine, "True")
+          .Ok());
+  device.millisecondsPerPosition = 10;
+  device.length = 400;
+  auto form = Open("melody.kar");
+  form->show();
+  form->StartScoring(SoundServer::kMonitorName);
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  auto *band = form->findChild<PitchLineWidget *>("SingersPitchLine");
+  auto *own = form->findChild<PitchLineWidget *>("PitchLine");
+  ASSERT_NE(band, nullptr);
+  ASSERT_NE(own, nullptr);
+  PaintCount painted(*band);
+  device.PressPlay();
+  device.Advance(100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted.count, 1) << "ten ticks, one frame";
+
+  const auto moment = std::chrono::steady_clock::now();
+  for (PitchLineWidget *each : {band, own}) {
+    each->SetNow([moment] { return moment; });
+  }
+  band->resize(own->size());
+  const QImage singersImage = band->grab().toImage();
+  EXPECT_EQ(singersImage, own->grab().toImage());
+  const QColor text = ToQColor(form->State().options.fontColor);
+  bool bar = false;
+  for (int x = 0; x < singersImage.width() && !bar; ++x) {
+    for (int y = 0; y < singersImage.height() && !bar; ++y) {
+      bar = QColor(singersImage.pixel(x, y)) == text;
+    }
+  }
+  EXPECT_TRUE(bar) << "the sounding note's bar";
+
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  painted.count = 0;
+  device.Advance(100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted.count, 0) << "closed, the singers' band is not painted";
+}
+
+// The singers' screen shows the score the player's status bar shows: at the
+// song's end its score, with the same text; a screen opened after that
+// shows it too; without scoring it shows none.
+TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsTheSongsScoreAsThePlayerDoes) {
+  device.millisecondsPerPosition = 10;
+  auto form = Open("melody.kar");
+  form->show();
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  auto *score = form->findChild<QLabel *>("SingersScore");
+  ASSERT_NE(score, nullptr);
+  EXPECT_FALSE(score->isVisible()) << "nothing scored yet";
+  form->StartScoring(SoundServer::kMonitorName);
+  device.length = 40;
+  device.PressPlay();
+  device.Advance(500);
+  ASSERT_EQ(device.mode, SequencerMode::Stopped);
+  QLabel *label = ScoreLabel(*form);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return label->text() == "Song score: 0"; }, 20000))
+      << label->text().toStdString();
+  EXPECT_EQ(score->text(), label->text());
+  EXPECT_TRUE(score->isVisible());
+  auto *window = form->findChild<QWidget *>("SingersScreenWindow");
+  EXPECT_GT(score->geometry().left(), window->width() / 2) << "at the right";
+  EXPECT_LT(score->geometry().top(), window->height() / 4) << "at the top";
+  // Closed and opened again: still there.
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(score->isVisible());
+  EXPECT_EQ(score->text(), "Song score: 0");
+}
+
+// The melody channel picked in "Channels" is kept for the song: opened
+// again, it is scored against the pick (and "Channels" shows it as the
+// melody); a kept pick whose channel has no notes now falls back to the
+// melody found. With none kept the melody found is scored, and opening
+// "Channels" without picking keeps nothing.
+TEST_F(ScoreForm3OnAServer, AMelodyPickedIsScoredAgainstWhenTheSongOpensAgain) {
+  KaraokeSong song = Song(true);
+  song.musicTracks.push_back(
+      Track().Program(0, 1, 33).NoteOn(0, 1, 40, 90).NoteOff(384, 1, 40).End());
+  dir.Write("two.kar", KaraokeFile(song));
+  std::vector<int> told;
+  const auto open = [&](std::optional<int> picked) {
+    auto form = Open("two.kar");
+    form->RememberMelodyPick(picked,
+                             [&](int channel) { told.push_back(channel); });
+    form->StartScoring(SoundServer::kMonitorName);
+    return form;
+  };
+  const auto inChannels = [](Form3 &form,
+                             const std::function<void(QDialog &)> &act) {
+    bool seen = false;
+    QTimer::singleShot(0, &form, [&] {
+      auto *dialog = form.findChild<QDialog *>("ChannelsDialog");
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      act(*dialog);
+      dialog->reject();
+    });
+    form.findChild<QPushButton *>("Channels")->click();
+    EXPECT_TRUE(seen);
+  };
+  const auto scoredKey = [](const Form3 &form) {
+    const auto &melody = form.Scoring()->Score().Melody();
+    return melody.empty() ? -1 : melody.front().key;
+  };
+  {
+    auto form = open(std::nullopt);
+    EXPECT_EQ(scoredKey(*form), 72) << "the melody found";
+    inChannels(*form, [](QDialog &) {});
+    EXPECT_TRUE(told.empty()) << "nothing picked, nothing kept";
+    // Channel 1, the second row.
+    inChannels(*form, [](QDialog &dialog) {
+      auto *pick = dialog.findChild<QRadioButton *>("Melody2");
+      ASSERT_NE(pick, nullptr);
+      pick->click();
+    });
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_EQ(scoredKey(*form), 40);
+  }
+  {
+    auto form = open(told.back());
+    EXPECT_EQ(scoredKey(*form), 40) << "the pick, at the next opening";
+    inChannels(*form, [](QDialog &dialog) {
+      auto *pick = dialog.findChild<QRadioButton *>("Melody2");
+      ASSERT_NE(pick, nullptr);
+      EXPECT_TRUE(pick->isChecked());
+    });
+    EXPECT_EQ(told, std::vector<int>{1}) << "nothing new picked";
+  }
+  auto form = open(5);
+  EXPECT_EQ(scoredKey(*form), 72) << "channel 5 has no notes: the one found";
 }
 
 // The band paints the melody's bars in the text colour (the one sounding
