@@ -231,12 +231,6 @@ int FluidSynthSequencer::TickCallback(void *data, int tick) {
   auto *self = static_cast<FluidSynthSequencer *>(data);
   if (self->playing_) {
     self->renderTick_ = std::min<std::int64_t>(tick, self->totalTicks_);
-    if (self->player_ != nullptr) {
-      const int tempo = fluid_player_get_midi_tempo(self->player_);
-      if (tempo > 0) {
-        self->usPerQuarter_ = tempo;
-      }
-    }
   }
   return FLUID_OK;
 }
@@ -294,12 +288,14 @@ std::int64_t FluidSynthSequencer::ShiftedTick(std::int64_t tick,
   if (shiftMs == 0 || division_ <= 0) {
     return tick;
   }
-  // The tempo in force turns the shift into ticks; never before where the
-  // play started.
-  const double ticks =
-      shiftMs * 1000.0 / usPerQuarter_.load() * static_cast<double>(division_);
-  const std::int64_t shifted =
-      tick + static_cast<std::int64_t>(std::floor(ticks));
+  // The shift is heard time at the tempo factor in force; the song's own
+  // tempo changes within it are followed. Never before where the play
+  // started.
+  const double songMs =
+      timeline_.MsAt(static_cast<double>(tick)) + shiftMs * TempoFactor();
+  // The fraction is dropped, a rounding error below a tick kept off.
+  const auto shifted =
+      static_cast<std::int64_t>(std::floor(timeline_.TickAt(songMs) + 1e-6));
   return std::clamp(shifted, std::min(startTick_.load(), tick), totalTicks_);
 }
 
@@ -318,7 +314,6 @@ FluidSynthSequencer::MillisecondsUntil(std::int32_t position) const {
   if (!PlaysInRealTime() || !playing_ || division_ <= 0) {
     return std::nullopt;
   }
-  const double msPerTick = usPerQuarter_.load() / 1000.0 / division_;
   // The first tick whose song pointer is `position`.
   const double target =
       std::ceil(static_cast<double>(position) * division_ / 4.0);
@@ -336,9 +331,12 @@ FluidSynthSequencer::MillisecondsUntil(std::int32_t position) const {
           ? 0.0
           : std::clamp(static_cast<double>(nowNs - tickTimeNs_.load()) / 1e6,
                        0.0, kLongestRenderGapMs);
-  const double heard = static_cast<double>(tick_.load()) +
-                       (shiftMs + sinceRenderedMs) / msPerTick;
-  return (target - heard) * msPerTick;
+  // Heard and due, in milliseconds of the song through its tempo changes;
+  // the tempo factor in force turns them into real time.
+  const double factor = TempoFactor();
+  const double heardMs = timeline_.MsAt(static_cast<double>(tick_.load())) +
+                         (shiftMs + sinceRenderedMs) * factor;
+  return (timeline_.MsAt(target) - heardMs) / factor;
 }
 
 std::int32_t FluidSynthSequencer::Length() const {
@@ -390,6 +388,7 @@ void FluidSynthSequencer::Close() {
   tempoPercent_ = 100;
   division_ = 0;
   totalTicks_ = 0;
+  timeline_ = TempoTimeline();
   tick_ = 0;
   from_.reset();
   mode_ = SequencerMode::NotReady;
@@ -433,6 +432,7 @@ Outcome FluidSynthSequencer::Open() {
     bytes_ = bytes;
     division_ = facts.division;
     totalTicks_ = facts.totalTicks;
+    timeline_ = TempoTimeline(facts.tempos, facts.division);
     mode_ = SequencerMode::Stopped;
   }
   const std::string &soundFont = synth_.SoundFont();
@@ -607,10 +607,6 @@ void FluidSynthSequencer::SetTempoPercent(int percent) {
   tempoPercent_ = stepped;
   if (player_ != nullptr) {
     fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, TempoFactor());
-    const int tempo = fluid_player_get_midi_tempo(player_);
-    if (tempo > 0) {
-      usPerQuarter_ = tempo;
-    }
   }
 }
 

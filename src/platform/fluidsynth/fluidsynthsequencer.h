@@ -6,6 +6,7 @@
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/fluidsynth/soundoutput.h"
 #include "platform/fluidsynth/synthesizer.h"
+#include "platform/fluidsynth/tempotimeline.h"
 #include "platform/fluidsynth/tickpump.h"
 #include "platform/livesound.h"
 #include "platform/messagebox.h"
@@ -190,8 +191,8 @@ private:
   // window's thread.
   void TellModeChange(SequencerMode before);
   std::int32_t SongPointer(std::int64_t tick) const;
-  // `tick` moved by `shiftMs` at the tempo in force, within the song and not
-  // before where the play started.
+  // `tick` moved by `shiftMs` of heard time through the song's tempo
+  // changes, within the song and not before where the play started.
   std::int64_t ShiftedTick(std::int64_t tick, double shiftMs) const;
 
   // SoundSource: on the output's thread.
@@ -229,6 +230,8 @@ private:
   std::vector<std::uint8_t> bytes_;
   int division_ = 0;
   std::int64_t totalTicks_ = 0;
+  // Its time against its ticks, for the lyric offset and the latency.
+  TempoTimeline timeline_;
 
   std::atomic<SequencerMode> mode_{SequencerMode::NotReady};
   // The player's tick, copied by the rendering thread after each block it
@@ -239,12 +242,10 @@ private:
   // The player's tick as it renders, on the rendering thread (renderMutex_).
   std::int64_t renderTick_ = 0;
   std::atomic<bool> playing_{false};
-  // The tick the current play started from, and the tempo in force
-  // (microseconds per quarter, the tempo factor included), for Position.
+  // The tick the current play started from, for Position.
   std::atomic<std::int64_t> startTick_{0};
-  std::atomic<int> usPerQuarter_{500000};
   std::atomic<int> lyricOffsetMs_{0};
-  int tempoPercent_ = 100;
+  std::atomic<int> tempoPercent_{100};
 
   // Guards the synthesizer, the filter and the player against the output's
   // thread. Never held while calling into an output.

@@ -55,8 +55,9 @@ void PutBe32(std::string &out, std::uint32_t value) {
 // Where the track ends: at the tick of its last event read whole. With
 // `copy`, each event read whole is appended to it, its status written out
 // (no running status), and the track closed by an End of Track.
-TrackEnd WalkTrack(std::span<const std::uint8_t> data,
-                   std::string *copy = nullptr) {
+// Its tempo changes go to `tempos`.
+TrackEnd WalkTrack(std::span<const std::uint8_t> data, std::string *copy,
+                   std::vector<TempoChange> &tempos) {
   TrackEnd end;
   MidiTrackReader reader(data);
   MidiEvent event;
@@ -66,6 +67,13 @@ TrackEnd WalkTrack(std::span<const std::uint8_t> data,
       break;
     }
     end.tick = event.tick;
+    if (event.IsMeta() && event.type == kMetaSetTempo && event.data.size() == 3) {
+      const int usPerQuarter = (event.data[0] << 16) | (event.data[1] << 8) |
+                               event.data[2];
+      if (usPerQuarter > 0) {
+        tempos.push_back({event.tick, usPerQuarter});
+      }
+    }
     if (copy != nullptr) {
       PutVlq(*copy, event.delta);
       *copy += static_cast<char>(event.status);
@@ -114,7 +122,8 @@ MidiFileFacts WalkMidiFile(std::string_view bytes, std::string *clean) {
     if (chunk.tag == "MTrk") {
       std::string track;
       const TrackEnd trackEnd =
-          WalkTrack(chunk.data, clean != nullptr ? &track : nullptr);
+          WalkTrack(chunk.data, clean != nullptr ? &track : nullptr,
+                    facts.tempos);
       if (clean != nullptr) {
         tracks += "MTrk";
         PutBe32(tracks, static_cast<std::uint32_t>(track.size()));
@@ -125,6 +134,10 @@ MidiFileFacts WalkMidiFile(std::string_view bytes, std::string *clean) {
       facts.tracksCut += trackEnd.atEndOfTrack ? 0 : 1;
     }
   }
+  std::stable_sort(facts.tempos.begin(), facts.tempos.end(),
+                   [](const TempoChange &a, const TempoChange &b) {
+                     return a.tick < b.tick;
+                   });
   // FluidSynth counts ticks in an int; a song longer than that is cut there.
   facts.totalTicks = std::min<std::int64_t>(facts.totalTicks, INT_MAX);
   facts.valid = facts.trackCount > 0 && facts.trackCount <= 0xFFFF;

@@ -3,8 +3,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cantalo {
+
+// A Set Tempo event of any track: from `tick` on, a quarter note lasts
+// `usPerQuarter` microseconds.
+struct TempoChange {
+  std::int64_t tick = 0;
+  int usPerQuarter = 500000;
+  bool operator==(const TempoChange &) const = default;
+};
 
 // What a walk through a standard MIDI file finds: its division and the tick
 // at which its longest track ends. `valid` is false for bytes that are not a
@@ -16,6 +25,9 @@ struct MidiFileFacts {
   int trackCount = 0;
   // Tracks that ended otherwise than at an End of Track event.
   int tracksCut = 0;
+  // Every track's tempo changes, by tick (at one tick, the last track's
+  // comes last), as the synthesizer's player follows them.
+  std::vector<TempoChange> tempos;
 };
 
 // Walks every MTrk chunk, bounded by the bytes there are: a track ends at its

@@ -147,6 +147,58 @@ TEST_F(DeviceTest, ModeIs526OnlyWhilePlaying) {
   EXPECT_NE(device.Mode(), SequencerMode::Playing);
 }
 
+// The lyric offset is heard time: where it spans the tempo change, the
+// position heard is found through the song's tempos, at the tempo factor in
+// force. Song time is (played + offset) * factor; to 2 s a tick is 500/96
+// ms, after it 250/96.
+TEST_F(DeviceTest, TheLyricOffsetIsTurnedIntoTicksThroughTheTempoChange) {
+  struct Case {
+    int offsetMs;
+    int tempoPercent;
+    int playedMs;
+    std::int32_t position;
+  };
+  const Case cases[] = {
+      // 2,100 ms of song: tick 384 + 100 * 96 / 250 = 422.4.
+      {200, 100, 1900, 17},
+      // 1,900 ms: tick 364.8.
+      {-200, 100, 2100, 15},
+      // (910 + 200) * 2 = 2,220 ms: tick 468.5.
+      {200, 200, 910, 19},
+      // (1,400 - 100) * 1.5 = 1,950 ms: tick 374.4.
+      {-100, 150, 1400, 15},
+      // Within one tempo: 600 ms, tick 115.2.
+      {100, 100, 500, 4},
+  };
+  Open(TwoTempos());
+  for (const Case &c : cases) {
+    device.PressRewind();
+    device.SetTempoPercent(c.tempoPercent);
+    device.SetLyricOffset(c.offsetMs);
+    device.PressPlay();
+    clock.Advance(c.playedMs);
+    EXPECT_EQ(device.Position(), c.position)
+        << c.offsetMs << " ms offset, " << c.tempoPercent << " %, "
+        << c.playedMs << " ms played";
+  }
+}
+
+TEST_F(DeviceTest, ThePositionNeverStepsBackWhileTheOffsetSpansATempoChange) {
+  // Rendered, the faster tempo starts 200 ms before it is heard.
+  Open(TwoTempos());
+  device.SetLyricOffset(-200);
+  device.PressPlay();
+  clock.Advance(1500);
+  std::int32_t last = device.Position();
+  for (int ms = 1500; ms < 2500; ++ms) {
+    clock.Advance(1);
+    ASSERT_GE(device.Position(), last) << ms << " ms";
+    last = device.Position();
+  }
+  // 2,300 ms of song at the end: tick 384 + 300 * 96 / 250 = 499.2.
+  EXPECT_EQ(last, 20);
+}
+
 TEST_F(DeviceTest, FromIsUsedByTheNextPlayOnly) {
   Open(TwoTempos());
   device.SetFrom(8);

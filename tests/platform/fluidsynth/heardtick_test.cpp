@@ -95,13 +95,9 @@ TEST_P(ScoreHeardTick, FollowsTheDevicesHeardPositionWithinFiveMilliseconds) {
     // A tick's length in real milliseconds where the song is.
     const double tickMs =
         (expected < 384 ? 500.0 : 250.0) / kDivision / factor;
-    // The device turns the lyric offset into ticks at the tempo in force, so
-    // for as long as the offset spans the tempo change its own Position is
-    // off by the difference; those moments are left out.
-    const double changeMs = 2000 / factor;
-    const bool spansChange =
-        std::abs(ms - changeMs) < std::abs(c.lyricOffsetMs) + 20;
-    if (ms > 200 && !spansChange) { // once the first sixteenths set the pace
+    // Also while the lyric offset spans the tempo change: the device shifts
+    // through the song's tempo changes.
+    if (ms > 200) { // once the first sixteenths set the pace
       worstMs = std::max(worstMs, std::abs(*tick - expected) * tickMs);
     }
   }

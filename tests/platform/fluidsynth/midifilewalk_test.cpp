@@ -30,6 +30,18 @@ TEST(WalkMidiFile, FindsTheDivisionAndTheEndOfTheLongestTrack) {
   EXPECT_EQ(facts.tracksCut, 0);
 }
 
+TEST(WalkMidiFile, FindsEveryTracksTempoChangesInTickOrder) {
+  const std::string bytes = AsString(
+      MidiFile(96, {Track().Tempo(0, 500000).Tempo(384, 250000).End(800),
+                    Track().Tempo(200, 400000).Tempo(184, 300000).End(10)}));
+  const MidiFileFacts facts = WalkMidiFile(bytes);
+  EXPECT_EQ(facts.tempos,
+            (std::vector<TempoChange>{{0, 500000},
+                                      {200, 400000},
+                                      {384, 250000},
+                                      {384, 300000}}));
+}
+
 TEST(WalkMidiFile, ReadsRunningStatusMetaAndSystemExclusive) {
   // Note on, then two more under running status, a text, a SysEx, the end.
   const std::string bytes =
