@@ -27,28 +27,29 @@ TempoTimeline::TempoTimeline(const std::vector<TempoChange> &tempos,
   stretches_.push_back(stretch);
 }
 
-double TempoTimeline::MsAt(double tick) const {
+const TempoTimeline::Stretch *TempoTimeline::In(double value,
+                                                double Stretch::*start) const {
   if (stretches_.empty()) {
-    return 0;
+    return nullptr;
   }
-  tick = std::max(tick, 0.0);
   const auto after = std::upper_bound(
-      stretches_.begin(), stretches_.end(), tick,
-      [](double value, const Stretch &stretch) { return value < stretch.tick; });
-  const Stretch &in = *std::prev(after);
-  return in.ms + (tick - in.tick) * in.msPerTick;
+      stretches_.begin(), stretches_.end(), value,
+      [start](double at, const Stretch &stretch) {
+        return at < stretch.*start;
+      });
+  return &*std::prev(after);
+}
+
+double TempoTimeline::MsAt(double tick) const {
+  tick = std::max(tick, 0.0);
+  const Stretch *in = In(tick, &Stretch::tick);
+  return in != nullptr ? in->ms + (tick - in->tick) * in->msPerTick : 0;
 }
 
 double TempoTimeline::TickAt(double ms) const {
-  if (stretches_.empty()) {
-    return 0;
-  }
   ms = std::max(ms, 0.0);
-  const auto after = std::upper_bound(
-      stretches_.begin(), stretches_.end(), ms,
-      [](double value, const Stretch &stretch) { return value < stretch.ms; });
-  const Stretch &in = *std::prev(after);
-  return in.tick + (ms - in.ms) / in.msPerTick;
+  const Stretch *in = In(ms, &Stretch::ms);
+  return in != nullptr ? in->tick + (ms - in->ms) / in->msPerTick : 0;
 }
 
 } // namespace cantalo

@@ -30,6 +30,10 @@ private:
     double ms = 0;
     double msPerTick = 0;
   };
+  // The stretch that `value` (a tick or a time, as `start` says) falls in;
+  // null when there is none.
+  const Stretch *In(double value, double Stretch::*start) const;
+
   std::vector<Stretch> stretches_;
 };
 
