@@ -399,6 +399,33 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsTheSongsScoreAsThePlayerDoes) {
   EXPECT_EQ(score->text(), "Song score: 0");
 }
 
+// A line's score leaves the singers' screen when the input stops (the
+// player's status bar says why scoring is off): no stale score stays up.
+TEST_F(ScoreForm3OnAServer, TheSingersScoreGoesWhenTheInputStops) {
+  KaraokeSong song = Song(true);
+  song.lyrics = {{0, "\\la"}, {96, "la"}, {96, "/la"}, {96, "la"}};
+  dir.Write("lines.kar", KaraokeFile(song));
+  device.millisecondsPerPosition = 10;
+  device.length = 400;
+  auto form = Open("lines.kar");
+  form->show();
+  form->findChild<QPushButton *>("SingersScreen")->click();
+  QCoreApplication::processEvents();
+  form->StartScoring(SoundServer::kMonitorName);
+  device.PressPlay();
+  device.Advance(200);
+  auto *score = form->findChild<QLabel *>("SingersScore");
+  ASSERT_NE(score, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return score->text() == "Line: 0   Song: 0"; }, 20000))
+      << score->text().toStdString();
+  EXPECT_TRUE(score->isVisible());
+  EXPECT_EQ(ScoreLabel(*form)->text(), score->text());
+  server.Stop();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !score->isVisible(); }, 20000));
+  EXPECT_TRUE(ScoreLabel(*form)->text().startsWith("Scoring off: "));
+}
+
 // The melody channel picked in "Channels" is kept for the song: opened
 // again, it is scored against the pick (and "Channels" shows it as the
 // melody); a kept pick whose channel has no notes now falls back to the
