@@ -264,7 +264,7 @@ TEST_F(ScoreForm3OnAServer, APickedMelodyChannelIsScoredAgainst) {
 // The singers' screen, open before or after the scoring starts, shows the
 // same band across its foot with "Player"/"PitchLine" set, its lyric
 // surface that much shorter and the page still centred on it as the player
-// shows it; without the setting it has none.
+// shows it; without the setting, or with scoring off, it has none.
 TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
   const auto openSingers = [](Form3 &form) {
     form.findChild<QPushButton *>("SingersScreen")->click();
@@ -280,6 +280,13 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
   ASSERT_TRUE(
       store.SetValue(kAppName, settings::kPlayer, settings::kPitchLine, "True")
           .Ok());
+  {
+    auto form = Open("melody.kar");
+    form->show();
+    form->StartScoring("no.such.source"); // scoring off: no band either
+    openSingers(*form);
+    EXPECT_EQ(form->findChild<PitchLineWidget *>("SingersPitchLine"), nullptr);
+  }
   for (const bool singersFirst : {true, false}) {
     SCOPED_TRACE(singersFirst ? "the singers' screen opened first"
                               : "the scoring started first");
