@@ -1,13 +1,16 @@
 # What `cmake --install` puts under the prefix, and the Debian package that
-# `cpack -G DEB` makes of it: the program, its desktop entry, icons, AppStream
-# metainfo and the MIME type of .kar files. Nothing else of the build (the
-# project's libraries are static, the tests and tools stay in the build).
+# `cpack -G DEB` makes of it: the program and its sound module, its desktop
+# entry, icons, AppStream metainfo and the MIME type of .kar files. Nothing
+# else of the build (the project's other libraries are static, the tests and
+# tools stay in the build).
 include(GNUInstallDirs)
 
 set(CANTALO_APP_ID org.cantalo.Cantalo)
 set(desktop_dir ${PROJECT_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS cantalo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the program looks for it, relative to its own folder (src/app).
+install(TARGETS cantalo_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/cantalo)
 install(FILES ${desktop_dir}/${CANTALO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop_dir}/${CANTALO_APP_ID}.metainfo.xml

@@ -9,10 +9,14 @@ endfunction()
 
 # A library of the project's own: sources found by pattern in its folder, so
 # adding a file needs no edit here. Usage:
-#   cantalo_library(NAME name [QT] LINKS dep...)
+#   cantalo_library(NAME name [QT] [EXCLUDE file...] LINKS dep...)
+# EXCLUDE leaves out sources built into a library of their own.
 function(cantalo_library)
-  cmake_parse_arguments(ARG "QT" "NAME" "LINKS;PUBLIC_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME" "LINKS;PUBLIC_LINKS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     # Headers only so far.

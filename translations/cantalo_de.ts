@@ -262,6 +262,12 @@ oder tragen Sie den Pfad eines SoundFonts (.sf2) als SoundFont im Abschnitt Soun
         <source>Unexpected end of track in %1</source>
         <translation>Unerwartetes Spurende in %1</translation>
     </message>
+    <message>
+        <source>The sound libraries could not be loaded, so no song can be played:
+%1</source>
+        <translation>Die Tonbibliotheken konnten nicht geladen werden, daher kann kein Lied gespielt werden:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -262,6 +262,12 @@ o ponga la ruta de un SoundFont (.sf2) como SoundFont en la sección Sound de la
         <source>Unexpected end of track in %1</source>
         <translation>Fin de pista inesperado en %1</translation>
     </message>
+    <message>
+        <source>The sound libraries could not be loaded, so no song can be played:
+%1</source>
+        <translation>No se pudieron cargar las bibliotecas de sonido, así que no se puede reproducir ninguna canción:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -9,6 +9,8 @@
 // With "held" the process ends at once after the openings, so that a heap
 // profiler counts everything still held then as never freed.
 #include "app/program.h"
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "sound/soundparts.h"
 #include "browser/ui/form1.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
@@ -64,6 +66,8 @@ int main(int argc, char **argv) {
     return cantalo::MakeSequencerDevice(
         std::make_unique<cantalo::FluidSynthSequencer>(boxes, notice, options));
   };
+  // The sound's parts linked in, as the benchmark is not beside the module.
+  seams.loadSound = [](std::string &) { return &cantalo::LinkedSoundParts(); };
   int shown = 0;
   seams.playerShown = [&shown](cantalo::Form3 &player) {
     ++shown;

@@ -4,13 +4,11 @@
 #include "app/soundoptions.h"
 
 #include "app/songenddevice.h"
+#include "base/messagetext.h"
 #include "browser/ui/form1.h"
 #include "browser/ui/form4.h"
 #include "browser/ui/librarypanel.h"
 #include "encoding/textdetection.h"
-#include "platform/fluidsynth/soundfontcheck.h"
-#include "platform/midiout/midiport.h"
-#include "platform/pitch/microphone.h"
 #include "platform/qt/appearance.h"
 #include "platform/qt/drivelistbox.h"
 #include "player/form3controller.h"
@@ -25,11 +23,13 @@
 #include "settings/ui/sounddialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,26 +37,6 @@
 namespace cantalo {
 
 namespace {
-
-// The MIDI ports found now, by name, for the Sound dialog's outputs.
-std::vector<std::string> MidiPortLabels() {
-  std::vector<std::string> labels;
-  for (const MidiPortId &port : ListMidiOutPorts()) {
-    labels.push_back(MidiPortLabel(port));
-  }
-  return labels;
-}
-
-// The sound server's sources for the Sound dialog's "Input"; a server that
-// does not answer soon gives none.
-std::vector<InputSource> InputSources() {
-  std::vector<InputSource> sources;
-  for (const MicrophoneSource &source :
-       ListMicrophoneSources(std::chrono::milliseconds(500))) {
-    sources.push_back({source.name, source.description});
-  }
-  return sources;
-}
 
 // The sound's settings that follow the Sound dialog as it is changed.
 void PreviewSound(LiveSound &sound, const SoundSettings &settings) {
@@ -75,7 +55,8 @@ void SetUpApplication() {
 
 Program::Program(ProgramSeams seams)
     : seams_(std::move(seams)),
-      messages_(seams_.messages ? *seams_.messages : qtMessages_) {}
+      messages_(seams_.messages ? *seams_.messages : qtMessages_),
+      soundModule_(SoundModulePlaces(QCoreApplication::applicationDirPath())) {}
 
 Program::~Program() = default;
 
@@ -196,12 +177,14 @@ bool Program::ShowOptions(Form1 &browser) {
   Form2 dialog(settings_, messages_, dialogs, {MountedVolumes(), &driveMemory_},
                &browser);
   dialogs.SetParent(&dialog);
-  dialog.SetSoundFontCheck(SoundFontLoads);
-  dialog.SetMidiPortLister(MidiPortLabels);
+  // The sound's parts are loaded as the Sound dialog first needs them.
+  dialog.SetSoundFontCheck(
+      [this](const std::string &path) { return SoundFontLoads(path); });
+  dialog.SetMidiPortLister([this] { return MidiPortLabels(); });
   dialog.SetOutputInUse(outputInUse_);
   // The sound server's sources for "Input", asked as the Sound dialog
   // opens.
-  dialog.SetInputSources(InputSources);
+  dialog.SetInputSources([this] { return InputSources(); });
   // The "Lyrics" dialog shows the selected song in each encoding, and the
   // browser follows what it stores at once.
   if (const std::optional<ChosenSong> selected = browser.SelectedSong()) {
@@ -221,6 +204,11 @@ Form3Source PlayerSource(const ChosenSong &song) {
 bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
                          std::optional<int> pause, const QString &next,
                          const std::string &singer) {
+  // Without the sound's parts no song can be played: the user is told, and
+  // the player does not open.
+  if (!seams_.makeDevice && Sound(true) == nullptr) {
+    return true;
+  }
   // Made as the settings of section "Sound" say (their defaults when none
   // is set).
   const SoundSettings sound = LoadSoundSettings(settings_, messages_);
@@ -274,7 +262,10 @@ bool Program::OpenPlayer(Form1 &browser, const ChosenSong &song,
         // to its end goes into the history with its score.
         QObject::connect(&player, &Form3::SongScored, &player,
                          [this](int score) { songScore_ = score; });
-        player.StartScoring(sound.input);
+        const SoundParts *parts = Sound(false);
+        player.StartScoring(sound.input, parts != nullptr
+                                             ? parts->makeSingerInput
+                                             : SingerInputMaker());
         if (liveSound != nullptr) {
           player.SetShowSound(
               [this, &player, live = liveSound] { ShowSound(player, *live); });
@@ -305,8 +296,7 @@ SequencerDevice Program::MakeDevice(const FluidSynthOptions &options,
   SequencerDevice made =
       seams_.makeDevice
           ? seams_.makeDevice(messages_, soundFontNotice_, options)
-          : MakeSequencerDevice(std::make_unique<FluidSynthSequencer>(
-                messages_, soundFontNotice_, options));
+          : Sound(false)->makeDevice(messages_, soundFontNotice_, options);
   NoteOutput(made.outputName, options.output);
   // Its ticks at the display's pace and at the syllables' times.
   made.sequencer = std::make_unique<PacedTicksDevice>(
@@ -317,6 +307,45 @@ SequencerDevice Program::MakeDevice(const FluidSynthOptions &options,
   watch = watched.get();
   made.sequencer = std::move(watched);
   return made;
+}
+
+const SoundParts *Program::Sound(bool tell) {
+  if (!std::exchange(soundTried_, true)) {
+    if (seams_.loadSound) {
+      sound_ = seams_.loadSound(soundError_);
+    } else {
+      sound_ = soundModule_.Parts();
+      soundError_ = soundModule_.Error();
+    }
+  }
+  if (sound_ == nullptr && tell) {
+    messages_.Show(FillText(message::kNoSoundModule, {soundError_}), "",
+                   MessageIcon::Exclamation);
+  }
+  return sound_;
+}
+
+std::vector<std::string> Program::MidiPortLabels() {
+  const SoundParts *parts = Sound(false);
+  return parts != nullptr ? parts->midiPortLabels()
+                          : std::vector<std::string>{};
+}
+
+std::vector<InputSource> Program::InputSources() {
+  std::vector<InputSource> sources;
+  if (const SoundParts *parts = Sound(false)) {
+    // A server that does not answer soon gives none.
+    for (const MicrophoneSource &source :
+         parts->microphoneSources(std::chrono::milliseconds(500))) {
+      sources.push_back({source.name, source.description});
+    }
+  }
+  return sources;
+}
+
+bool Program::SoundFontLoads(const std::string &path) {
+  const SoundParts *parts = Sound(false);
+  return parts != nullptr && parts->soundFontLoads(path);
 }
 
 void Program::TellNoOutputAtFirstPlay(Form3 &player) {
@@ -352,11 +381,14 @@ void Program::StartAfterPause(Form3 &player, const QPointer<Form3> &window,
 
 void Program::ShowSound(Form3 &player, LiveSound &sound) {
   QtCommonDialogs dialogs;
-  SoundDialog dialog(settings_, messages_, dialogs, SoundFontLoads, &player);
+  SoundDialog dialog(
+      settings_, messages_, dialogs,
+      [this](const std::string &path) { return SoundFontLoads(path); },
+      &player);
   dialogs.SetParent(&dialog);
   dialog.SetOutputInUse(outputInUse_);
   dialog.SetMidiPorts(MidiPortLabels());
-  dialog.SetInputSources(InputSources);
+  dialog.SetInputSources([this] { return InputSources(); });
   dialog.SetLyricOffset(static_cast<std::int16_t>(sound.LyricOffset()));
   const SoundSettings before = dialog.Working();
   dialog.SetPreview(

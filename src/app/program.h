@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/soundmodule.h"
 #include "app/startupreads.h"
 #include "files/drivepaths.h"
-#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/deviceoptions.h"
 #include "platform/fluidsynth/soundfontnotice.h"
 #include "platform/messagebox.h"
 #include "platform/qt/drives.h"
@@ -31,6 +32,7 @@ struct Form3Source;
 class MprisService;
 class SongEndDevice;
 class LibraryPanel;
+struct InputSource;
 
 // What a test may put in place of the program's own parts; every part left
 // empty is the real one.
@@ -38,10 +40,15 @@ struct ProgramSeams {
   // Where messages are shown; null: message boxes over the browser.
   MessageBox *messages = nullptr;
   // Makes the sequencer device for one opening of the player, with the
-  // options the program chose; empty: FluidSynth on the system's output.
+  // options the program chose; empty: the sound parts' device, FluidSynth on
+  // the system's output.
   std::function<SequencerDevice(MessageBox &, SoundFontNotice &,
                                 const FluidSynthOptions &)>
       makeDevice;
+  // Gives the sound's parts when the program first needs them; null, with
+  // `error` saying why, when there are none. Empty: the sound module beside
+  // the program or in its installation's library folder.
+  std::function<const SoundParts *(std::string &error)> loadSound;
   // Sees each player window just before it is shown.
   std::function<void(Form3 &)> playerShown;
   // Ends the program; empty: quits the application's event loop.
@@ -115,6 +122,15 @@ private:
   SequencerDevice MakeDevice(const FluidSynthOptions &options,
                              const std::function<void()> &musicEnded,
                              SongEndDevice *&watch);
+  // The sound's parts, loaded at the first call; null when they cannot be,
+  // and with `tell` the user is told why.
+  const SoundParts *Sound(bool tell);
+  // The MIDI ports and the sound server's sources found now, for the Sound
+  // dialog; none without the sound's parts.
+  std::vector<std::string> MidiPortLabels();
+  std::vector<InputSource> InputSources();
+  // Whether the synthesizer loads the file as a SoundFont.
+  bool SoundFontLoads(const std::string &path);
   // A device that could not open the system's output says so at the first
   // play of the run.
   void TellNoOutputAtFirstPlay(Form3 &player);
@@ -163,6 +179,11 @@ private:
   // browser, the first (chosen in the browser, not from the queue) first.
   std::vector<QueueEntry> behind_;
   std::string song_;
+  // The sound module, loaded when a part is first needed.
+  SoundModule soundModule_;
+  bool soundTried_ = false;
+  const SoundParts *sound_ = nullptr;
+  std::string soundError_;
   // Made by Start, before the splash; ends (waiting for its threads) before
   // the windows above.
   std::optional<StartUpReads> reads_;

@@ -2,7 +2,7 @@
 
 // The sequencer device's options from the stored "Sound" settings: what the
 // program hands the device it creates.
-#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/deviceoptions.h"
 #include "platform/translatable.h"
 #include "settings/soundsettings.h"
 

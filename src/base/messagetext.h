@@ -40,6 +40,9 @@ inline constexpr const char *kNoSynthesizer = CANTALO_TEXT(
 inline constexpr const char *kNoSoundOutput = CANTALO_TEXT(
     "Messages", "The sound output could not be started, so this song cannot "
                 "be played:\n%1");
+inline constexpr const char *kNoSoundModule = CANTALO_TEXT(
+    "Messages", "The sound libraries could not be loaded, so no song can be "
+                "played:\n%1");
 inline constexpr const char *kNotAMidiSong =
     CANTALO_TEXT("Messages", "This file cannot be played as a MIDI song:\n%1");
 inline constexpr const char *kNoPlayer = CANTALO_TEXT(
@@ -99,6 +102,7 @@ inline constexpr std::array kAll = {
     kConfiguredSoundFontOther,
     kNoSynthesizer,
     kNoSoundOutput,
+    kNoSoundModule,
     kNotAMidiSong,
     kNoPlayer,
     kFileCannotBeOpened,

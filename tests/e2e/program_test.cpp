@@ -19,7 +19,9 @@
 #include "settings/ui/lyricsdialog.h"
 #include "settings/ui/sounddialog.h"
 #include "settings/ui/spinbutton.h"
+#include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "song/songreader.h"
+#include "sound/soundparts.h"
 
 #include "e2e/bar.h"
 #include "support/childprocess.h"
@@ -152,6 +154,9 @@ protected:
       device = made.get();
       return MakeSequencerDevice(std::move(made));
     };
+    // The sound's parts linked into the test, which is not beside the
+    // module.
+    seams.loadSound = [](std::string &) { return &LinkedSoundParts(); };
     seams.playerShown = [this](Form3 &player) {
       ++playerOpenings;
       // Once the window is up in its modal loop; it is closed by the end.
@@ -597,6 +602,42 @@ TEST_F(WholeProgram, WithoutAnySoundOutputTheFirstPlaySaysSoOnce) {
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(inUse.contains("no sound output could be opened"))
       << inUse.toStdString();
+}
+
+// Without the sound module no song can be played: each Play in the browser
+// says so in one message, naming why, and the player does not open; the
+// module is looked for once in the run.
+TEST_F(WholeProgram, WithoutTheSoundModuleEachPlaySaysSoAndNoPlayerOpens) {
+  OpenOnTheSongs();
+  ProgramSeams seams = Seams();
+  seams.makeDevice = nullptr;
+  int loads = 0;
+  seams.loadSound = [&loads](std::string &error) -> const SoundParts * {
+    ++loads;
+    error = "cantalo_sound.so is in none of /nowhere";
+    return nullptr;
+  };
+  Program program(seams);
+  program.Start();
+  Form1 *browser = program.Browser();
+  ASSERT_NE(browser, nullptr);
+  QTimer::singleShot(0, [&] {
+    QuitOnExit quit;
+    Select(*browser, "twinkle.kar");
+    for (int opening = 0; opening < 2; ++opening) {
+      browser->findChild<QPushButton *>("Command1(1)")->click();
+    }
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(playerOpenings, 0);
+  EXPECT_EQ(loads, 1);
+  ASSERT_EQ(messages.messages.size(), 2u);
+  for (const auto &message : messages.messages) {
+    EXPECT_EQ(message.text,
+              "The sound libraries could not be loaded, so no song can be "
+              "played:\ncantalo_sound.so is in none of /nowhere");
+    EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+  }
 }
 
 // Options, then Lyrics...: the selected Cyrillic song read in each

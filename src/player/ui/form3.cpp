@@ -584,7 +584,8 @@ void Form3::FollowMelodyChannel() {
                           : std::vector<MelodyNote>{});
 }
 
-void Form3::StartScoring(const std::string &input) {
+void Form3::StartScoring(const std::string &input,
+                         SingerInputMaker makeInput) {
   if (!core_ || scoring_ != nullptr || input.empty()) {
     return;
   }
@@ -599,7 +600,7 @@ void Form3::StartScoring(const std::string &input) {
                              sound_ ? &sound_->Adjustments() : nullptr,
                              channel ? ReadMelodyNotesFile(songPath_, *channel)
                                      : std::vector<MelodyNote>{},
-                             this);
+                             std::move(makeInput), this);
   core_->SetTickWatcher([this] {
     scoring_->StatusTick();
     if (pitchLine_ != nullptr) {

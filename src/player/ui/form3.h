@@ -5,6 +5,7 @@
 #include "platform/qt/textdecoder.h"
 #include "platform/sequencer.h"
 #include "platform/settingsbacking.h"
+#include "platform/singerinput.h"
 #include "player/form3controller.h"
 #include "player/player.h"
 #include "player/playercoresteps.h"
@@ -75,11 +76,11 @@ public:
   PlayerCore &Core() { return *core_; }
 
   // Scores the singer heard through the sound server's source `input`
-  // against the song's guide melody while it plays, the scores shown in the
+  // (through an input `makeInput` makes) against the song's guide melody while it plays, the scores shown in the
   // status bar; after Load of a song that was read. A source that cannot be
   // used is told there, greyed, and the song plays on. With "Player"/
   // "PitchLine" on, the pitch line's band opens under the lyrics.
-  void StartScoring(const std::string &input);
+  void StartScoring(const std::string &input, SingerInputMaker makeInput);
   // The live scoring; null unless StartScoring was called.
   const LiveScoring *Scoring() const { return scoring_; }
   // The guide melody's channel picked for this song at an earlier opening

@@ -1,8 +1,6 @@
 #include "player/ui/livescoring.h"
 
 #include "base/messagetext.h"
-#include "platform/pitch/microphone.h"
-#include "platform/pitch/pitchdetector.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,8 +15,6 @@ namespace cantalo {
 
 namespace {
 
-// Samples a second the singer is recorded at: enough for the voice.
-constexpr int kInputRate = 16000;
 // The label's pace.
 constexpr int kRefreshMs = 100;
 
@@ -45,17 +41,19 @@ std::string SongScoreText(int song) {
 LiveScoring::LiveScoring(QLabel &label, const SyllableArray &syllables,
                          const TempoMap &tempoMap, std::int16_t division,
                          Sequencer &device, const SongAdjustments *adjustments,
-                         std::vector<MelodyNote> melody, QObject *parent)
+                         std::vector<MelodyNote> melody,
+                         SingerInputMaker makeInput, QObject *parent)
     : QObject(parent), label_(label), device_(device),
       adjustments_(adjustments),
       score_(std::make_shared<SingingScore>(syllables, tempoMap, division,
-                                            std::move(melody))) {
+                                            std::move(melody))),
+      makeInput_(std::move(makeInput)) {
   refresh_.setInterval(kRefreshMs);
   connect(&refresh_, &QTimer::timeout, this, [this] { Show(); });
 }
 
 LiveScoring::~LiveScoring() {
-  // No piece comes once the microphone is closed.
+  // No pitch comes once the input is closed.
   microphone_.reset();
 }
 
@@ -85,22 +83,18 @@ void LiveScoring::Start(const std::string &input) {
     Off(Text(QT_TRANSLATE_NOOP("LiveScoring", "the song has no guide melody")));
     return;
   }
-  detector_ = std::make_shared<PitchDetector>(kInputRate);
-  microphone_ = std::make_unique<Microphone>();
+  microphone_ = makeInput_ ? makeInput_() : nullptr;
+  if (microphone_ == nullptr) {
+    Off(Text(QT_TRANSLATE_NOOP("LiveScoring", "the input cannot be opened")));
+    return;
+  }
   std::weak_ptr<SingingScore> score = score_;
-  std::shared_ptr<PitchDetector> detector = detector_;
   QPointer<LiveScoring> self(this);
   const bool opened = microphone_->Open(
-      input, kInputRate,
-      [score, detector](std::span<const float> samples,
-                        Microphone::SteadyTime captured) {
-        const auto held = score.lock();
-        if (!held) {
-          return;
-        }
-        for (const PitchFrame &frame :
-             detector->FeedCaptured(samples, captured)) {
-          held->AddSung(frame.captured, frame.midi);
+      input,
+      [score](SingerInput::SteadyTime sung, std::optional<double> midi) {
+        if (const auto held = score.lock()) {
+          held->AddSung(sung, midi);
         }
       },
       std::chrono::milliseconds(500),

@@ -7,6 +7,7 @@
 // ends, the song's at the end. When the input cannot be opened, vanishes or
 // the server stalls, the label says why, greyed, and the song goes on.
 #include "platform/sequencer.h"
+#include "platform/singerinput.h"
 #include "platform/songadjustments.h"
 #include "player/singingscore.h"
 
@@ -21,19 +22,18 @@ class QLabel;
 
 namespace cantalo {
 
-class Microphone;
-class PitchDetector;
-
 class LiveScoring final : public QObject {
   Q_OBJECT
 
 public:
   // `state` holds the song read; `melody` its guide melody's notes (empty:
-  // the song has none, and nothing is scored).
+  // the song has none, and nothing is scored); `makeInput` makes the input
+  // the singer is heard through.
   LiveScoring(QLabel &label, const SyllableArray &syllables,
               const TempoMap &tempoMap, std::int16_t division,
               Sequencer &device, const SongAdjustments *adjustments,
-              std::vector<MelodyNote> melody, QObject *parent = nullptr);
+              std::vector<MelodyNote> melody, SingerInputMaker makeInput,
+              QObject *parent = nullptr);
   ~LiveScoring() override;
 
   // Opens `input`; on failure the label tells why and nothing is scored.
@@ -68,8 +68,8 @@ private:
   Sequencer &device_;
   const SongAdjustments *adjustments_;
   std::shared_ptr<SingingScore> score_;
-  std::shared_ptr<PitchDetector> detector_;
-  std::unique_ptr<Microphone> microphone_;
+  SingerInputMaker makeInput_;
+  std::unique_ptr<SingerInput> microphone_;
   QTimer refresh_;
   bool scoring_ = false;
   bool played_ = false;

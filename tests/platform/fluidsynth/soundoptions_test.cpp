@@ -1,5 +1,8 @@
 #include "app/soundoptions.h"
 
+#include "platform/fluidsynth/fluidsynthsequencer.h"
+#include "platform/fluidsynth/soundfontnotice.h"
+
 #include "support/tempdir.h"
 #include "testkit/recordingmessagebox.h"
 

@@ -10,6 +10,7 @@
 #include "player/ui/pitchlinewidget.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "sound/soundparts.h"
 #include "support/soundserver.h"
 #include "support/tempdir.h"
 #include "testkit/fakeclock.h"
@@ -126,25 +127,38 @@ protected:
 
 TEST_F(ScoreForm3, NoInputChangesNothing) {
   auto form = Open("melody.kar");
-  form->StartScoring("");
+  form->StartScoring("", LinkedSoundParts().makeSingerInput);
   EXPECT_EQ(form->Scoring(), nullptr);
   EXPECT_EQ(ScoreLabel(*form), nullptr);
 }
 
 TEST_F(ScoreForm3, ASongWithoutAGuideMelodyIsNotScored) {
   auto form = Open("pad.kar");
-  form->StartScoring("anything");
+  form->StartScoring("anything", LinkedSoundParts().makeSingerInput);
   ASSERT_NE(ScoreLabel(*form), nullptr);
   EXPECT_FALSE(ScoreLabel(*form)->isEnabled());
   EXPECT_EQ(ScoreLabel(*form)->text(),
             "Scoring off: the song has no guide melody");
 }
 
+// Without the sound's parts (their module could not be loaded) there is no
+// input to make.
+TEST_F(ScoreForm3, WithoutAnInputMakerTheScoreIsOffAndTheSongPlaysOn) {
+  auto form = Open("melody.kar");
+  form->StartScoring("anything", SingerInputMaker());
+  ASSERT_NE(ScoreLabel(*form), nullptr);
+  EXPECT_FALSE(ScoreLabel(*form)->isEnabled());
+  EXPECT_EQ(ScoreLabel(*form)->text(),
+            "Scoring off: the input cannot be opened");
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+}
+
 TEST_F(ScoreForm3OnAServer,
        AMissingOrVanishedInputGreysTheScoreAndTheSongPlaysOn) {
   {
     auto form = Open("melody.kar");
-    form->StartScoring("no.such.source");
+    form->StartScoring("no.such.source", LinkedSoundParts().makeSingerInput);
     QLabel *label = ScoreLabel(*form);
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isEnabled());
@@ -155,7 +169,7 @@ TEST_F(ScoreForm3OnAServer,
     EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   }
   auto form = Open("melody.kar");
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
   QLabel *label = ScoreLabel(*form);
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->isEnabled());
@@ -176,7 +190,7 @@ TEST_F(ScoreForm3OnAServer,
 TEST_F(ScoreForm3OnAServer, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
   {
     auto form = Open("melody.kar");
-    form->StartScoring(SoundServer::kMonitorName);
+    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
     EXPECT_EQ(form->findChild<PitchLineWidget *>("PitchLine"), nullptr);
   }
   ASSERT_TRUE(
@@ -184,14 +198,14 @@ TEST_F(ScoreForm3OnAServer, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
           .Ok());
   {
     auto form = Open("melody.kar");
-    form->StartScoring("no.such.source"); // scoring off: no band either
+    form->StartScoring("no.such.source", LinkedSoundParts().makeSingerInput); // scoring off: no band either
     EXPECT_EQ(form->findChild<PitchLineWidget *>("PitchLine"), nullptr);
   }
   auto form = Open("melody.kar");
   auto *surface = form->findChild<QWidget *>("Picture1");
   ASSERT_NE(surface, nullptr);
   const int surfaceHeight = surface->height();
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
   auto *band = form->findChild<PitchLineWidget *>("PitchLine");
   ASSERT_NE(band, nullptr);
   EXPECT_FALSE(band->isHidden());
@@ -211,7 +225,7 @@ TEST_F(ScoreForm3OnAServer,
   {
     auto form = Open("melody.kar");
     QSignalSpy told(form.get(), &Form3::SongScored);
-    form->StartScoring(SoundServer::kMonitorName);
+    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
     device.length = 40;
     device.PressPlay();
     device.Advance(200);
@@ -220,7 +234,7 @@ TEST_F(ScoreForm3OnAServer,
   }
   auto form = Open("melody.kar");
   QSignalSpy told(form.get(), &Form3::SongScored);
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
   device.length = 40;
   device.PressPlay();
   device.Advance(500);
@@ -239,7 +253,7 @@ TEST_F(ScoreForm3OnAServer,
 // "Channels", against that channel's notes.
 TEST_F(ScoreForm3OnAServer, APickedMelodyChannelIsScoredAgainst) {
   auto form = Open("pad.kar");
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
   QLabel *label = ScoreLabel(*form);
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(label->isEnabled());
