@@ -9,12 +9,12 @@
 // With "held" the process ends at once after the openings, so that a heap
 // profiler counts everything still held then as never freed.
 #include "app/program.h"
-#include "platform/fluidsynth/fluidsynthsequencer.h"
-#include "sound/soundparts.h"
 #include "browser/ui/form1.h"
+#include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
 #include "player/ui/form3.h"
+#include "sound/soundparts.h"
 #include "testkit/recordingmessagebox.h"
 
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -69,8 +71,15 @@ int main(int argc, char **argv) {
   // The sound's parts linked in, as the benchmark is not beside the module.
   seams.loadSound = [](std::string &) { return &cantalo::LinkedSoundParts(); };
   int shown = 0;
-  seams.playerShown = [&shown](cantalo::Form3 &player) {
+  // From each click on Play to its player shown (the song read, the first
+  // page laid out).
+  std::chrono::steady_clock::time_point clicked;
+  std::vector<double> toShown;
+  seams.playerShown = [&shown, &clicked, &toShown](cantalo::Form3 &player) {
     ++shown;
+    toShown.push_back(std::chrono::duration<double, std::milli>(
+                          std::chrono::steady_clock::now() - clicked)
+                          .count());
     // Played a moment, then closed by its close box.
     QTimer::singleShot(0, &player, [&player] {
       if (auto *control = player.findChild<cantalo::MMControl *>("MMControl1")) {
@@ -102,6 +111,7 @@ int main(int argc, char **argv) {
     }
     std::printf("%8s %12s %12s\n", "opening", "heap KB", "resident KB");
     for (int opening = 1; opening <= openings; ++opening) {
+      clicked = std::chrono::steady_clock::now();
       play->click();
       QApplication::processEvents();
       heap.push_back(HeapKb());
@@ -116,6 +126,11 @@ int main(int argc, char **argv) {
       QApplication::exit(1);
       return;
     }
+    std::vector<double> later(toShown.begin() + 1, toShown.end());
+    std::sort(later.begin(), later.end());
+    std::printf("play to player shown: first opening %.1f ms, later openings "
+                "median %.1f ms\n",
+                toShown.front(), later[later.size() / 2]);
     const std::size_t half = heap.size() / 2;
     const double count = static_cast<double>(heap.size() - 1 - half);
     std::printf("growth per opening over openings %zu..%zu: heap %.2f KB, "
