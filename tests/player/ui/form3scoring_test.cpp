@@ -287,7 +287,7 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
   {
     auto form = Open("melody.kar");
     form->show();
-    form->StartScoring(SoundServer::kMonitorName);
+    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
     openSingers(*form);
     EXPECT_EQ(form->findChild<PitchLineWidget *>("SingersPitchLine"), nullptr);
   }
@@ -309,7 +309,7 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
     if (singersFirst) {
       openSingers(*form);
     }
-    form->StartScoring(SoundServer::kMonitorName);
+    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
     if (!singersFirst) {
       openSingers(*form);
     }
@@ -349,7 +349,7 @@ TEST_F(ScoreForm3OnAServer, TheSingersPitchLineIsThePlayersPaintedAtTheFrames) {
   device.length = 400;
   auto form = Open("melody.kar");
   form->show();
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
   form->findChild<QPushButton *>("SingersScreen")->click();
   QCoreApplication::processEvents();
   auto *band = form->findChild<PitchLineWidget *>("SingersPitchLine");
@@ -398,7 +398,7 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsTheSongsScoreAsThePlayerDoes) {
   auto *score = form->findChild<QLabel *>("SingersScore");
   ASSERT_NE(score, nullptr);
   EXPECT_FALSE(score->isVisible()) << "nothing scored yet";
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
   device.length = 40;
   device.PressPlay();
   device.Advance(500);
@@ -462,7 +462,7 @@ TEST_F(ScoreForm3OnAServer, AMelodyPickedIsScoredAgainstWhenTheSongOpensAgain) {
     auto form = Open("two.kar");
     form->RememberMelodyPick(picked,
                              [&](int channel) { told.push_back(channel); });
-    form->StartScoring(SoundServer::kMonitorName);
+    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
     return form;
   };
   const auto inChannels = [](Form3 &form,
