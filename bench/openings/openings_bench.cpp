@@ -82,7 +82,8 @@ int main(int argc, char **argv) {
                           .count());
     // Played a moment, then closed by its close box.
     QTimer::singleShot(0, &player, [&player] {
-      if (auto *control = player.findChild<cantalo::MMControl *>("MMControl1")) {
+      if (auto *control =
+              player.findChild<cantalo::MMControl *>("MMControl1")) {
         control->PlayButton()->click();
       }
       QTimer::singleShot(20, &player, [&player] { player.close(); });

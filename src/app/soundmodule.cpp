@@ -17,9 +17,9 @@ constexpr const char *kModuleFile = "cantalo_sound.so";
 std::vector<QString> SoundModulePlaces(const QString &programFolder) {
   const QDir folder(programFolder);
   return {folder.filePath(QString::fromLatin1(kModuleFile)),
-          QDir::cleanPath(folder.filePath(
-              QStringLiteral(CANTALO_SOUND_MODULE_DIR "/") +
-              QString::fromLatin1(kModuleFile)))};
+          QDir::cleanPath(
+              folder.filePath(QStringLiteral(CANTALO_SOUND_MODULE_DIR "/") +
+                              QString::fromLatin1(kModuleFile)))};
 }
 
 SoundModule::SoundModule(std::vector<QString> places)

@@ -29,8 +29,8 @@ std::vector<std::string> MidiPortLabels() {
   return labels;
 }
 
-std::vector<MicrophoneSource> MicrophoneSources(
-    std::chrono::milliseconds timeout) {
+std::vector<MicrophoneSource>
+MicrophoneSources(std::chrono::milliseconds timeout) {
   return ListMicrophoneSources(timeout);
 }
 
@@ -66,9 +66,9 @@ std::unique_ptr<SingerInput> MakeSingerInput() {
 } // namespace
 
 const SoundParts &LinkedSoundParts() {
-  static const SoundParts parts{kSoundPartsVersion, MakeDevice, SoundFontLoads,
-                                MidiPortLabels,     MicrophoneSources,
-                                MakeSingerInput};
+  static const SoundParts parts{kSoundPartsVersion, MakeDevice,
+                                SoundFontLoads,     MidiPortLabels,
+                                MicrophoneSources,  MakeSingerInput};
   return parts;
 }
 

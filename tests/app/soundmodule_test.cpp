@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Path(const fs::path &path) { return QString::fromStdString(path.string()); }
+QString Path(const fs::path &path) {
+  return QString::fromStdString(path.string());
+}
 
 // An installation of the program: its folder and, beside it, the library
 // folder the program looks in, holding the module built here.

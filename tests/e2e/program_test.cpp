@@ -9,6 +9,7 @@
 #include "browser/ui/form1.h"
 #include "browser/ui/librarypanel.h"
 #include "platform/apptitle.h"
+#include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "platform/qt/filelistbox.h"
 #include "platform/qt/mmcontrol.h"
 #include "platform/qt/qtpositionbar.h"
@@ -19,7 +20,6 @@
 #include "settings/ui/lyricsdialog.h"
 #include "settings/ui/sounddialog.h"
 #include "settings/ui/spinbutton.h"
-#include "platform/fluidsynth/fluidsynthsequencer.h"
 #include "song/songreader.h"
 #include "sound/soundparts.h"
 

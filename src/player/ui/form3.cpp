@@ -584,8 +584,7 @@ void Form3::FollowMelodyChannel() {
                           : std::vector<MelodyNote>{});
 }
 
-void Form3::StartScoring(const std::string &input,
-                         SingerInputMaker makeInput) {
+void Form3::StartScoring(const std::string &input, SingerInputMaker makeInput) {
   if (!core_ || scoring_ != nullptr || input.empty()) {
     return;
   }

@@ -76,10 +76,11 @@ public:
   PlayerCore &Core() { return *core_; }
 
   // Scores the singer heard through the sound server's source `input`
-  // (through an input `makeInput` makes) against the song's guide melody while it plays, the scores shown in the
-  // status bar; after Load of a song that was read. A source that cannot be
-  // used is told there, greyed, and the song plays on. With "Player"/
-  // "PitchLine" on, the pitch line's band opens under the lyrics.
+  // (through an input `makeInput` makes) against the song's guide melody while
+  // it plays, the scores shown in the status bar; after Load of a song that was
+  // read. A source that cannot be used is told there, greyed, and the song
+  // plays on. With "Player"/ "PitchLine" on, the pitch line's band opens under
+  // the lyrics.
   void StartScoring(const std::string &input, SingerInputMaker makeInput);
   // The live scoring; null unless StartScoring was called.
   const LiveScoring *Scoring() const { return scoring_; }

@@ -51,7 +51,6 @@ TEST(SoundOptions, EverySettingReachesItsOption) {
 namespace cantalo {
 namespace {
 
-
 TEST(ApplySoundSettings, AppliesTheChoicesAndKeepsARefusedSoundFontOut) {
   QTemporaryDir dir;
   const std::string junk = dir.filePath("junk.sf2").toStdString();

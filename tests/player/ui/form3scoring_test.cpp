@@ -169,7 +169,8 @@ TEST_F(ScoreForm3OnAServer,
     EXPECT_EQ(device.Mode(), SequencerMode::Playing);
   }
   auto form = Open("melody.kar");
-  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   QLabel *label = ScoreLabel(*form);
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->isEnabled());
@@ -190,7 +191,8 @@ TEST_F(ScoreForm3OnAServer,
 TEST_F(ScoreForm3OnAServer, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
   {
     auto form = Open("melody.kar");
-    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+    form->StartScoring(SoundServer::kMonitorName,
+                       LinkedSoundParts().makeSingerInput);
     EXPECT_EQ(form->findChild<PitchLineWidget *>("PitchLine"), nullptr);
   }
   ASSERT_TRUE(
@@ -198,14 +200,17 @@ TEST_F(ScoreForm3OnAServer, ThePitchLineOpensUnderTheLyricsOnlyWhenSet) {
           .Ok());
   {
     auto form = Open("melody.kar");
-    form->StartScoring("no.such.source", LinkedSoundParts().makeSingerInput); // scoring off: no band either
+    form->StartScoring(
+        "no.such.source",
+        LinkedSoundParts().makeSingerInput); // scoring off: no band either
     EXPECT_EQ(form->findChild<PitchLineWidget *>("PitchLine"), nullptr);
   }
   auto form = Open("melody.kar");
   auto *surface = form->findChild<QWidget *>("Picture1");
   ASSERT_NE(surface, nullptr);
   const int surfaceHeight = surface->height();
-  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   auto *band = form->findChild<PitchLineWidget *>("PitchLine");
   ASSERT_NE(band, nullptr);
   EXPECT_FALSE(band->isHidden());
@@ -225,7 +230,8 @@ TEST_F(ScoreForm3OnAServer,
   {
     auto form = Open("melody.kar");
     QSignalSpy told(form.get(), &Form3::SongScored);
-    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+    form->StartScoring(SoundServer::kMonitorName,
+                       LinkedSoundParts().makeSingerInput);
     device.length = 40;
     device.PressPlay();
     device.Advance(200);
@@ -234,7 +240,8 @@ TEST_F(ScoreForm3OnAServer,
   }
   auto form = Open("melody.kar");
   QSignalSpy told(form.get(), &Form3::SongScored);
-  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   device.length = 40;
   device.PressPlay();
   device.Advance(500);
@@ -253,7 +260,8 @@ TEST_F(ScoreForm3OnAServer,
 // "Channels", against that channel's notes.
 TEST_F(ScoreForm3OnAServer, APickedMelodyChannelIsScoredAgainst) {
   auto form = Open("pad.kar");
-  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   QLabel *label = ScoreLabel(*form);
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(label->isEnabled());
@@ -287,7 +295,8 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
   {
     auto form = Open("melody.kar");
     form->show();
-    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+    form->StartScoring(SoundServer::kMonitorName,
+                       LinkedSoundParts().makeSingerInput);
     openSingers(*form);
     EXPECT_EQ(form->findChild<PitchLineWidget *>("SingersPitchLine"), nullptr);
   }
@@ -309,7 +318,8 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
     if (singersFirst) {
       openSingers(*form);
     }
-    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+    form->StartScoring(SoundServer::kMonitorName,
+                       LinkedSoundParts().makeSingerInput);
     if (!singersFirst) {
       openSingers(*form);
     }
@@ -349,7 +359,8 @@ TEST_F(ScoreForm3OnAServer, TheSingersPitchLineIsThePlayersPaintedAtTheFrames) {
   device.length = 400;
   auto form = Open("melody.kar");
   form->show();
-  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   form->findChild<QPushButton *>("SingersScreen")->click();
   QCoreApplication::processEvents();
   auto *band = form->findChild<PitchLineWidget *>("SingersPitchLine");
@@ -398,7 +409,8 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsTheSongsScoreAsThePlayerDoes) {
   auto *score = form->findChild<QLabel *>("SingersScore");
   ASSERT_NE(score, nullptr);
   EXPECT_FALSE(score->isVisible()) << "nothing scored yet";
-  form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   device.length = 40;
   device.PressPlay();
   device.Advance(500);
@@ -462,7 +474,8 @@ TEST_F(ScoreForm3OnAServer, AMelodyPickedIsScoredAgainstWhenTheSongOpensAgain) {
     auto form = Open("two.kar");
     form->RememberMelodyPick(picked,
                              [&](int channel) { told.push_back(channel); });
-    form->StartScoring(SoundServer::kMonitorName, LinkedSoundParts().makeSingerInput);
+    form->StartScoring(SoundServer::kMonitorName,
+                       LinkedSoundParts().makeSingerInput);
     return form;
   };
   const auto inChannels = [](Form3 &form,
