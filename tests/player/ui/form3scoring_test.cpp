@@ -444,7 +444,8 @@ TEST_F(ScoreForm3OnAServer, TheSingersScoreGoesWhenTheInputStops) {
   form->show();
   form->findChild<QPushButton *>("SingersScreen")->click();
   QCoreApplication::processEvents();
-  form->StartScoring(SoundServer::kMonitorName);
+  form->StartScoring(SoundServer::kMonitorName,
+                     LinkedSoundParts().makeSingerInput);
   device.PressPlay();
   device.Advance(200);
   auto *score = form->findChild<QLabel *>("SingersScore");
