@@ -306,7 +306,9 @@ TEST_F(ScoreForm3OnAServer, TheSingersScreenShowsThePitchLineUnderItsLyrics) {
   {
     auto form = Open("melody.kar");
     form->show();
-    form->StartScoring("no.such.source"); // scoring off: no band either
+    form->StartScoring(
+        "no.such.source",
+        LinkedSoundParts().makeSingerInput); // scoring off: no band either
     openSingers(*form);
     EXPECT_EQ(form->findChild<PitchLineWidget *>("SingersPitchLine"), nullptr);
   }
