@@ -97,6 +97,10 @@ void MMControl::RefreshButtons() {
   prev_->setEnabled(open);
   play_->setEnabled(open && !playing);
   pause_->setEnabled(playing);
+  if (mode != shown_) {
+    shown_ = mode;
+    emit ModeShown();
+  }
 }
 
 void MMControl::Pressed(QPushButton *button, bool hadFocus) {

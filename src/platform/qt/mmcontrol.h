@@ -35,6 +35,10 @@ public:
   // timer runs).
   bool FollowsModeChanges() const { return !refreshTimer_.isActive(); }
 
+signals:
+  // The buttons now show another mode than before.
+  void ModeShown();
+
 private:
   // After a press on `button`, which had the keyboard focus or not.
   void Pressed(QPushButton *button, bool hadFocus);
@@ -44,6 +48,8 @@ private:
   QPushButton *play_;
   QPushButton *pause_;
   QTimer refreshTimer_;
+  // The mode the buttons show.
+  SequencerMode shown_ = SequencerMode::NotReady;
 };
 
 } // namespace cantalo

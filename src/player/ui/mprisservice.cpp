@@ -1,5 +1,6 @@
 #include "player/ui/mprisservice.h"
 
+#include "platform/qt/mmcontrol.h"
 #include "player/ui/form3.h"
 
 #include <QDBusAbstractAdaptor>
@@ -27,6 +28,8 @@ constexpr auto kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
 // How often the player is looked at for what the bus should be told, in ms.
 constexpr int kFollowMilliseconds = 100;
+// The same while the player rests.
+constexpr int kRestingFollowMilliseconds = 1000;
 // A position further than this from where playing on would have taken it
 // is a jump, in microseconds.
 constexpr qint64 kJumpMicroseconds = 500000;
@@ -159,14 +162,31 @@ MprisService::~MprisService() {
 
 void MprisService::Attach(Form3 &player) {
   player_ = &player;
+  disconnect(modeShown_);
+  if (auto *control = player.findChild<MMControl *>("MMControl1")) {
+    modeShown_ = connect(control, &MMControl::ModeShown, this,
+                         [this] { Follow(); });
+  }
   Follow();
-  follow_.start();
 }
 
 void MprisService::Detach() {
   player_ = nullptr;
-  follow_.stop();
+  disconnect(modeShown_);
   Follow();
+}
+
+void MprisService::Pace() {
+  if (!registered_ || !player_) {
+    follow_.stop();
+    return;
+  }
+  const int interval = status_ == QLatin1String("Playing")
+                           ? kFollowMilliseconds
+                           : kRestingFollowMilliseconds;
+  if (!follow_.isActive() || follow_.interval() != interval) {
+    follow_.start(interval);
+  }
 }
 
 bool MprisService::SongOpen() const { return !player_.isNull(); }
@@ -313,6 +333,7 @@ void MprisService::Follow(bool seeked) {
   const bool jumped =
       seeked || std::abs(position - expected) > kJumpMicroseconds;
   Remember();
+  Pace();
   if (!registered_) {
     return;
   }

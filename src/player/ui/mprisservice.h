@@ -77,12 +77,17 @@ private:
   // Follows the player: tells the bus what changed, and a jump of the
   // position (or a seek just asked for) as Seeked.
   void Follow(bool seeked = false);
+  // The follow timer's pace for the player's state: often while it plays,
+  // seldom while it rests (its transport tells each change of mode at
+  // once); none without a bus.
+  void Pace();
   void TellChanged(const QVariantMap &changed);
   void Remember();
 
   bool registered_ = false;
   QPointer<Form3> player_;
   QTimer follow_;
+  QMetaObject::Connection modeShown_;
   // What the bus was told last.
   QString status_;
   QVariantMap metadata_;

@@ -2,6 +2,7 @@
 #include "testkit/fakesequencer.h"
 #include "testkit/requestrecorder.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,18 @@ TEST_F(MMControlTest, EnablesTheButtonsForTheMode) {
     EXPECT_EQ(control.PlayButton()->isEnabled(), c.play) << static_cast<int>(c.mode);
     EXPECT_EQ(control.PauseButton()->isEnabled(), c.pause) << static_cast<int>(c.mode);
   }
+}
+
+TEST_F(MMControlTest, SaysOnceEachTimeTheButtonsShowAnotherMode) {
+  QSignalSpy shown(&control, &MMControl::ModeShown);
+  const SequencerMode modes[] = {SequencerMode::Stopped, SequencerMode::Stopped,
+                                 SequencerMode::Playing, SequencerMode::Stopped,
+                                 SequencerMode::NotReady};
+  for (const SequencerMode mode : modes) {
+    sequencer.mode = mode;
+    control.RefreshButtons();
+  }
+  EXPECT_EQ(shown.count(), 4);
 }
 
 TEST_F(MMControlTest, ButtonsDeliverTheRequestsBeforeTheDeviceActs) {
