@@ -17,6 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "threadload.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <time.h>
 
 #include <algorithm>
@@ -40,6 +45,8 @@ constexpr int kDivision = 480;
 constexpr double kSecondsPerQuarter = 0.5; // 120 beats a minute
 constexpr const char *kSink = "test";
 constexpr const char *kMonitor = "test.monitor";
+// The voice stream's buffer.
+constexpr int kVoiceBufferMs = 200;
 // The display's pace: a status tick each frame at 60 Hz.
 constexpr auto kTickEvery = std::chrono::microseconds(16667);
 
@@ -111,10 +118,12 @@ void BM_LiveScoring(benchmark::State &state) {
     SteadyTime micFirst{};
     SteadyTime micLast{};
     long pieces = 0;
+    std::atomic<pid_t> micThread{0};
     Microphone microphone;
     const bool opened = microphone.Open(
         kMonitor, kRate,
         [&](std::span<const float> samples, SteadyTime captured) {
+          micThread = gettid();
           const auto frames = detector.FeedCaptured(samples, captured);
           const SteadyTime now = std::chrono::steady_clock::now();
           for (const PitchFrame &frame : frames) {
@@ -140,10 +149,14 @@ void BM_LiveScoring(benchmark::State &state) {
     // The stream settles for a second, as it does while a song's intro plays.
     std::this_thread::sleep_for(1s);
 
+    const auto threadsBefore = bench::ReadThreads(getpid());
     std::optional<SteadyTime> heardStart;
     std::atomic<bool> played = false;
     std::thread singer([&] {
-      heardStart = testing::PlayIntoSink(voice, kRate, kSink);
+      // The voice's stream asks the sink for no short pace of its own, so
+      // the monitor delivers at the pace the microphone asks for, as a
+      // microphone's source does.
+      heardStart = testing::PlayIntoSink(voice, kRate, kSink, kVoiceBufferMs);
       played = true;
     });
     // The status ticks: the song's position as the device would read it,
@@ -171,6 +184,7 @@ void BM_LiveScoring(benchmark::State &state) {
     singer.join();
     const SteadyTime end = std::chrono::steady_clock::now();
     const double latencyMs = microphone.LatencyMs();
+    const auto threadsAfter = bench::ReadThreads(getpid());
     microphone.Close();
     if (!heardStart) {
       state.SkipWithError("the voice could not be played into the sink");
@@ -222,6 +236,15 @@ void BM_LiveScoring(benchmark::State &state) {
     state.counters["input_latency_ms"] = latencyMs;
     state.counters["input_pieces_per_s"] =
         static_cast<double>(pieces) / micSeconds;
+    // The microphone's thread's wake-ups over the song.
+    if (const auto after = threadsAfter.find(micThread.load()),
+        before = threadsBefore.find(micThread.load());
+        after != threadsAfter.end() && before != threadsBefore.end()) {
+      state.counters["input_wakeups_per_s"] =
+          static_cast<double>(after->second.switches -
+                              before->second.switches) /
+          tickSeconds;
+    }
   }
 }
 BENCHMARK(BM_LiveScoring)

@@ -13,18 +13,21 @@
 
 namespace cantalo::testing {
 
-// Plays `samples` (mono, `rate`) into `sink` in pieces of 10 ms with a small
-// buffer; gives when its first sample was heard: after each piece, the
+// Plays `samples` (mono, `rate`) into `sink` in pieces of 10 ms with a
+// buffer of `bufferMs` (a small one: the sink then renders at a short
+// pace of its own); gives when its first sample was heard: after each piece, the
 // time, plus the playback latency, less all written so far (the median of
 // those, so that one late wake-up does not count). None when the sink
 // cannot be played into.
 inline std::optional<std::chrono::steady_clock::time_point>
-PlayIntoSink(const std::vector<float> &samples, int rate, const char *sink) {
+PlayIntoSink(const std::vector<float> &samples, int rate, const char *sink,
+             int bufferMs = 40) {
   const pa_sample_spec format{PA_SAMPLE_FLOAT32NE,
                               static_cast<std::uint32_t>(rate), 1};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = static_cast<std::uint32_t>(rate / 25 * sizeof(float));
+  attr.tlength =
+      static_cast<std::uint32_t>(rate * bufferMs / 1000 * sizeof(float));
   attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);

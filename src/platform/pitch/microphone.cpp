@@ -221,10 +221,14 @@ bool Microphone::Open(const std::string &source, int rate, Listener listener,
   if (self.stream != nullptr) {
     pa_stream_set_read_callback(self.stream, Impl::OnRead, &self);
     pa_stream_set_state_callback(self.stream, Impl::OnState, &self);
-    // Pieces of about 10 ms, the detector's hop.
+    // Pieces of about 25 ms, as the output's periods: the source (and a
+    // monitor's sink) is asked for no shorter latency, so the server and
+    // this thread wake about 40 times a second, not 100; the detector
+    // takes two or three of its 10 ms hops from each piece, each timed from
+    // its own samples.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(rate / 100 * sizeof(float));
+    attr.fragsize = static_cast<std::uint32_t>(rate / 40 * sizeof(float));
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
         PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
