@@ -18,6 +18,7 @@
 #include "platform/qt/qtsettingsbacking.h"
 #include "platform/qt/mmcontrol.h"
 #include "player/ui/form3.h"
+#include "sound/soundparts.h"
 #include "testkit/recordingmessagebox.h"
 
 #include <QApplication>
@@ -230,6 +231,8 @@ int main(int argc, char **argv) {
   cantalo::testing::RecordingMessageBox messages;
   cantalo::ProgramSeams seams;
   seams.messages = &messages;
+  // The sound's parts linked in, as the module the program loads holds them.
+  seams.loadSound = [](std::string &) { return &cantalo::LinkedSoundParts(); };
   std::unique_ptr<States> states;
   seams.playerShown = [&](cantalo::Form3 &player) {
     std::printf("%s\n", song.c_str());
