@@ -81,14 +81,18 @@ MMControl::MMControl(Sequencer &sequencer, QWidget *parent)
     sequencer_.PressPause();
     Pressed(pause_, hadFocus);
   });
-  if (!sequencer_.WatchMode([this] { RefreshButtons(); })) {
+  const std::weak_ptr<MMControl *> self = self_;
+  if (!sequencer_.WatchMode([self] {
+        if (const std::shared_ptr<MMControl *> control = self.lock()) {
+          (*control)->RefreshButtons();
+        }
+      })) {
     connect(&refreshTimer_, &QTimer::timeout, this, &MMControl::RefreshButtons);
     refreshTimer_.start(kRefreshMilliseconds);
   }
   RefreshButtons();
 }
 
-MMControl::~MMControl() { sequencer_.WatchMode({}); }
 
 void MMControl::RefreshButtons() {
   const SequencerMode mode = sequencer_.Mode();

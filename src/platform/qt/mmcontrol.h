@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace cantalo {
 
 // The multimedia control's transport: rewind to the start, play and pause
@@ -18,10 +20,6 @@ class MMControl final : public QWidget {
 
 public:
   explicit MMControl(Sequencer &sequencer, QWidget *parent = nullptr);
-  // Stops the device's calls; the device outlives the control.
-  ~MMControl() override;
-  MMControl(const MMControl &) = delete;
-  MMControl &operator=(const MMControl &) = delete;
 
   QPushButton *PrevButton() const { return prev_; }
   QPushButton *PlayButton() const { return play_; }
@@ -50,6 +48,9 @@ private:
   QTimer refreshTimer_;
   // The mode the buttons show.
   SequencerMode shown_ = SequencerMode::NotReady;
+  // Held while the control lives: the device's word of a change that comes
+  // after (whichever of the two goes first) finds it gone and does nothing.
+  std::shared_ptr<MMControl *> self_ = std::make_shared<MMControl *>(this);
 };
 
 } // namespace cantalo

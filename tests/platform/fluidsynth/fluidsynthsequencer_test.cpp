@@ -306,6 +306,17 @@ TEST_F(DeviceTest, TheTransportControlFollowsEachModeChangeWithoutATimer) {
   EXPECT_FALSE(control.PauseButton()->isEnabled());
 }
 
+TEST_F(DeviceTest, AModeChangeAfterTheTransportControlIsGoneReachesNothing) {
+  { MMControl control(device); }
+  Open(TwoTempos());
+  device.PressPlay();
+  EXPECT_EQ(device.Mode(), SequencerMode::Playing);
+  // A control made after it is followed as before.
+  MMControl control(device);
+  device.PressPause();
+  EXPECT_TRUE(control.PlayButton()->isEnabled());
+}
+
 TEST_F(DeviceTest, NoStatusTicksWhileTheIntervalIsZero) {
   Open(TwoTempos());
   device.PressPlay();
