@@ -4,6 +4,8 @@
 
 #include <QScrollBar>
 
+#include <optional>
+
 namespace cantalo {
 
 // The position bar `VScroll1` over a vertical QScrollBar with tracking off:
@@ -11,7 +13,8 @@ namespace cantalo {
 // a click on an arrow or the track, the arrow keys, Page Up/Down and the
 // wheel give Change. A value set from code runs Change before SetValue
 // returns, also when set from inside Change. The bar takes the keyboard
-// focus.
+// focus. A move of the value repaints only the thumb's old and new places,
+// so that the bar's paint stays small while the song plays.
 class QtPositionBar final : public QScrollBar, public PositionBar {
   Q_OBJECT
 
@@ -29,8 +32,18 @@ public:
     listener_ = listener;
   }
 
+protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent *event) override;
+
 private:
+  // Where the thumb is drawn at `position`, the bar's full width.
+  QRect ThumbAt(int position) const;
+
   PositionBarListener *listener_ = nullptr;
+  // The slider position the thumb was last painted at; none before the
+  // first paint.
+  std::optional<int> paintedPosition_;
 };
 
 } // namespace cantalo

@@ -31,10 +31,14 @@ QtPacerTimers::QtPacerTimers() {
   frame_.setInterval(FrameMillisecondsOfScreen());
   due_.setTimerType(Qt::PreciseTimer);
   due_.setSingleShot(true);
+  // Each tick's drawing is painted in the same wake-up as the tick: the
+  // frame timer keeps the display's pace already, and a repaint timer of its
+  // own would wake the thread a second time.
   connect(&frame_, &QTimer::timeout, this, [this] {
     if (tick_) {
       tick_();
     }
+    PaintNow();
   });
   connect(&due_, &QTimer::timeout, this, [this] {
     if (tick_) {
@@ -45,8 +49,8 @@ QtPacerTimers::QtPacerTimers() {
 }
 
 void QtPacerTimers::PaintNow() {
-  // What the tick drew goes to the screen now rather than with the next
-  // frame: the lyric surfaces of the windows shown (the player's, the
+  // What the tick drew goes to the screen now rather than at the end of the
+  // surface's frame: the lyric surfaces of the windows shown (the player's, the
   // singers' screen) paint what changed at once.
   for (QWidget *window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) {

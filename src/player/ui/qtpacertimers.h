@@ -10,9 +10,10 @@
 namespace cantalo {
 
 // The paced ticks' timers in Qt: the frame timer at the primary screen's
-// refresh rate, and a precise single shot, after whose tick the windows are
-// painted at once, so that a syllable lit at its time is on the screen
-// without waiting for the next frame.
+// refresh rate, and a precise single shot. After either's tick the windows'
+// lyric surfaces are painted at once: a syllable lit at its time is on the
+// screen without waiting for the next frame, and a frame's drawing costs no
+// second wake-up for its repaint.
 class QtPacerTimers final : public QObject, public PacerTimers {
 public:
   QtPacerTimers();

@@ -1,6 +1,10 @@
 #include "platform/qt/qtpositionbar.h"
+#include "support/paintareas.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -186,6 +190,40 @@ TEST_F(QtPositionBarTest, TakesTheFocusAndMovesWithTheArrowKeys) {
   QTest::keyClick(&bar, Qt::Key_PageDown);
   EXPECT_THAT(events.seen, ElementsAre("Change 6 depth 0", "Change 7 depth 0",
                                        "Change 6 depth 0", "Change 7 depth 0"));
+}
+
+TEST_F(QtPositionBarTest,
+       AMoveOfTheValueRepaintsOnlyTheThumbsPlacesAndShowsWhatAWholePaintShows) {
+  bar.SetMax(1000);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  bar.SetValue(500);
+  QCoreApplication::processEvents();
+  PaintAreas paints;
+  bar.installEventFilter(&paints);
+  for (int value = 501; value <= 510; ++value) {
+    bar.SetValue(value);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_FALSE(paints.areas.empty());
+  for (const QRect &area : paints.areas) {
+    EXPECT_LT(area.height(), bar.height() / 2);
+  }
+  EXPECT_TRUE(
+      paints.areas.back().contains(Part(QStyle::SC_ScrollBarSlider)));
+  // What the screen shows is what the bar painted whole shows.
+  const QImage shown =
+      bar.screen()->grabWindow(bar.winId()).toImage().convertToFormat(
+          QImage::Format_RGB32);
+  const QImage whole = bar.grab().toImage().convertToFormat(
+      QImage::Format_RGB32);
+  EXPECT_EQ(shown, whole);
+  // An end reached: the whole bar.
+  paints.areas.clear();
+  bar.SetValue(1000);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(paints.areas.empty());
+  EXPECT_EQ(paints.areas.back(), bar.rect());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/qt/qtcolour.h"
 #include "platform/qt/qtsurface.h"
+#include "support/paintareas.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -486,18 +487,6 @@ TEST_F(QtSurfaceTest, RepaintsTheScreenAtMostOncePerFrame) {
   // The drawing itself is in the image at once.
   EXPECT_EQ(PixelAt(6, 6), Rgb(kRed));
 }
-
-// Where the surface's paint events fall.
-class PaintAreas final : public QObject {
-public:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) {
-      areas.push_back(static_cast<QPaintEvent *>(event)->rect());
-    }
-    return false;
-  }
-  std::vector<QRect> areas;
-};
 
 TEST_F(QtSurfaceTest, ShowNowPaintsWhatChangedBeforeItReturns) {
   surface.show();
