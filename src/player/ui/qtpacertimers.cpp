@@ -44,6 +44,11 @@ QtPacerTimers::QtPacerTimers() {
     if (tick_) {
       tick_();
     }
+    // The frames count on from this tick: the frame tick due within a frame
+    // would draw the ball hardly moved and wake the thread once more.
+    if (frame_.isActive()) {
+      frame_.start();
+    }
     PaintNow();
   });
 }

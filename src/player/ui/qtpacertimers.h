@@ -13,7 +13,8 @@ namespace cantalo {
 // refresh rate, and a precise single shot. After either's tick the windows'
 // lyric surfaces are painted at once: a syllable lit at its time is on the
 // screen without waiting for the next frame, and a frame's drawing costs no
-// second wake-up for its repaint.
+// second wake-up for its repaint. The frames count on from a single shot's
+// tick, so that it stands in for the frame tick that would follow it.
 class QtPacerTimers final : public QObject, public PacerTimers {
 public:
   QtPacerTimers();
