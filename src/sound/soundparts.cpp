@@ -29,11 +29,6 @@ std::vector<std::string> MidiPortLabels() {
   return labels;
 }
 
-std::vector<MicrophoneSource>
-MicrophoneSources(std::chrono::milliseconds timeout) {
-  return ListMicrophoneSources(timeout);
-}
-
 // The microphone read and each of its pieces' pitch detected on the sound
 // library's thread.
 class HeardPitch final : public SingerInput {
@@ -66,9 +61,9 @@ std::unique_ptr<SingerInput> MakeSingerInput() {
 } // namespace
 
 const SoundParts &LinkedSoundParts() {
-  static const SoundParts parts{kSoundPartsVersion, MakeDevice,
-                                SoundFontLoads,     MidiPortLabels,
-                                MicrophoneSources,  MakeSingerInput};
+  static const SoundParts parts{kSoundPartsVersion,    MakeDevice,
+                                SoundFontLoads,        MidiPortLabels,
+                                ListMicrophoneSources, MakeSingerInput};
   return parts;
 }
 

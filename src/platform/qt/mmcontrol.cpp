@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPointer>
 #include <QStyle>
 
 namespace cantalo {
@@ -81,10 +82,11 @@ MMControl::MMControl(Sequencer &sequencer, QWidget *parent)
     sequencer_.PressPause();
     Pressed(pause_, hadFocus);
   });
-  const std::weak_ptr<MMControl *> self = self_;
-  if (!sequencer_.WatchMode([self] {
-        if (const std::shared_ptr<MMControl *> control = self.lock()) {
-          (*control)->RefreshButtons();
+  // The device's word of a change that comes after the control is gone
+  // (whichever of the two goes first) finds it gone and does nothing.
+  if (!sequencer_.WatchMode([self = QPointer<MMControl>(this)] {
+        if (self != nullptr) {
+          self->RefreshButtons();
         }
       })) {
     connect(&refreshTimer_, &QTimer::timeout, this, &MMControl::RefreshButtons);
@@ -92,7 +94,6 @@ MMControl::MMControl(Sequencer &sequencer, QWidget *parent)
   }
   RefreshButtons();
 }
-
 
 void MMControl::RefreshButtons() {
   const SequencerMode mode = sequencer_.Mode();

@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
 namespace cantalo {
 
 // The multimedia control's transport: rewind to the start, play and pause
@@ -48,9 +46,6 @@ private:
   QTimer refreshTimer_;
   // The mode the buttons show.
   SequencerMode shown_ = SequencerMode::NotReady;
-  // Held while the control lives: the device's word of a change that comes
-  // after (whichever of the two goes first) finds it gone and does nothing.
-  std::shared_ptr<MMControl *> self_ = std::make_shared<MMControl *>(this);
 };
 
 } // namespace cantalo

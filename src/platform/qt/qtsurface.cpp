@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace cantalo {
 
@@ -72,9 +73,17 @@ void CopyPixels(QImage &to, QPoint at, const QImage &from, QRect source) {
   }
 }
 
+// The surfaces that exist, in the order they were made (all on the window's
+// thread).
+std::vector<QtSurface *> &Surfaces() {
+  static std::vector<QtSurface *> surfaces;
+  return surfaces;
+}
+
 } // namespace
 
 QtSurface::QtSurface(QWidget *parent) : QWidget(parent), metrics_(QFont()) {
+  Surfaces().push_back(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   dpr_ = devicePixelRatioF();
   image_ = BlankImage(size(), dpr_, logicalDpiX(), logicalDpiY());
@@ -108,6 +117,14 @@ void QtSurface::Repaint(bool now) {
 void QtSurface::ShowNow() {
   repaintTimer_.stop();
   Repaint(isVisible());
+}
+
+void QtSurface::ShowAllNow() {
+  for (QtSurface *surface : Surfaces()) {
+    if (surface->window()->isVisible()) {
+      surface->ShowNow();
+    }
+  }
 }
 
 double QtSurface::TextWidth(std::string_view text) const {
@@ -144,7 +161,7 @@ double QtSurface::CharWidth(char c) const {
   return width;
 }
 
-QtSurface::~QtSurface() = default;
+QtSurface::~QtSurface() { std::erase(Surfaces(), this); }
 
 bool QtSurface::MeasureOnThreads(
     unsigned threads,

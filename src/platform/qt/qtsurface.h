@@ -111,6 +111,9 @@ public:
   // The drawing so far painted on the screen now, not at the next frame (a
   // syllable lit at its time); nothing when nothing changed.
   void ShowNow();
+  // ShowNow on every surface of the windows shown (the player's, the
+  // singers' screen), without looking through the windows' children.
+  static void ShowAllNow();
   // The millisecond clock the repaints are paced by (a steady one unless a
   // test sets its own).
   void SetRepaintClock(std::function<qint64()> nowMs) {

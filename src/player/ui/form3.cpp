@@ -579,9 +579,12 @@ void Form3::FollowMelodyChannel() {
     return;
   }
   scoredChannel_ = sound_->MelodyChannel();
-  scoring_->SetMelody(scoredChannel_
-                          ? ReadMelodyNotesFile(songPath_, *scoredChannel_)
-                          : std::vector<MelodyNote>{});
+  scoring_->SetMelody(MelodyNotes(scoredChannel_));
+}
+
+std::vector<MelodyNote> Form3::MelodyNotes(std::optional<int> channel) const {
+  return channel ? ReadMelodyNotesFile(songPath_, *channel)
+                 : std::vector<MelodyNote>{};
 }
 
 void Form3::StartScoring(const std::string &input, SingerInputMaker makeInput) {
@@ -597,8 +600,7 @@ void Form3::StartScoring(const std::string &input, SingerInputMaker makeInput) {
   scoring_ = new LiveScoring(*scoreLabel_, state_.syllables, state_.tempoMap,
                              state_.division, device_,
                              sound_ ? &sound_->Adjustments() : nullptr,
-                             channel ? ReadMelodyNotesFile(songPath_, *channel)
-                                     : std::vector<MelodyNote>{},
+                             MelodyNotes(channel),
                              std::move(makeInput), this);
   core_->SetTickWatcher([this] {
     scoring_->StatusTick();
@@ -657,7 +659,7 @@ Outcome Form3::Load(const Form3Source &source) {
   songInfo_ = source.songInfo;
   songPath_ = SongPath(source.directory, source.fileName);
   if (sound_ && outcome.Ok()) {
-    sound_->SongOpened(SongPath(source.directory, source.fileName));
+    sound_->SongOpened(songPath_);
   }
   RefreshSoundControls();
   FillScreenChoice();

@@ -12,6 +12,7 @@
 #include "player/playerstate.h"
 #include "player/songsoundcontrols.h"
 #include "player/volumecontrol.h"
+#include "score/scorer.h"
 
 #include <QDialog>
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -253,6 +255,8 @@ private:
   void ShowSingersPitchLine();
   // The melody channel picked in "Channels" is the one scored against.
   void FollowMelodyChannel();
+  // The notes of `channel` in the song's file; none without a channel.
+  std::vector<MelodyNote> MelodyNotes(std::optional<int> channel) const;
   // A channel picked in "Channels" is told to the melody pick's memory.
   void KeepMelodyPick();
   // The outer placement Load set is kept once the window's frame is known:

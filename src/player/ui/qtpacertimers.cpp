@@ -2,9 +2,8 @@
 
 #include "platform/qt/qtsurface.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -57,14 +56,7 @@ void QtPacerTimers::PaintNow() {
   // What the tick drew goes to the screen now rather than at the end of the
   // surface's frame: the lyric surfaces of the windows shown (the player's, the
   // singers' screen) paint what changed at once.
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (!window->isVisible()) {
-      continue;
-    }
-    for (QtSurface *surface : window->findChildren<QtSurface *>()) {
-      surface->ShowNow();
-    }
-  }
+  QtSurface::ShowAllNow();
 }
 
 void QtPacerTimers::SetTick(std::function<void()> tick) {
